@@ -1,0 +1,14 @@
+#pragma once
+#include "app/options.h"
+
+namespace app {
+
+// True when a window can be opened (a display is present and the desktop
+// back end is built in).
+bool DesktopAvailable();
+// Runs the game in a window. Returns the exit status.
+int RunDesktop(const Options& options);
+// Renders frame --frame of a run to --screenshot with the software renderer.
+int RunScreenshot(const Options& options);
+
+} // namespace app

@@ -1,0 +1,27 @@
+#include "app/headless.h"
+
+#include "app/autoplay.h"
+#include "app/session.h"
+
+#include <cstdio>
+
+namespace app {
+
+int RunHeadless(const Options& options) {
+    std::string error;
+    auto session = Session::Create(options, {}, error);
+    if (!session) {
+        std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
+        return 1;
+    }
+    if (options.autoplay) session->AddDriver(MakeAutoplay(options));
+    constexpr double kStep = 1.0 / 60.0;
+    while (session->Frame(kStep)) {
+    }
+    session->Finish();
+    if (session->exitCode() != 0)
+        std::fprintf(stderr, "zunderbay: %s\n", session->fatalError().c_str());
+    return session->exitCode();
+}
+
+} // namespace app

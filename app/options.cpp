@@ -1,0 +1,137 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool ParseInt(const std::string& s, long long min, long long max, long long& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < min || v > max) return false;
+    out = v;
+    return true;
+}
+
+bool ParseSeconds(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) return false;
+    out = v;
+    return true;
+}
+
+} // namespace
+
+std::string HelpText() {
+    return "Usage: zunderbay [options]\n"
+           "A dentist game for small children.\n\n"
+           "  --headless            run with no window (fixed 1/60 s steps)\n"
+           "  --autoplay            the game plays itself: menu, selection, treatments\n"
+           "  --rounds N            autoplay: treat N patients (default 1)\n"
+           "  --animal N            autoplay: treat only patient N (0-3)\n"
+           "  --seed N              seed of the random generator (default 1)\n"
+           "  --max-seconds S       end the run after S unscaled seconds\n"
+           "  --data-dir DIR        where preferences and analytics are kept\n"
+           "  --offline             no network: no ads, no rate-us pop-up\n"
+           "  --replay FILE         feed pointer and key events from a JSON-lines script\n"
+           "  --record FILE         write the player's pointer and key events to FILE\n"
+           "  --trace FILE          write every observable effect as JSON lines\n"
+           "  --snapshot-at FRAME   also list every object in the trace at FRAME (repeatable)\n"
+           "  --scene N             start at build index N instead of 0\n"
+           "  --screenshot FILE     render frame --frame N to a PNG and stop\n"
+           "  --frame N             the frame for --screenshot\n"
+           "  --ads SETTINGS        local ad network settings, e.g. fill=0.5,latency=0.3\n"
+           "  --help                show this help\n"
+           "  --version             show the version\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) {
+                r.error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        auto integer = [&](long long min, long long max, long long& out) -> bool {
+            std::string v;
+            if (!value(v)) return false;
+            if (!ParseInt(v, min, max, out)) {
+                r.error = a + ": '" + v + "' is not a whole number from " + std::to_string(min) +
+                          " to " + std::to_string(max);
+                return false;
+            }
+            return true;
+        };
+        long long n = 0;
+        std::string s;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--autoplay") o.autoplay = true;
+        else if (a == "--offline") o.offline = true;
+        else if (a == "--help" || a == "-h") o.showHelp = true;
+        else if (a == "--version") o.showVersion = true;
+        else if (a == "--rounds") {
+            if (!integer(1, 100000, n)) return r;
+            o.rounds = static_cast<int>(n);
+        } else if (a == "--animal") {
+            if (!integer(0, 3, n)) return r;
+            o.animal = static_cast<int>(n);
+        } else if (a == "--seed") {
+            if (!integer(0, INT64_MAX, n)) return r;
+            o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--max-seconds") {
+            if (!value(s)) return r;
+            double d;
+            if (!ParseSeconds(s, d)) {
+                r.error = "--max-seconds: '" + s + "' is not a number of seconds";
+                return r;
+            }
+            o.maxSeconds = d;
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return r;
+        } else if (a == "--replay") {
+            if (!value(o.replayFile)) return r;
+        } else if (a == "--record") {
+            if (!value(o.recordFile)) return r;
+        } else if (a == "--trace") {
+            if (!value(o.traceFile)) return r;
+        } else if (a == "--snapshot-at") {
+            if (!integer(0, INT32_MAX, n)) return r;
+            o.snapshotAt.push_back(static_cast<int>(n));
+        } else if (a == "--scene") {
+            if (!integer(0, 3, n)) return r;
+            o.startScene = static_cast<int>(n);
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return r;
+        } else if (a == "--frame") {
+            if (!integer(0, INT32_MAX, n)) return r;
+            o.screenshotFrame = static_cast<int>(n);
+        } else if (a == "--ads") {
+            if (!value(o.adsSettings)) return r;
+        } else {
+            r.error = "unknown option '" + a + "'";
+            return r;
+        }
+    }
+    if (o.replayFile.size() && o.autoplay) r.error = "--replay and --autoplay cannot be combined";
+    else if (o.screenshotFrame && o.screenshotFile.empty()) r.error = "--frame needs --screenshot";
+    else if (!o.screenshotFile.empty() && !o.screenshotFrame) r.error = "--screenshot needs --frame N";
+    else if (o.recordFile.size() && o.recordFile == o.replayFile)
+        r.error = "--record and --replay name the same file";
+    return r;
+}
+
+} // namespace app

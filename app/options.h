@@ -1,0 +1,39 @@
+#pragma once
+// The command line of the game.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    int rounds = 1;
+    std::optional<int> animal;   // autoplay: only this patient
+    uint64_t seed = 1;
+    std::optional<double> maxSeconds;
+    std::string dataDir;         // empty: the user's data directory
+    bool offline = false;
+    std::string replayFile;
+    std::string recordFile;
+    std::string traceFile;
+    std::vector<int> snapshotAt;
+    std::optional<int> startScene;
+    std::string screenshotFile;
+    std::optional<int> screenshotFrame;
+    bool showHelp = false;
+    bool showVersion = false;
+    std::string adsSettings;     // extra local ad network settings ("key=value,...")
+};
+
+struct ParseResult {
+    Options options;
+    std::string error; // non-empty: bad arguments
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string HelpText();
+
+} // namespace app

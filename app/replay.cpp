@@ -1,0 +1,148 @@
+#include "app/replay.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+namespace app {
+
+namespace {
+
+using Type = zb::InputEvent::Type;
+
+const char* TypeName(Type t) {
+    switch (t) {
+    case Type::Down: return "down";
+    case Type::Move: return "move";
+    case Type::Up: return "up";
+    case Type::KeyDown: return "key_down";
+    case Type::KeyUp: return "key_up";
+    }
+    return "move";
+}
+
+std::string Number(float v) {
+    if (std::floor(v) == v && std::fabs(v) < 1e9f) return std::to_string(static_cast<long long>(v));
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+} // namespace
+
+bool ParseScriptLine(const std::string& line, ScriptEvent& out, std::string& error) {
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    auto frame = j.find("frame");
+    if (frame == j.end() || !frame->is_number_integer() || frame->get<long long>() < 0 ||
+        frame->get<long long>() > INT32_MAX) {
+        error = "\"frame\" must be a whole number from 0";
+        return false;
+    }
+    out.frame = static_cast<int>(frame->get<long long>());
+    auto type = j.find("type");
+    if (type == j.end() || !type->is_string()) {
+        error = "\"type\" is missing";
+        return false;
+    }
+    std::string t = type->get<std::string>();
+    static const std::pair<const char*, Type> kTypes[] = {{"down", Type::Down},
+                                                          {"move", Type::Move},
+                                                          {"up", Type::Up},
+                                                          {"key_down", Type::KeyDown},
+                                                          {"key_up", Type::KeyUp}};
+    bool known = false;
+    for (const auto& [name, value] : kTypes)
+        if (t == name) {
+            out.event.type = value;
+            known = true;
+        }
+    if (!known) {
+        error = "unknown type \"" + t + "\"";
+        return false;
+    }
+    if (out.event.type == Type::KeyDown || out.event.type == Type::KeyUp) {
+        auto key = j.find("key");
+        if (key == j.end() || !key->is_string() || key->get<std::string>() != "escape") {
+            error = "\"key\" must be \"escape\"";
+            return false;
+        }
+        out.event.key = zb::Key::Escape;
+        return true;
+    }
+    auto x = j.find("x"), y = j.find("y");
+    if (x == j.end() || y == j.end() || !x->is_number() || !y->is_number() ||
+        !std::isfinite(x->get<double>()) || !std::isfinite(y->get<double>())) {
+        error = "\"x\" and \"y\" must be numbers";
+        return false;
+    }
+    out.event.x = static_cast<float>(x->get<double>());
+    out.event.y = static_cast<float>(y->get<double>());
+    return true;
+}
+
+bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open replay file";
+        return false;
+    }
+    std::string line;
+    int number = 0, lastFrame = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        ScriptEvent e;
+        std::string why;
+        if (!ParseScriptLine(line, e, why)) {
+            error = path + ":" + std::to_string(number) + ": " + why;
+            return false;
+        }
+        if (e.frame < lastFrame) {
+            error = path + ":" + std::to_string(number) + ": frame " + std::to_string(e.frame) +
+                    " comes after frame " + std::to_string(lastFrame);
+            return false;
+        }
+        lastFrame = e.frame;
+        out.push_back(e);
+    }
+    return true;
+}
+
+std::string FormatScriptLine(const ScriptEvent& e) {
+    std::string s = "{\"frame\": " + std::to_string(e.frame) + ", \"type\": \"" +
+                    TypeName(e.event.type) + "\"";
+    if (e.event.type == Type::KeyDown || e.event.type == Type::KeyUp)
+        s += ", \"key\": \"escape\"";
+    else
+        s += ", \"x\": " + Number(e.event.x) + ", \"y\": " + Number(e.event.y);
+    return s + "}";
+}
+
+Recorder::~Recorder() {
+    if (file_) std::fclose(file_);
+}
+
+bool Recorder::Open(const std::string& path, std::string& error) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) error = "cannot write record file " + path;
+    return file_ != nullptr;
+}
+
+void Recorder::Write(const ScriptEvent& e) {
+    if (!file_) return;
+    std::string line = FormatScriptLine(e) + "\n";
+    std::fputs(line.c_str(), file_);
+}
+
+void Recorder::Flush() {
+    if (file_) std::fflush(file_);
+}
+
+} // namespace app

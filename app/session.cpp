@@ -1,0 +1,190 @@
+#include "app/session.h"
+
+#include "game/register_game.h"
+#include "platform/core/registry.h"
+#include "platform/scene/scene_error.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/snapshot.h"
+#include "platform/sdk/ads_sdk.h"
+#include "platform/sdk/local_ads.h"
+#include "platform/sdk/local_analytics.h"
+#include "platform/services/application.h"
+#include "platform/services/log.h"
+#include "platform/services/settings.h"
+#include "platform/services/trace.h"
+#include "platform/time/time.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+namespace app {
+
+volatile std::sig_atomic_t Session::stopRequested = 0;
+
+namespace {
+
+// Replays a script: each event is fed before the frame it is stamped with.
+class ReplayDriver : public Driver {
+public:
+    explicit ReplayDriver(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+    void BeforeFrame(Session& s) override {
+        while (next_ < events_.size() && events_[next_].frame <= s.frame())
+            s.Feed(events_[next_++].event);
+    }
+
+private:
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+};
+
+extern "C" void OnStopSignal(int) { Session::stopRequested = 1; }
+
+} // namespace
+
+void InstallSignalHandlers() {
+    std::signal(SIGINT, OnStopSignal);
+    std::signal(SIGTERM, OnStopSignal);
+}
+
+std::vector<std::string> BuildList() {
+    const std::string dir = std::string(ZB_CONTENT_DIR) + "/scenes/";
+    return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
+            dir + "treatment.json"};
+}
+
+bool ResolveDataDir(const Options& options, std::string& dir, std::string& error) {
+    if (!options.dataDir.empty()) {
+        dir = options.dataDir;
+    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') {
+        dir = std::string(xdg) + "/zunderbay";
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        dir = std::string(home) + "/.local/share/zunderbay";
+    } else {
+        error = "no data directory: set HOME or pass --data-dir";
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        error = "cannot use data directory " + dir + (ec ? ": " + ec.message() : "");
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends backends,
+                                         std::string& error) {
+    std::unique_ptr<Session> s(new Session());
+    s->options_ = options;
+    std::string dataDir;
+    if (!ResolveDataDir(options, dataDir, error)) return nullptr;
+
+    std::vector<ScriptEvent> script;
+    if (!options.replayFile.empty() && !LoadScript(options.replayFile, script, error))
+        return nullptr;
+    if (!options.recordFile.empty()) {
+        if (!s->recorder_.Open(options.recordFile, error)) return nullptr;
+        s->recording_ = true;
+    }
+
+    ResetGameStatics();
+    s->registry_ = std::make_unique<zb::Registry>();
+    RegisterGameTypes(*s->registry_);
+
+    zb::Settings settings;
+    zb::Log settingsLog;
+    settings.Load(dataDir + "/settings.json", settingsLog);
+
+    zb::WorldConfig config;
+    config.registry = s->registry_.get();
+    config.buildList = BuildList();
+    config.prefsPath = dataDir + "/prefs.json";
+    config.soundsDir = ZB_SOUNDS_DIR;
+    config.seed = options.seed;
+    config.online = !options.offline;
+
+    if (!backends.ads) {
+        zb::LocalAdSettings ads;
+        ads.online = !options.offline;
+        ads.fillRate = settings.GetNumber("adFillRate", ads.fillRate);
+        ads.latency = settings.GetNumber("adLatency", ads.latency);
+        ads.failMessage = settings.GetString("adFailMessage", ads.failMessage);
+        if (!options.adsSettings.empty() &&
+            !zb::ParseLocalAdSettings(options.adsSettings, ads, &error))
+            return nullptr;
+        backends.ads = zb::MakeLocalAdNetwork(ads);
+    }
+    // The world's log, once the world exists (the back end is built first).
+    auto logPtr = std::make_shared<zb::Log*>(nullptr);
+    if (!backends.analytics) {
+        backends.analytics = std::make_unique<zb::LocalAnalytics>(
+            dataDir + "/analytics.jsonl", settings.GetBool("analyticsStartsWithApp", true),
+            [logPtr](const std::string& what) {
+                if (*logPtr) (*logPtr)->Error(what);
+            });
+    }
+    s->world_ = std::make_unique<zb::World>(std::move(config), std::move(backends));
+    zb::World& w = *s->world_;
+    *logPtr = &w.log();
+    w.settings() = settings;
+    for (const auto& line : settingsLog.lines()) w.log().Write(line.level, line.text);
+    w.log().echo = false;
+
+    if (!options.traceFile.empty()) {
+        std::string why;
+        if (!w.trace().Open(options.traceFile, &why)) {
+            error = why;
+            return nullptr;
+        }
+    }
+    if (!script.empty()) s->AddDriver(std::make_unique<ReplayDriver>(std::move(script)));
+    try {
+        w.scenes().LoadNow(options.startScene.value_or(0));
+    } catch (const zb::SceneError& e) {
+        error = e.what();
+        return nullptr;
+    }
+    return s;
+}
+
+Session::~Session() { Finish(); }
+
+void Session::Feed(const zb::InputEvent& e) {
+    if (recording_) recorder_.Write({frame_, e});
+    world_->input().Push(e);
+}
+
+bool Session::Frame(double dt) {
+    for (auto& d : drivers_) d->BeforeFrame(*this);
+    try {
+        world_->Step(dt);
+    } catch (const zb::SceneError& e) {
+        fatal_ = e.what();
+        world_->log().Error(fatal_);
+        return false;
+    }
+    if (std::find(options_.snapshotAt.begin(), options_.snapshotAt.end(), frame_) !=
+        options_.snapshotAt.end())
+        zb::TraceSnapshot(*world_);
+    ++frame_;
+    bool quit = world_->app().quitRequested() || stopRequested;
+    if (quit) {
+        if (world_->trace().enabled()) world_->trace().Emit("quit", nlohmann::ordered_json::object());
+        return false;
+    }
+    if (options_.maxSeconds && world_->time().unscaledTime() >= *options_.maxSeconds) return false;
+    for (auto& d : drivers_)
+        if (d->done()) return false;
+    return true;
+}
+
+void Session::Finish() {
+    if (finished_ || !world_) return;
+    finished_ = true;
+    world_->analytics().Flush();
+    world_->trace().Flush();
+    recorder_.Flush();
+}
+
+} // namespace app

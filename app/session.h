@@ -1,0 +1,77 @@
+#pragma once
+// One run of the game: the world built from the command line, the input feed
+// (replay, autoplay, a window) with its recording, and the end conditions.
+#include "app/options.h"
+#include "app/replay.h"
+#include "platform/core/world.h"
+
+#include <csignal>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zb {
+class Registry;
+}
+
+namespace app {
+
+class Session;
+
+// Something that feeds input before each frame (a replay, the autoplay bot).
+class Driver {
+public:
+    virtual ~Driver() = default;
+    virtual void BeforeFrame(Session& session) = 0;
+    // A driver that is done ends the run (autoplay after its last round).
+    virtual bool done() const { return false; }
+};
+
+class Session {
+public:
+    // Builds the world and loads the first scene. Null with `error` set when
+    // the command line names something unusable (a bad replay, a file that
+    // cannot be written, a broken scene).
+    static std::unique_ptr<Session> Create(const Options& options, zb::Backends backends,
+                                           std::string& error);
+    ~Session();
+
+    zb::World& world() { return *world_; }
+    const Options& options() const { return options_; }
+    // The index of the frame that runs next.
+    int frame() const { return frame_; }
+
+    // Input from any source: recorded (with --record) and given to the game.
+    void Feed(const zb::InputEvent& e);
+    void AddDriver(std::unique_ptr<Driver> driver) { drivers_.push_back(std::move(driver)); }
+
+    // Runs one frame; false when the run is over.
+    bool Frame(double dt);
+    // 0, or 1 after a fatal error (a broken scene file).
+    int exitCode() const { return fatal_.empty() ? 0 : 1; }
+    const std::string& fatalError() const { return fatal_; }
+    void Finish();
+
+    // Set by the SIGINT / SIGTERM handler; ends the run after the frame.
+    static volatile std::sig_atomic_t stopRequested;
+
+private:
+    Session() = default;
+    Options options_;
+    std::unique_ptr<zb::Registry> registry_;
+    std::unique_ptr<zb::World> world_;
+    std::vector<std::unique_ptr<Driver>> drivers_;
+    Recorder recorder_;
+    bool recording_ = false;
+    int frame_ = 0;
+    std::string fatal_;
+    bool finished_ = false;
+};
+
+// The folder for preferences and analytics: --data-dir, else
+// $XDG_DATA_HOME/zunderbay, else ~/.local/share/zunderbay. Created if needed.
+bool ResolveDataDir(const Options& options, std::string& dir, std::string& error);
+std::vector<std::string> BuildList();
+void InstallSignalHandlers();
+
+} // namespace app

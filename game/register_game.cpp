@@ -1,0 +1,18 @@
+#include "game/register_game.h"
+
+#include "platform/core/registry.h"
+
+void RegisterGameTypes(zb::Registry& registry) {
+    zb::RegisterEngineTypes(registry);
+    RegisterServicesTypes(registry);
+    RegisterGameplayTypes(registry);
+    RegisterMenusTypes(registry);
+    RegisterAdsTypes(registry);
+}
+
+void ResetGameStatics() {
+    ResetServicesStatics();
+    ResetGameplayStatics();
+    ResetMenusStatics();
+    ResetAdsStatics();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// Base of every component. The World calls, for each component once:
+//   Awake    when it is created on an active object (or when its object first
+//            becomes active), after the whole scene file is built;
+//   Start    before the first Update it would get (frame step 3);
+// and then, while enabled on an active object:
+//   Update   every frame (step 4);
+//   OnPointerDown / OnPointerDrag / OnPointerUp  pointer on this object's
+//            collider (step 2; drag and up go to the object that took down);
+//   OnTriggerEnter2D  a trigger pair involving this object began to overlap
+//            (step 5).
+// OnEnable / OnDisable follow the object's reachability and the enabled flag.
+// A removed component gets no callback after the call that removed it; its
+// memory goes at the end of the frame.
+#include "platform/core/handle.h"
+
+#include <string>
+
+namespace zb {
+
+class Collider2D;
+class Object;
+class TypeInfo;
+class World;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    Object& object() const { return *object_; }
+    World& world() const;
+    ComponentId id() const { return id_; }
+    // Registered type, or nullptr for a type the registry does not know
+    // (engine-internal or test components).
+    const TypeInfo* type() const { return type_; }
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, not removed and on an active object.
+    bool isActiveAndEnabled() const;
+    bool removed() const { return removed_; }
+
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnPointerDown() {}
+    virtual void OnPointerDrag() {}
+    virtual void OnPointerUp() {}
+    virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
+    // Frame step 8, for visual-only components (animators, particles).
+    virtual void AdvanceVisual(double dt) { (void)dt; }
+
+    // Calls the registered no-argument operation `method` of this component
+    // after `delay` seconds of scaled game time. An unknown name is logged as
+    // an error at once and nothing is scheduled.
+    void Invoke(const std::string& method, double delay);
+
+private:
+    friend class World;
+    friend class Object;
+    Object* object_ = nullptr;
+    ComponentId id_{};
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool removed_ = false;
+    bool enabledState_ = false; // last OnEnable/OnDisable delivered
+};
+
+} // namespace zb

@@ -1,0 +1,173 @@
+#include "platform/core/registry.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zb {
+
+const char* JsonKindName(const Json& v) {
+    switch (v.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "an unsupported value";
+    }
+}
+
+void FieldCodec<int>::Read(int& out, const Json& v, LoadContext&) {
+    if (v.is_number_integer()) {
+        auto x = v.get<long long>();
+        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
+            throw FieldError("integer out of range");
+        out = static_cast<int>(x);
+        return;
+    }
+    if (v.is_number_unsigned()) throw FieldError("integer out of range");
+    throw FieldError(std::string("expected an integer, got ") + JsonKindName(v));
+}
+
+void FieldCodec<float>::Read(float& out, const Json& v, LoadContext&) {
+    if (!v.is_number()) throw FieldError(std::string("expected a number, got ") + JsonKindName(v));
+    double d = v.get<double>();
+    if (!std::isfinite(d)) throw FieldError("number is not finite");
+    out = static_cast<float>(d);
+}
+
+namespace {
+
+float Number(const Json& v, size_t i) {
+    if (!v[i].is_number())
+        throw FieldError("entry " + std::to_string(i) + ": expected a number, got " +
+                         JsonKindName(v[i]));
+    return static_cast<float>(v[i].get<double>());
+}
+
+float HexByte(const std::string& s, size_t at) {
+    auto digit = [&](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        throw FieldError("bad colour '" + s + "'");
+    };
+    return static_cast<float>(digit(s[at]) * 16 + digit(s[at + 1])) / 255.0f;
+}
+
+} // namespace
+
+void FieldCodec<Vec2>::Read(Vec2& out, const Json& v, LoadContext&) {
+    if (!v.is_array() || v.size() != 2)
+        throw FieldError(std::string("expected [x, y], got ") + JsonKindName(v));
+    out = {Number(v, 0), Number(v, 1)};
+}
+
+void FieldCodec<Vec3>::Read(Vec3& out, const Json& v, LoadContext&) {
+    if (!v.is_array() || (v.size() != 2 && v.size() != 3))
+        throw FieldError(std::string("expected [x, y, z], got ") + JsonKindName(v));
+    out = {Number(v, 0), Number(v, 1), v.size() == 3 ? Number(v, 2) : 0.0f};
+}
+
+// Colours are [r, g, b(, a)] in 0..1 or "#rrggbb" / "#rrggbbaa".
+void FieldCodec<Color>::Read(Color& out, const Json& v, LoadContext&) {
+    if (v.is_string()) {
+        std::string s = v.get<std::string>();
+        if (s.size() != 7 && s.size() != 9) throw FieldError("bad colour '" + s + "'");
+        if (s[0] != '#') throw FieldError("bad colour '" + s + "'");
+        out = {HexByte(s, 1), HexByte(s, 3), HexByte(s, 5), s.size() == 9 ? HexByte(s, 7) : 1.0f};
+        return;
+    }
+    if (!v.is_array() || (v.size() != 3 && v.size() != 4))
+        throw FieldError(std::string("expected a colour, got ") + JsonKindName(v));
+    out = {Number(v, 0), Number(v, 1), Number(v, 2), v.size() == 4 ? Number(v, 3) : 1.0f};
+}
+
+void FieldCodec<Object*>::Read(Object*& out, const Json& v, LoadContext& ctx) {
+    out = nullptr;
+    if (v.is_null()) return;
+    if (!v.is_string()) throw FieldError(std::string("expected a reference, got ") + JsonKindName(v));
+    Object** slot = &out;
+    Json copy = v;
+    ctx.Defer([slot, copy, &ctx] { *slot = ctx.ResolveRef(copy); });
+}
+
+void FieldCodec<std::vector<Object*>>::Read(std::vector<Object*>& out, const Json& v,
+                                             LoadContext& ctx) {
+    if (!v.is_array()) throw FieldError(std::string("expected a list, got ") + JsonKindName(v));
+    out.assign(v.size(), nullptr);
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_string())
+            throw FieldError("entry " + std::to_string(i) + ": expected a reference, got " +
+                             JsonKindName(v[i]));
+        std::vector<Object*>* list = &out;
+        Json copy = v[i];
+        ctx.Defer([list, i, copy, &ctx] {
+            try {
+                (*list)[i] = ctx.ResolveRef(copy);
+            } catch (const FieldError& e) {
+                throw FieldError("entry " + std::to_string(i) + ": " + e.what());
+            }
+        });
+    }
+}
+
+void FieldCodec<std::vector<std::string>>::Read(std::vector<std::string>& out, const Json& v,
+                                                 LoadContext&) {
+    if (!v.is_array()) throw FieldError(std::string("expected a list, got ") + JsonKindName(v));
+    out.clear();
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!v[i].is_string())
+            throw FieldError("entry " + std::to_string(i) + ": expected a string, got " +
+                             JsonKindName(v[i]));
+        out.push_back(v[i].get<std::string>());
+    }
+}
+
+void ReadRecordFields(void* record, const std::vector<FieldInfo>& fields, const Json& v,
+                      LoadContext& ctx) {
+    if (!v.is_object()) throw FieldError(std::string("expected an object, got ") + JsonKindName(v));
+    for (auto it = v.begin(); it != v.end(); ++it) {
+        const FieldInfo* f = nullptr;
+        for (const auto& fi : fields)
+            if (fi.name == it.key()) f = &fi;
+        if (!f) throw FieldError("unknown field '" + it.key() + "'");
+        try {
+            f->read(record, it.value(), ctx);
+        } catch (const FieldError& e) {
+            throw FieldError("field '" + it.key() + "': " + e.what());
+        }
+    }
+}
+
+const FieldInfo* TypeInfo::FindField(const std::string& n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(const std::string& n) const {
+    for (const auto& m : methods)
+        if (m.name == n) return &m;
+    return nullptr;
+}
+
+const TypeInfo* Registry::Find(const std::string& name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::FindFor(const Component& c) const {
+    auto it = byType_.find(std::type_index(typeid(c)));
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> Registry::Names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, t] : types_) out.push_back(n);
+    return out;
+}
+
+} // namespace zb

@@ -1,0 +1,45 @@
+#include "platform/physics2d/collider.h"
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/physics2d/physics.h"
+
+#include <algorithm>
+
+namespace zb {
+
+void Collider2D::Awake() { world().physics().Register(*this); }
+void Collider2D::OnDestroy() { world().physics().Unregister(*this); }
+
+bool Collider2D::ContainsXY(float x, float y) const {
+    if (!live()) return false;
+    Bounds b = bounds();
+    return x >= b.min.x && x <= b.max.x && y >= b.min.y && y <= b.max.y;
+}
+
+Bounds BoxCollider2D::bounds() const {
+    const Object& o = object();
+    float hx = size.x / 2, hy = size.y / 2;
+    const Vec3 corners[4] = {{offset.x - hx, offset.y - hy, 0},
+                             {offset.x + hx, offset.y - hy, 0},
+                             {offset.x - hx, offset.y + hy, 0},
+                             {offset.x + hx, offset.y + hy, 0}};
+    Bounds b;
+    for (int i = 0; i < 4; ++i) {
+        Vec3 w = o.TransformPoint(corners[i]);
+        if (i == 0) {
+            b.min = b.max = w;
+        } else {
+            b.min.x = std::min(b.min.x, w.x);
+            b.min.y = std::min(b.min.y, w.y);
+            b.max.x = std::max(b.max.x, w.x);
+            b.max.y = std::max(b.max.y, w.y);
+        }
+    }
+    // No depth: the box lies at the object's world z.
+    float z = o.position().z;
+    b.min.z = b.max.z = z;
+    return b;
+}
+
+} // namespace zb

@@ -1,0 +1,33 @@
+#pragma once
+// Root of the interface. Its children are laid out in canvas units: a
+// reference resolution (origin at the centre, y up) scaled to the camera's
+// viewport. The canvas is drawn above every world sprite.
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/input/screen.h"
+
+namespace zb {
+
+class Object;
+
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1360, 768};
+    // Drawn above canvases with a lower order.
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit.
+    float Scale() const;
+    Vec2 ScreenToCanvas(Vec2 screen) const;
+    Vec2 CanvasToScreen(Vec2 canvas) const;
+    // The canvas-space rectangle of an interface element under this canvas:
+    // centred on its position, `size` scaled by its scale.
+    static Rect ElementRect(const Object& element, Vec2 size);
+    // The canvas an element belongs to, or nullptr.
+    static Canvas* Of(const Object& element);
+
+    void Awake() override;
+    void OnDestroy() override;
+};
+
+} // namespace zb

@@ -1,0 +1,212 @@
+#include "platform/scene/scene_loader.h"
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
+#include "platform/scene/scene_error.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace zb {
+
+namespace {
+
+struct Where {
+    std::string object, component, field;
+};
+
+std::string Describe(const std::string& file, const Where& w, const std::string& what) {
+    std::string s = file + ": object '" + w.object + "'";
+    if (!w.component.empty()) s += ", component " + w.component;
+    if (!w.field.empty()) s += ", field '" + w.field + "'";
+    return s + ": " + what;
+}
+
+class Builder : public LoadContext {
+public:
+    Builder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+
+    Object* ResolveRef(const Json& v) override {
+        if (!v.is_string()) throw FieldError(std::string("expected a reference, got ") + JsonKindName(v));
+        std::string ref = v.get<std::string>();
+        if (ref.size() < 2 || ref[0] != '#')
+            throw FieldError("expected a reference like \"#id\", got \"" + ref + "\"");
+        auto it = ids_.find(ref.substr(1));
+        if (it == ids_.end()) throw FieldError("dangling reference '" + ref + "'");
+        return it->second;
+    }
+    void Defer(std::function<void()> fixup) override {
+        deferred_.push_back({where_, std::move(fixup)});
+    }
+
+    void Build(const Json& doc) {
+        if (!doc.is_object()) Fail({}, "expected an object with \"objects\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "objects") Fail({"", "", it.key()}, "unknown top-level key");
+        auto objs = doc.find("objects");
+        if (objs == doc.end() || !objs->is_array()) Fail({}, "expected \"objects\": [ ... ]");
+        for (size_t i = 0; i < objs->size(); ++i)
+            roots_.push_back(&BuildObject((*objs)[i], nullptr, "objects[" + std::to_string(i) + "]"));
+        for (auto& d : deferred_) {
+            try {
+                d.fn();
+            } catch (const FieldError& e) {
+                Fail(d.where, e.what());
+            }
+        }
+    }
+
+    const std::vector<Object*>& roots() const { return roots_; }
+
+private:
+    struct Deferred {
+        Where where;
+        std::function<void()> fn;
+    };
+
+    [[noreturn]] void Fail(const Where& w, const std::string& what) {
+        throw SceneError(Describe(file_, w, what));
+    }
+
+    Object& BuildObject(const Json& j, Object* parent, const std::string& position) {
+        std::string parentPath = parent ? parent->Path() + "/" : "";
+        Where w{parentPath + position, "", ""};
+        if (!j.is_object()) Fail(w, std::string("expected an object, got ") + JsonKindName(j));
+        static const char* const kKeys[] = {"id",    "name",       "active",  "position",
+                                            "rotation", "scale", "components", "children"};
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            for (const char* k : kKeys) known = known || it.key() == k;
+            if (!known) Fail({w.object, "", it.key()}, "unknown key");
+        }
+        auto name = j.find("name");
+        if (name == j.end() || !name->is_string()) Fail({w.object, "", "name"}, "a name is required");
+        Object& o = world_.CreateObject(name->get<std::string>(), parent);
+        w.object = o.Path();
+        ReadObjectField(j, "id", w, [&](const Json& v) {
+            if (!v.is_string() || v.get<std::string>().empty())
+                throw FieldError("expected a non-empty string");
+            std::string id = v.get<std::string>();
+            if (!ids_.emplace(id, &o).second) throw FieldError("duplicate id '" + id + "'");
+        });
+        ReadObjectField(j, "active", w, [&](const Json& v) {
+            bool b = true;
+            FieldCodec<bool>::Read(b, v, *this);
+            o.SetActive(b);
+        });
+        ReadObjectField(j, "position", w, [&](const Json& v) {
+            Vec3 p;
+            FieldCodec<Vec3>::Read(p, v, *this);
+            o.SetLocalPosition(p);
+        });
+        ReadObjectField(j, "rotation", w, [&](const Json& v) {
+            Vec3 r;
+            FieldCodec<Vec3>::Read(r, v, *this);
+            o.SetLocalRotation(r);
+        });
+        ReadObjectField(j, "scale", w, [&](const Json& v) {
+            Vec3 s;
+            FieldCodec<Vec3>::Read(s, v, *this);
+            o.SetLocalScale(s);
+        });
+        if (auto comps = j.find("components"); comps != j.end()) {
+            if (!comps->is_array()) Fail({w.object, "", "components"}, "expected a list");
+            for (const Json& c : *comps) BuildComponent(o, c);
+        }
+        if (auto kids = j.find("children"); kids != j.end()) {
+            if (!kids->is_array()) Fail({w.object, "", "children"}, "expected a list");
+            for (size_t i = 0; i < kids->size(); ++i)
+                BuildObject((*kids)[i], &o, "children[" + std::to_string(i) + "]");
+        }
+        return o;
+    }
+
+    template <class F> void ReadObjectField(const Json& j, const char* key, const Where& w, F read) {
+        auto it = j.find(key);
+        if (it == j.end()) return;
+        try {
+            read(*it);
+        } catch (const FieldError& e) {
+            Fail({w.object, "", key}, e.what());
+        }
+    }
+
+    void BuildComponent(Object& o, const Json& c) {
+        Where w{o.Path(), "", ""};
+        if (!c.is_object()) Fail({w.object, "", "components"}, "expected an object per component");
+        auto type = c.find("type");
+        if (type == c.end() || !type->is_string())
+            Fail({w.object, "", "components"}, "a component needs a \"type\"");
+        const TypeInfo* info = world_.registry().Find(type->get<std::string>());
+        if (!info) Fail({w.object, "", "type"}, "unknown component type '" + type->get<std::string>() + "'");
+        w.component = info->name;
+        Component& comp = o.Attach(info->create());
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            const std::string& key = it.key();
+            if (key == "type") continue;
+            w.field = key;
+            where_ = w;
+            if (key == "enabled") {
+                if (!it->is_boolean()) Fail(w, std::string("expected a bool, got ") + JsonKindName(*it));
+                comp.SetEnabled(it->get<bool>());
+                continue;
+            }
+            const FieldInfo* f = info->FindField(key);
+            if (!f) Fail(w, "unknown field");
+            try {
+                f->read(&comp, *it, *this);
+            } catch (const FieldError& e) {
+                Fail(w, e.what());
+            }
+        }
+    }
+
+    World& world_;
+    std::string file_;
+    std::map<std::string, Object*> ids_;
+    std::vector<Deferred> deferred_;
+    std::vector<Object*> roots_;
+    Where where_;
+};
+
+} // namespace
+
+std::vector<Object*> SceneLoader::LoadFile(World& world, const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneError(path + ": cannot open scene file");
+    std::stringstream buf;
+    buf << in.rdbuf();
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(buf.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw SceneError(path + ": not valid JSON (" + e.what() + ")");
+    }
+    return LoadJson(world, doc, path);
+}
+
+std::vector<Object*> SceneLoader::LoadJson(World& world, const nlohmann::json& doc,
+                                           const std::string& displayName) {
+    Builder builder(world, displayName);
+    size_t rootsBefore = world.roots().size();
+    world.BeginLoad();
+    try {
+        builder.Build(doc);
+    } catch (...) {
+        // Roll back everything this file created; none of it was awoken.
+        std::vector<Object*> created(world.roots().begin() + static_cast<long>(rootsBefore),
+                                     world.roots().end());
+        for (Object* o : created) world.DestroyImmediate(*o);
+        world.EndLoad();
+        throw;
+    }
+    world.EndLoad();
+    std::vector<Object*> roots = builder.roots();
+    for (Object* r : roots) world.AwakeTree(*r);
+    return roots;
+}
+
+} // namespace zb

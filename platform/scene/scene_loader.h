@@ -1,0 +1,32 @@
+#pragma once
+// Builds a scene file into the world, in two phases: every object and
+// component is created and its fields read, then references ("#id") are
+// resolved. Only when the whole file is good are the objects kept and their
+// components awoken; otherwise SceneError is thrown and nothing stays.
+//
+// File format:
+//   {"objects": [ OBJECT, ... ]}
+//   OBJECT: {"id": "grid", "name": "grid", "active": true,
+//            "position": [x, y, z], "rotation": [0, 0, deg], "scale": [1, 1, 1],
+//            "components": [{"type": "SpriteRenderer", "enabled": true, FIELD: VALUE, ...}],
+//            "children": [ OBJECT, ... ]}
+// Only "name" is required; "id" is needed to be referenced and is unique.
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace zb {
+
+class Object;
+class World;
+
+class SceneLoader {
+public:
+    // Loads `path` (label used in messages: `displayName`). Returns the new
+    // root objects.
+    static std::vector<Object*> LoadFile(World& world, const std::string& path);
+    static std::vector<Object*> LoadJson(World& world, const nlohmann::json& doc,
+                                         const std::string& displayName);
+};
+
+} // namespace zb

@@ -1,0 +1,35 @@
+#pragma once
+// The built-in analytics back end: each event is appended as one JSON line
+// (event name, its parameters, a timestamp) to a file, flushed on request. A
+// file that cannot be written is reported once through `onError` and the game
+// goes on.
+#include "platform/sdk/analytics_backend.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace zb {
+
+class LocalAnalytics : public AnalyticsBackend {
+public:
+    LocalAnalytics(std::string path, bool startsWithApp,
+                   std::function<void(const std::string&)> onError);
+    ~LocalAnalytics() override;
+    void CustomEvent(const std::string& name, const AnalyticsParams& params) override;
+    void Flush() override;
+    bool initializeOnStartup() const override { return startsWithApp_; }
+    // Seconds since the epoch written with each event; replaceable so that
+    // headless runs stay repeatable.
+    std::function<double()> clock;
+
+private:
+    void Fail(const std::string& what);
+    std::string path_;
+    bool startsWithApp_;
+    std::function<void(const std::string&)> onError_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
+} // namespace zb

@@ -1,0 +1,102 @@
+#include "platform/services/prefs.h"
+
+#include "platform/services/log.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
+
+namespace zb {
+
+Prefs::Prefs(Log& log, std::string path) : log_(log), path_(std::move(path)) {
+    if (!path_.empty()) Load();
+}
+
+int Prefs::GetInt(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+    values_[key] = value;
+    if (!path_.empty()) Save();
+}
+
+void Prefs::Load() {
+    std::ifstream in(path_, std::ios::binary);
+    if (!in) return; // no file yet: a first start
+    std::stringstream buf;
+    buf << in.rdbuf();
+    nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        log_.Error("Preferences file " + path_ + " is corrupt; starting with no preferences");
+        return;
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.value().is_number_integer()) {
+            long long v = it.value().get<long long>();
+            if (v >= INT32_MIN && v <= INT32_MAX) {
+                values_[it.key()] = static_cast<int>(v);
+                continue;
+            }
+        }
+        log_.Error("Preferences file " + path_ + ": ignoring bad value for '" + it.key() + "'");
+    }
+}
+
+namespace {
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+// Temporary file, fsync, rename, fsync of the folder: a crash at any moment
+// leaves either the old file or the new one, never a torn one.
+bool Prefs::Save() {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [k, v] : values_) doc[k] = v;
+    std::string data = doc.dump(2) + "\n";
+    std::string tmp = path_ + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log_.Error("Cannot write preferences to " + tmp + ": " + std::strerror(errno));
+        return false;
+    }
+    bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
+    int err = errno;
+    ::close(fd);
+    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
+        if (ok) err = errno;
+        log_.Error("Cannot write preferences to " + path_ + ": " + std::strerror(err));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    std::string dir = path_.substr(0, path_.find_last_of('/') == std::string::npos
+                                          ? 0
+                                          : path_.find_last_of('/'));
+    if (dir.empty()) dir = ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+} // namespace zb

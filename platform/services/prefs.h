@@ -1,0 +1,29 @@
+#pragma once
+// Persisted integer preferences in one JSON file. Every change is written at
+// once and durably: a temporary file, fsync, rename over the old one, fsync of
+// the folder. A corrupt or unreadable file is logged and treated as empty.
+#include <map>
+#include <string>
+
+namespace zb {
+
+class Log;
+
+class Prefs {
+public:
+    // An empty path keeps the preferences in memory only.
+    Prefs(Log& log, std::string path);
+    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
+    int GetInt(const std::string& key) const;
+    void SetInt(const std::string& key, int value);
+    const std::string& path() const { return path_; }
+
+private:
+    void Load();
+    bool Save();
+    Log& log_;
+    std::string path_;
+    std::map<std::string, int> values_;
+};
+
+} // namespace zb
