@@ -1,6 +1,15 @@
 #include "game/register_game.h"
+#include "gameplay/collision_teeth.h"
+#include "gameplay/drag_teeth.h"
+#include "gameplay/eye.h"
+#include "gameplay/panda_manager.h"
 #include "platform/core/registry.h"
 
-void RegisterGameplayTypes(zb::Registry& registry) { (void)registry; }
+void RegisterGameplayTypes(zb::Registry& registry) {
+    PandaManager::Register(registry);
+    Eye::Register(registry);
+    Drag_Teeth::Register(registry);
+    Collision_Teeth::Register(registry);
+}
 
-void ResetGameplayStatics() {}
+void ResetGameplayStatics() { Collision_Teeth::completedTask = 0; }

@@ -1,6 +1,11 @@
 #include "game/register_game.h"
 #include "platform/core/registry.h"
+#include "services/audio_manager.h"
+#include "services/my_button.h"
 
-void RegisterServicesTypes(zb::Registry& registry) { (void)registry; }
+void RegisterServicesTypes(zb::Registry& registry) {
+    AudioManager::Register(registry);
+    MyButton::Register(registry);
+}
 
-void ResetServicesStatics() {}
+void ResetServicesStatics() { AudioManager::instance = nullptr; }

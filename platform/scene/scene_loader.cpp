@@ -12,6 +12,8 @@
 
 namespace zb {
 
+Json ParseSceneFile(const std::string& path);
+
 namespace {
 
 struct Where {
@@ -27,7 +29,8 @@ std::string Describe(const std::string& file, const Where& w, const std::string&
 
 class Builder : public LoadContext {
 public:
-    Builder(World& world, std::string file) : world_(world), file_(std::move(file)) {}
+    Builder(World& world, std::string file, std::string dir)
+        : world_(world), file_(std::move(file)), dir_(std::move(dir)) {}
 
     Object* ResolveRef(const Json& v) override {
         if (!v.is_string()) throw FieldError(std::string("expected a reference, got ") + JsonKindName(v));
@@ -39,7 +42,7 @@ public:
         return it->second;
     }
     void Defer(std::function<void()> fixup) override {
-        deferred_.push_back({where_, std::move(fixup)});
+        deferred_.push_back({where_, file_, std::move(fixup)});
     }
 
     void Build(const Json& doc) {
@@ -49,11 +52,12 @@ public:
         auto objs = doc.find("objects");
         if (objs == doc.end() || !objs->is_array()) Fail({}, "expected \"objects\": [ ... ]");
         for (size_t i = 0; i < objs->size(); ++i)
-            roots_.push_back(&BuildObject((*objs)[i], nullptr, "objects[" + std::to_string(i) + "]"));
+            BuildEntry((*objs)[i], nullptr, "objects[" + std::to_string(i) + "]", roots_);
         for (auto& d : deferred_) {
             try {
                 d.fn();
             } catch (const FieldError& e) {
+                file_ = d.file;
                 Fail(d.where, e.what());
             }
         }
@@ -64,11 +68,42 @@ public:
 private:
     struct Deferred {
         Where where;
+        std::string file;
         std::function<void()> fn;
     };
 
     [[noreturn]] void Fail(const Where& w, const std::string& what) {
         throw SceneError(Describe(file_, w, what));
+    }
+
+    // An entry is an object, or {"prefab": "prefabs/x.json"}: the objects of
+    // that file (relative to the scenes folder) built in its place. Ids are
+    // shared by the whole load, so scene and prefabs reference each other.
+    void BuildEntry(const Json& j, Object* parent, const std::string& position,
+                    std::vector<Object*>& built) {
+        auto prefab = j.is_object() ? j.find("prefab") : j.end();
+        if (j.is_object() && prefab != j.end()) {
+            std::string where = (parent ? parent->Path() + "/" : "") + position;
+            if (j.size() != 1) Fail({where, "", "prefab"}, "a prefab entry holds only \"prefab\"");
+            if (!prefab->is_string()) Fail({where, "", "prefab"}, "expected a file name");
+            std::string rel = prefab->get<std::string>();
+            if (rel.empty() || rel[0] == '/' || rel.find("..") != std::string::npos)
+                Fail({where, "", "prefab"}, "prefab paths stay inside the scenes folder");
+            if (depth_ >= 8) Fail({where, "", "prefab"}, "prefabs nested too deeply");
+            Json doc = ParseSceneFile(dir_ + "/" + rel);
+            auto objs = doc.find("objects");
+            if (!doc.is_object() || objs == doc.end() || !objs->is_array())
+                Fail({where, "", "prefab"}, rel + ": expected {\"objects\": [ ... ]}");
+            std::string outer = file_;
+            file_ = dir_ + "/" + rel;
+            ++depth_;
+            for (size_t i = 0; i < objs->size(); ++i)
+                BuildEntry((*objs)[i], parent, "objects[" + std::to_string(i) + "]", built);
+            --depth_;
+            file_ = outer;
+            return;
+        }
+        built.push_back(&BuildObject(j, parent, position));
     }
 
     Object& BuildObject(const Json& j, Object* parent, const std::string& position) {
@@ -118,8 +153,9 @@ private:
         }
         if (auto kids = j.find("children"); kids != j.end()) {
             if (!kids->is_array()) Fail({w.object, "", "children"}, "expected a list");
+            std::vector<Object*> built;
             for (size_t i = 0; i < kids->size(); ++i)
-                BuildObject((*kids)[i], &o, "children[" + std::to_string(i) + "]");
+                BuildEntry((*kids)[i], &o, "children[" + std::to_string(i) + "]", built);
         }
         return o;
     }
@@ -166,6 +202,8 @@ private:
 
     World& world_;
     std::string file_;
+    std::string dir_;
+    int depth_ = 0;
     std::map<std::string, Object*> ids_;
     std::vector<Deferred> deferred_;
     std::vector<Object*> roots_;
@@ -174,23 +212,28 @@ private:
 
 } // namespace
 
-std::vector<Object*> SceneLoader::LoadFile(World& world, const std::string& path) {
+Json ParseSceneFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneError(path + ": cannot open scene file");
     std::stringstream buf;
     buf << in.rdbuf();
-    nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(buf.str());
+        return nlohmann::json::parse(buf.str());
     } catch (const nlohmann::json::parse_error& e) {
         throw SceneError(path + ": not valid JSON (" + e.what() + ")");
     }
-    return LoadJson(world, doc, path);
+}
+
+std::vector<Object*> SceneLoader::LoadFile(World& world, const std::string& path) {
+    Json doc = ParseSceneFile(path);
+    auto slash = path.find_last_of('/');
+    return LoadJson(world, doc, path, slash == std::string::npos ? "." : path.substr(0, slash));
 }
 
 std::vector<Object*> SceneLoader::LoadJson(World& world, const nlohmann::json& doc,
-                                           const std::string& displayName) {
-    Builder builder(world, displayName);
+                                           const std::string& displayName,
+                                           const std::string& prefabDir) {
+    Builder builder(world, displayName, prefabDir);
     size_t rootsBefore = world.roots().size();
     world.BeginLoad();
     try {

@@ -11,6 +11,8 @@
 //            "components": [{"type": "SpriteRenderer", "enabled": true, FIELD: VALUE, ...}],
 //            "children": [ OBJECT, ... ]}
 // Only "name" is required; "id" is needed to be referenced and is unique.
+// In place of an object, {"prefab": "prefabs/audio_manager.json"} builds the
+// objects of that file (relative to the scene's folder) there.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -26,7 +28,8 @@ public:
     // root objects.
     static std::vector<Object*> LoadFile(World& world, const std::string& path);
     static std::vector<Object*> LoadJson(World& world, const nlohmann::json& doc,
-                                         const std::string& displayName);
+                                         const std::string& displayName,
+                                         const std::string& prefabDir = ".");
 };
 
 } // namespace zb

@@ -1,0 +1,32 @@
+#pragma once
+// A slot a loose tooth belongs in (a gap of the tray stage or an outline on a
+// puzzle board). Seats the piece that enters its trigger, counts placements
+// in a counter shared by every slot, and ends the stage when the count is
+// reached.
+#include "gameplay/item_types.h"
+#include "platform/core/component.h"
+
+namespace zb {
+class Collider2D;
+class Registry;
+class SpriteRenderer;
+} // namespace zb
+
+class PandaManager;
+
+class Collision_Teeth : public zb::Component {
+public:
+    static int completedTask;
+    ItemType itemType = ItemType::notDefine;
+    PandaManager* mainScript = nullptr;
+
+    void Start() override;
+    void OnTriggerEnter2D(zb::Collider2D& other) override;
+    // Waits `tempTime` seconds of game time, then gives `renderer` the slot's
+    // sorting order.
+    void ChangeLayer(zb::SpriteRenderer& renderer, float tempTime);
+    void SwitchPuzzle();
+    void Delay();
+    void RemoveCrackFromList();
+    static void Register(zb::Registry& registry);
+};

@@ -1,0 +1,4 @@
+#include "gameplay/panda_manager.h"
+
+void PandaManager::OpenMouthClose() {}
+void PandaManager::NextBtnPressed() {}

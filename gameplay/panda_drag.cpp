@@ -1,0 +1,3 @@
+#include "gameplay/panda_manager.h"
+
+void PandaManager::Update() {}
