@@ -15,7 +15,9 @@ constexpr uint16_t kFormatExtensible = 0xFFFE;
 constexpr int kMaxChannels = 64;
 constexpr uint32_t kMaxSampleRate = 768000;
 
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint16_t Le16(const unsigned char* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 uint32_t Le32(const unsigned char* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
@@ -53,8 +55,10 @@ bool CheckFormat(const Format& f, const std::string& path, std::string* error) {
     if (f.sampleRate > kMaxSampleRate)
         return Fail(error, path, "sample rate " + std::to_string(f.sampleRate) + " is too high");
     bool bitsOk = false;
-    if (f.tag == kFormatPcm) bitsOk = f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32;
-    else if (f.tag == kFormatFloat) bitsOk = f.bits == 32 || f.bits == 64;
+    if (f.tag == kFormatPcm)
+        bitsOk = f.bits == 8 || f.bits == 16 || f.bits == 24 || f.bits == 32;
+    else if (f.tag == kFormatFloat)
+        bitsOk = f.bits == 32 || f.bits == 64;
     else
         return Fail(error, path,
                     "unsupported sample format " + std::to_string(f.tag) + " (not PCM or float)");
@@ -192,7 +196,10 @@ void Put32(std::vector<unsigned char>& out, uint32_t v) {
     Put16(out, v >> 16);
 }
 
-void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<unsigned char>& out, const char* tag) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(tag[i]));
+}
 
 } // namespace
 
@@ -216,11 +223,12 @@ bool WriteWav(const std::string& path, const std::vector<int16_t>& samples, int 
     Put16(bytes, 1); // mono
     Put32(bytes, static_cast<uint32_t>(sampleRate));
     Put32(bytes, static_cast<uint32_t>(sampleRate) * 2); // bytes per second
-    Put16(bytes, 2);                                      // block align
-    Put16(bytes, 16);                                     // bits per sample
+    Put16(bytes, 2);                                     // block align
+    Put16(bytes, 16);                                    // bits per sample
     PutTag(bytes, "data");
     Put32(bytes, static_cast<uint32_t>(dataBytes));
-    for (int16_t s : samples) Put16(bytes, static_cast<uint16_t>(s));
+    for (int16_t s : samples)
+        Put16(bytes, static_cast<uint16_t>(s));
 
     const std::string temp = path + ".tmp";
     {

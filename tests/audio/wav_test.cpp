@@ -51,7 +51,10 @@ void Put32(Bytes& b, uint32_t v) {
     Put16(b, v & 0xFFFF);
     Put16(b, v >> 16);
 }
-void PutTag(Bytes& b, const char* tag) { b.insert(b.end(), tag, tag + 4); }
+void PutTag(Bytes& b, const char* tag) {
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<unsigned char>(tag[i]));
+}
 
 Bytes Chunk(const char* id, const Bytes& body, bool pad = true) {
     Bytes b;
@@ -72,8 +75,8 @@ struct Fmt {
 
 Bytes FmtBody(const Fmt& f) {
     Bytes b;
-    const uint32_t align = f.blockAlign >= 0 ? static_cast<uint32_t>(f.blockAlign)
-                                             : f.channels * f.bits / 8;
+    const uint32_t align =
+        f.blockAlign >= 0 ? static_cast<uint32_t>(f.blockAlign) : f.channels * f.bits / 8;
     Put16(b, f.tag);
     Put16(b, f.channels);
     Put32(b, f.rate);
@@ -87,7 +90,8 @@ Bytes FmtBody(const Fmt& f) {
 Bytes Riff(const std::vector<Bytes>& chunks, const char* form = "WAVE") {
     Bytes body;
     PutTag(body, form);
-    for (const auto& c : chunks) body.insert(body.end(), c.begin(), c.end());
+    for (const auto& c : chunks)
+        body.insert(body.end(), c.begin(), c.end());
     Bytes b;
     PutTag(b, "RIFF");
     Put32(b, static_cast<uint32_t>(body.size()));
@@ -95,7 +99,9 @@ Bytes Riff(const std::vector<Bytes>& chunks, const char* form = "WAVE") {
     return b;
 }
 
-Bytes Data(size_t bytes) { return Chunk("data", Bytes(bytes, 0)); }
+Bytes Data(size_t bytes) {
+    return Chunk("data", Bytes(bytes, 0));
+}
 
 Bytes ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -138,8 +144,7 @@ TEST_F(WavFiles, WrittenSamplesAreLittleEndianAfterA44ByteHeader) {
     const Bytes bytes = ReadAll(path);
     ASSERT_EQ(bytes.size(), 44u + 2 * samples.size());
     const Bytes data(bytes.begin() + 44, bytes.end());
-    const Bytes expected = {0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF,
-                            0xFF, 0x7F, 0x00, 0x80, 0x34, 0x12};
+    const Bytes expected = {0x00, 0x00, 0x01, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 0x00, 0x80, 0x34, 0x12};
     EXPECT_EQ(data, expected);
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 }
@@ -230,7 +235,13 @@ TEST_F(WavFiles, BrokenFilesGiveNothingAndSayWhy) {
         {"empty", {}, "too short"},
         {"only the magic", {'R', 'I', 'F', 'F'}, "too short"},
         {"header cut short", Bytes(good.begin(), good.begin() + 11), "too short"},
-        {"wrong magic", [&] { Bytes b = good; b[3] = 'X'; return b; }(), "not a RIFF"},
+        {"wrong magic",
+         [&] {
+             Bytes b = good;
+             b[3] = 'X';
+             return b;
+         }(),
+         "not a RIFF"},
         {"not WAVE", Riff({Chunk("fmt ", FmtBody(Fmt{}))}, "AVI "), "not WAVE"},
         {"truncated", Bytes(good.begin(), good.begin() + 1000), "past the end"},
         {"chunk size past the end", dataPastEnd, "'data'"},

@@ -27,12 +27,12 @@ struct Clip {
 
 // Lengths follow what plays them: a tap, a short reply, a loop under play.
 constexpr Clip kClips[] = {
-    {"menu_music", 8, 16, true},       {"game_music", 8, 16, true},
-    {"click", 0.01, 0.15, false},      {"playbtn", 0.15, 0.6, false},
+    {"menu_music", 8, 16, true},        {"game_music", 8, 16, true},
+    {"click", 0.01, 0.15, false},       {"playbtn", 0.15, 0.6, false},
     {"select_level", 0.3, 0.99, false}, {"animal_grown", 0.7, 1.3, false},
-    {"tooth_brush", 0.7, 1.3, true},   {"hold_releasing", 0.15, 0.5, false},
+    {"tooth_brush", 0.7, 1.3, true},    {"hold_releasing", 0.15, 0.5, false},
     {"task_complete", 0.7, 1.3, false}, {"plier", 0.35, 0.7, false},
-    {"germs", 0.25, 0.6, false},       {"anything_place", 0.15, 0.45, false},
+    {"germs", 0.25, 0.6, false},        {"anything_place", 0.15, 0.45, false},
     {"back_swipe", 0.25, 0.6, false},
 };
 
@@ -54,7 +54,8 @@ TEST(SoundClips, EachRecipeRendersAUsableClip) {
         EXPECT_EQ(recipe->loop, clip.loops);
 
         int peak = 0;
-        for (int16_t v : s) peak = std::max(peak, std::abs(static_cast<int>(v)));
+        for (int16_t v : s)
+            peak = std::max(peak, std::abs(static_cast<int>(v)));
         EXPECT_GE(peak, 32767 / 2) << "quieter than -6 dBFS";
         EXPECT_LT(peak, 32767) << "clipped";
 

@@ -41,9 +41,8 @@ TEST(NoteNames, GiveEqualTemperedPitches) {
         const char* name;
         double hz;
     };
-    const Case cases[] = {{"A4", 440.0},    {"A5", 880.0},   {"C4", 261.6256},
-                          {"C#5", 554.3653}, {"Db5", 554.3653}, {"Bb3", 233.0819},
-                          {"B0", 30.8677},   {"G9", 12543.85}};
+    const Case cases[] = {{"A4", 440.0},     {"A5", 880.0},     {"C4", 261.6256}, {"C#5", 554.3653},
+                          {"Db5", 554.3653}, {"Bb3", 233.0819}, {"B0", 30.8677},  {"G9", 12543.85}};
     for (const auto& c : cases) {
         const auto hz = NoteFrequency(c.name);
         ASSERT_TRUE(hz) << c.name;
@@ -196,7 +195,8 @@ TEST(Renderer, ClipLengthAndLevel) {
     ASSERT_EQ(cut.size(), 4410u);
     EXPECT_LE(std::abs(cut.back()), 2);
     int peak = 0;
-    for (int16_t s : cut) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    for (int16_t s : cut)
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_NEAR(peak, 0.5 * 32767, 1);
 }
 
@@ -210,7 +210,8 @@ TEST(Renderer, LoopWrapsItsTailToTheStart) {
     const int after = std::abs(loop[1] - loop[0]);
     EXPECT_LE(seam, std::max(before, after) + 2);
     int early = 0;
-    for (size_t i = 0; i < 4410; ++i) early = std::max(early, std::abs(static_cast<int>(loop[i])));
+    for (size_t i = 0; i < 4410; ++i)
+        early = std::max(early, std::abs(static_cast<int>(loop[i])));
     EXPECT_GT(early, 1000); // the tail really is there
 }
 

@@ -15,6 +15,8 @@ namespace {
 constexpr double kMaxSeconds = 60;
 constexpr size_t kMaxEvents = 20000;
 constexpr int kMaxRepeat = 1000;
+// Seconds of sound summed over all events: bounds the time a render takes.
+constexpr double kMaxSoundSeconds = 1000;
 
 // Sound settings shared by `voice`, `tone` and `notes` lines. Pitch values
 // stay optional until an event is made, because a note supplies its own.
@@ -49,7 +51,9 @@ uint32_t MixSeed(uint32_t seed, uint32_t index) {
     return z == 0 ? 1 : z;
 }
 
-std::string Quote(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string Quote(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
 
 std::string Seconds(double s) {
     std::ostringstream out;
@@ -97,6 +101,7 @@ private:
     bool lengthSet_ = false;
     bool peakSet_ = false;
     int loopLine_ = 0;
+    double soundSeconds_ = 0;
     std::map<std::string, Voice, std::less<>> voices_;
     std::vector<int> eventLines_;
 };
@@ -120,8 +125,7 @@ bool Parser::Line(int number, std::string_view text) {
     return Directive(word, std::vector<std::string_view>(words.begin() + 1, words.end()));
 }
 
-bool Parser::Args(std::string_view word, const std::vector<std::string_view>& args,
-                  size_t count) {
+bool Parser::Args(std::string_view word, const std::vector<std::string_view>& args, size_t count) {
     if (args.size() == count) return true;
     return Fail(Quote(word) + " takes " + (count == 0 ? "no value" : "one value"));
 }
@@ -181,8 +185,7 @@ bool Parser::Directive(std::string_view word, const std::vector<std::string_view
         if (!Args(word, args, 1)) return false;
         const auto value = ParseNumber(args[0]);
         if (!value || *value < 0 || *value > 4294967295.0 || *value != std::floor(*value))
-            return Fail("seed must be a whole number from 0 to 4294967295, not " +
-                        Quote(args[0]));
+            return Fail("seed must be a whole number from 0 to 4294967295, not " + Quote(args[0]));
         seed_ = static_cast<uint32_t>(*value);
         return true;
     }
@@ -238,16 +241,24 @@ bool Parser::Frequency(const KeyValue& kv, double* out) {
 bool Parser::Pair(const KeyValue& kv, double lo1, double hi1, double lo2, double hi2, double* a,
                   double* b) {
     const auto parts = Split(kv.value, ',');
-    const auto first = parts.size() == 2 ? ParseNumber(parts[0]) : std::nullopt;
-    const auto second = parts.size() == 2 ? ParseNumber(parts[1]) : std::nullopt;
-    if (!first || !second || *first < lo1 || *first > hi1 || *second < lo2 || *second > hi2) {
+    double first = 0;
+    double second = 0;
+    bool good = parts.size() == 2;
+    if (good) {
+        const auto x = ParseNumber(parts[0]);
+        const auto y = ParseNumber(parts[1]);
+        good = x && y;
+        first = x.value_or(0);
+        second = y.value_or(0);
+    }
+    if (!good || first < lo1 || first > hi1 || second < lo2 || second > hi2) {
         std::ostringstream range;
         range << lo1 << " to " << hi1 << ", then " << lo2 << " to " << hi2;
         return Fail(std::string(kv.key) + "= must be two numbers, " + range.str() + ", not " +
                     Quote(kv.value));
     }
-    *a = *first;
-    *b = *second;
+    *a = first;
+    *b = second;
     return true;
 }
 
@@ -362,11 +373,14 @@ bool Parser::AddEvent(const Params& p, double start, double length, std::optiona
         return Fail("cutoff_to= needs lowpass=, highpass= or bandpass=");
     e.cutoffTo = p.cutoffTo.value_or(e.cutoff);
     if (e.cutoff >= nyquist || e.cutoffTo >= nyquist)
-        return Fail("filter cutoff must stay below " +
-                    std::to_string(static_cast<int>(nyquist)) + " Hz");
+        return Fail("filter cutoff must stay below " + std::to_string(static_cast<int>(nyquist)) +
+                    " Hz");
     const double end = start + length + e.envelope.release;
     if (end > kMaxSeconds) return Fail("sound ends at " + Seconds(end) + ", past the limit");
     if (recipe_.events.size() >= kMaxEvents) return Fail("too many sounds in one recipe");
+    soundSeconds_ += length + e.envelope.release;
+    if (soundSeconds_ > kMaxSoundSeconds)
+        return Fail("more than " + Seconds(kMaxSoundSeconds) + " of sound in one recipe");
     e.seed = MixSeed(seed_, static_cast<uint32_t>(recipe_.events.size()));
     recipe_.events.push_back(e);
     eventLines_.push_back(line_);
@@ -459,8 +473,7 @@ bool Parser::NotesLine(std::string_view text) {
         } else {
             const KeyResult r = ApplyKey(params, kv);
             if (r == KeyResult::Bad) return false;
-            if (r == KeyResult::Unknown)
-                return Fail("unknown key " + Quote(kv.key) + " for notes");
+            if (r == KeyResult::Unknown) return Fail("unknown key " + Quote(kv.key) + " for notes");
         }
     }
     if (tokens.empty()) return Fail("no notes after ':'");

@@ -105,7 +105,8 @@ void RenderEvent(const SoundEvent& e, int rate, std::vector<double>& mix) {
 std::optional<std::vector<int16_t>> Render(const Recipe& recipe, std::string* error) {
     const int rate = recipe.sampleRate;
     std::vector<double> mix;
-    for (const SoundEvent& e : recipe.events) RenderEvent(e, rate, mix);
+    for (const SoundEvent& e : recipe.events)
+        RenderEvent(e, rate, mix);
 
     const size_t natural = mix.size();
     const size_t total =
@@ -113,7 +114,8 @@ std::optional<std::vector<int16_t>> Render(const Recipe& recipe, std::string* er
     if (recipe.loop) {
         // Whatever still sounds past the end belongs to the start of the next
         // pass, so the loop point is as smooth as any other moment.
-        for (size_t i = total; i < mix.size(); ++i) mix[i % total] += mix[i];
+        for (size_t i = total; i < mix.size(); ++i)
+            mix[i % total] += mix[i];
     } else if (natural > total) {
         const auto fade = static_cast<size_t>(kEndFade * rate);
         for (size_t i = 0; i < fade && i < total; ++i)
@@ -122,7 +124,8 @@ std::optional<std::vector<int16_t>> Render(const Recipe& recipe, std::string* er
     mix.resize(total, 0.0);
 
     double peak = 0;
-    for (double v : mix) peak = std::max(peak, std::abs(v));
+    for (double v : mix)
+        peak = std::max(peak, std::abs(v));
     if (peak < 1e-4) {
         if (error) *error = "the recipe renders silence";
         return std::nullopt;
