@@ -8,6 +8,7 @@
 
 namespace zb {
 class Collider2D;
+class Object;
 class Registry;
 class SpriteRenderer;
 } // namespace zb
@@ -29,4 +30,14 @@ public:
     void Delay();
     void RemoveCrackFromList();
     static void Register(zb::Registry& registry);
+
+private:
+    // Makes the accepted piece a child of this slot and glides it in.
+    void Seat(zb::Object& piece);
+    void EndTrayStage();
+
+    // Index of the crack whose board is closing, taken when the board is
+    // hidden. The scanner is usable again from then on, so randomCracks may
+    // be drawn anew before the lists lose their entries.
+    int closingIndex_ = -1;
 };

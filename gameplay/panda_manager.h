@@ -158,4 +158,7 @@ private:
     // Set from the scanner's hit until its snap ends: a new pick-up of the
     // scanner in that window must not find a second crack.
     bool snapping_ = false;
+    // The scanner's resting place at the hit; a pick-up during the snap would
+    // otherwise leave the board opening with the scanner half-way.
+    zb::Vec3 scannerRest_{};
 };

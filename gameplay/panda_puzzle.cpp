@@ -1,3 +1,17 @@
+// Opening the puzzle board of the crack the scanner found.
+#include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "platform/core/world.h"
+#include "platform/services/log.h"
 
-void PandaManager::TeethPuzzleScene() {}
+void PandaManager::TeethPuzzleScene() {
+    Object* patient = Patient();
+    steps::ReportPlay(world(), "Puzzle  Started " + (patient ? patient->name() : std::string()));
+    Object* board = randomCracks >= 0 && randomCracks < static_cast<int>(teethPuzzle.size())
+                        ? teethPuzzle[randomCracks]
+                        : nullptr;
+    world().log().Info(board ? board->name() : std::string("Null"));
+    steps::SetAnimator(scanner, false);
+    steps::SetActive(board, true);
+    if (scanner) scanner->SetPosition(my_pos);
+}

@@ -42,7 +42,9 @@ bool Timers::IsInvoking(const Component& owner, const std::string& method) const
 }
 
 void Timers::Update() {
-    const double now = world_.time().time();
+    // The same microsecond of slack as tweens: summed frame steps must not
+    // make a call due at exactly 1.8 s wait a frame longer.
+    const double now = world_.time().time() + 1e-6;
     running_.clear();
     size_t keep = 0;
     for (size_t i = 0; i < calls_.size(); ++i) {

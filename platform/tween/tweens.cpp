@@ -9,6 +9,10 @@
 
 namespace zb {
 
+namespace {
+constexpr double kTimeSlack = 1e-6;
+}
+
 float ApplyEase(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
@@ -248,7 +252,7 @@ void Tweens::Update(double dt) {
             continue;
         }
         t->elapsed += dt;
-        if (t->elapsed < t->delay) continue;
+        if (t->elapsed + kTimeSlack < t->delay) continue;
         if (!t->started) {
             t->started = true;
             ReadStart(*t);
@@ -262,7 +266,9 @@ void Tweens::Update(double dt) {
                 }
             }
         }
-        double run = t->elapsed - t->delay;
+        // A microsecond of slack: frame steps summed in floating point land a
+        // hair short of the duration, which must not cost a whole frame.
+        double run = t->elapsed - t->delay + kTimeSlack;
         float progress = t->duration <= 0 ? 1.0f : static_cast<float>(run / t->duration);
         if (progress >= 1) {
             Apply(*t, 1.0f);

@@ -1,0 +1,63 @@
+#pragma once
+// The small steps the treatment phases repeat on scene objects: switching a
+// collider, sprite or animator on and off, showing and hiding, sounds by name
+// and the play milestones. An object that lacks the component (or a missing
+// object) is skipped, so a step never fails half-way through a sequence.
+#include "platform/core/object.h"
+#include "platform/physics2d/collider.h"
+#include "platform/render/animator.h"
+#include "platform/render/sprite_renderer.h"
+#include "services/analytics_service.h"
+#include "services/audio_manager.h"
+
+#include <string>
+
+namespace steps {
+
+inline void SetCollider(zb::Object* o, bool on) {
+    if (!o) return;
+    if (auto* c = o->GetComponent<zb::Collider2D>()) c->SetEnabled(on);
+}
+
+inline void SetAnimator(zb::Object* o, bool on) {
+    if (!o) return;
+    if (auto* a = o->GetComponent<zb::Animator>()) a->SetEnabled(on);
+}
+
+inline void SetSprite(zb::Object* o, bool on) {
+    if (!o) return;
+    if (auto* s = o->GetComponent<zb::SpriteRenderer>()) s->SetEnabled(on);
+}
+
+inline void SetActive(zb::Object* o, bool on) {
+    if (o) o->SetActive(on);
+}
+
+inline zb::Collider2D* ColliderOf(zb::Object* o) {
+    return o ? o->GetComponent<zb::Collider2D>() : nullptr;
+}
+
+// True when both objects have colliders whose bounds touch (both live).
+inline bool Touching(zb::Object* a, zb::Object* b) {
+    zb::Collider2D* ca = ColliderOf(a);
+    zb::Collider2D* cb = ColliderOf(b);
+    return ca && cb && ca->Overlaps(*cb);
+}
+
+// The sound manager may be missing (a scene opened on its own in a test or a
+// tool); the game goes on silently then.
+inline void Play(const std::string& name) {
+    if (AudioManager::instance) AudioManager::instance->Play(name);
+}
+
+inline void Stop(const std::string& name) {
+    if (AudioManager::instance) AudioManager::instance->Stop(name);
+}
+
+// Every treatment milestone is one GamePlay report; only the text differs.
+inline void ReportPlay(zb::World& world, const std::string& text) {
+    AnalyticsService::EventReport(world, analyticsScenes::GamePlay,
+                                  analyticsGameEvents::GamePlayStartWithLevel, text);
+}
+
+} // namespace steps

@@ -1,0 +1,134 @@
+// The pointer's frame states, pointer events on colliders and interface
+// elements, and the camera's screen-to-world conversion with bars.
+#include "platform/physics2d/collider.h"
+#include "platform/render/button.h"
+#include "platform/render/canvas.h"
+#include "platform/render/image.h"
+#include "platform/render/sprite_renderer.h"
+#include "support/probe.h"
+#include "support/test_world.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using zbtest::Probe;
+
+TEST(Pointer, DownHeldAndReleasedFrames) {
+    zbtest::TestWorld t;
+    zb::Input& in = t.w().input();
+    t.Down({100, 100});
+    t.Up({100, 100}); // a tap inside one frame
+    t.Step();
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_TRUE(in.pointerHeld());
+    EXPECT_FALSE(in.pointerUp());
+    t.Step();
+    EXPECT_FALSE(in.pointerDown());
+    EXPECT_FALSE(in.pointerHeld()) << "in the frame of release it no longer counts as held";
+    EXPECT_TRUE(in.pointerUp());
+    t.Step();
+    EXPECT_FALSE(in.pointerUp());
+    t.Move({5, 6});
+    t.Step();
+    EXPECT_EQ(in.pointer().x, 5);
+    EXPECT_FALSE(in.pointerHeld());
+
+    t.w().input().Push({zb::InputEvent::Type::KeyDown, 0, 0, zb::Key::Escape});
+    t.Step();
+    EXPECT_TRUE(in.GetKeyDown(zb::Key::Escape));
+    t.Step();
+    EXPECT_TRUE(in.GetKey(zb::Key::Escape));
+    EXPECT_FALSE(in.GetKeyDown(zb::Key::Escape));
+}
+
+TEST(Pointer, ScreenToWorldWithBarsOnAnyWindowShape) {
+    struct Case {
+        int w, h;
+        zb::Vec2 screen;
+        zb::Vec3 world;
+    };
+    const float halfWidth = 5 * 85.0f / 48.0f;
+    for (const Case c : {Case{1360, 768, {680, 384}, {0, 0, 0}},
+                         Case{1360, 768, {0, 0}, {-halfWidth, 5, 0}},
+                         Case{1920, 768, {280, 768}, {-halfWidth, -5, 0}}, // pillarbox: 280 px bars
+                         Case{1360, 1000, {1360, 116}, {halfWidth, 5, 0}}}) { // letterbox
+        zbtest::TestWorld t;
+        t.w().screen().width = c.w;
+        t.w().screen().height = c.h;
+        zb::Vec3 p = t.w().mainCamera()->ScreenToWorldPoint(c.screen);
+        EXPECT_NEAR(p.x, c.world.x, 1e-3) << c.w << "x" << c.h;
+        EXPECT_NEAR(p.y, c.world.y, 1e-3) << c.w << "x" << c.h;
+        EXPECT_EQ(p.z, 0);
+    }
+}
+
+struct PointerEvents : ::testing::Test {
+    PointerEvents() { Probe::Register(t.registry); }
+    zbtest::TestWorld t;
+    std::vector<std::string> journal;
+    Probe& Target(const char* name, int sortingOrder, bool withSprite = true) {
+        zb::Object& o = t.w().CreateObject(name);
+        o.AddComponent<zb::BoxCollider2D>().size = {2, 2};
+        if (withSprite) o.AddComponent<zb::SpriteRenderer>().sortingOrder = sortingOrder;
+        auto& p = o.AddComponent<Probe>();
+        p.journal = &journal;
+        p.tag = name;
+        return p;
+    }
+};
+
+TEST_F(PointerEvents, DownGoesToTheTopmostAndDragAndUpFollowIt) {
+    Target("low", 1);
+    Target("high", 5);
+    Target("bare", 0, false);
+    t.Step();
+    journal.clear();
+    t.DownAt({0, 0, 0});
+    t.Step();
+    t.MoveTo({5, 5, 0});
+    t.Step();
+    t.UpAt({5, 5, 0});
+    t.Step();
+    std::vector<std::string> pointer;
+    for (const auto& j : journal)
+        if (j.find("update") == std::string::npos) pointer.push_back(j);
+    EXPECT_EQ(pointer, (std::vector<std::string>{"high:down", "high:drag", "high:drag", "high:up"}));
+}
+
+TEST_F(PointerEvents, InterfaceComesFirstAndButtonsClickOnRelease) {
+    Target("world", 100);
+    zb::Object& canvas = t.w().CreateObject("Canvas");
+    canvas.AddComponent<zb::Canvas>();
+    zb::Object& buttonObj = t.w().CreateObject("Button", &canvas);
+    buttonObj.AddComponent<zb::Image>().size = {200, 200};
+    auto& button = buttonObj.AddComponent<zb::Button>();
+    zb::Object& receiver = t.w().CreateObject("Receiver");
+    auto& probe = receiver.AddComponent<Probe>();
+    button.onClick.push_back({&receiver, "Count", zb::ButtonCall::Arg::Int, 4, false});
+    t.Step();
+    journal.clear();
+
+    t.Down({680, 384});
+    t.Step();
+    EXPECT_EQ(probe.intCalls, 0) << "a button clicks on release";
+    t.Up({680, 384});
+    t.Step();
+    EXPECT_EQ(probe.lastInt, 4);
+    for (const auto& j : journal) EXPECT_EQ(j.find("world:down"), std::string::npos);
+
+    button.interactable = false;
+    t.Down({680, 384});
+    t.Step();
+    t.Up({680, 384});
+    t.Step();
+    EXPECT_EQ(probe.intCalls, 1) << "not interactable: no click";
+    button.interactable = true;
+    t.Down({680, 384});
+    t.Step();
+    t.Up({1000, 100}); // released elsewhere
+    t.Step();
+    EXPECT_EQ(probe.intCalls, 1);
+}
+
+} // namespace

@@ -1,0 +1,85 @@
+// Preferences survive a restart, and a corrupt file is logged and treated as
+// empty, never a crash.
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PrefsFile : ::testing::Test {
+    PrefsFile() {
+        dir = fs::temp_directory_path() /
+              ("zb_prefs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        path = (dir / "prefs.json").string();
+    }
+    ~PrefsFile() override {
+        fs::permissions(dir, fs::perms::owner_all);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+    std::string path;
+    zb::Log log;
+};
+
+TEST_F(PrefsFile, ValuesSurviveARestart) {
+    {
+        zb::Prefs prefs(log, path);
+        EXPECT_FALSE(prefs.HasKey("AdsPopUp"));
+        EXPECT_EQ(prefs.GetInt("AdsPopUp"), 0);
+        prefs.SetInt("AdsPopUp", 1);
+        prefs.SetInt("ConsentSet", 0);
+    }
+    zb::Prefs again(log, path);
+    EXPECT_TRUE(again.HasKey("ConsentSet"));
+    EXPECT_EQ(again.GetInt("ConsentSet"), 0);
+    EXPECT_EQ(again.GetInt("AdsPopUp"), 1);
+    EXPECT_FALSE(fs::exists(path + ".tmp")) << "no temporary file is left behind";
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(PrefsFile, ACorruptFileIsLoggedAndReplacedOnTheNextChange) {
+    for (const char* junk : {"{\"AdsPopUp\": 1", "[1, 2]", "\x01\x02garbage", ""}) {
+        std::ofstream(path, std::ios::binary) << junk;
+        log.Clear();
+        zb::Prefs prefs(log, path);
+        EXPECT_FALSE(prefs.HasKey("AdsPopUp")) << junk;
+        if (*junk) {
+            EXPECT_EQ(log.ErrorCount(), 1) << junk;
+        }
+        prefs.SetInt("IsWeRated", 1);
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << "the rewrite is a whole, valid file";
+        EXPECT_EQ(doc["IsWeRated"], 1);
+    }
+}
+
+TEST_F(PrefsFile, BadValuesAreSkippedAndAnUnwritableFolderIsLogged) {
+    std::ofstream(path) << R"({"good": 3, "text": "x", "huge": 99999999999})";
+    zb::Prefs prefs(log, path);
+    EXPECT_EQ(prefs.GetInt("good"), 3);
+    EXPECT_FALSE(prefs.HasKey("text"));
+    EXPECT_FALSE(prefs.HasKey("huge"));
+    EXPECT_EQ(log.ErrorCount(), 2);
+
+    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    log.Clear();
+    prefs.SetInt("good", 4);
+    EXPECT_EQ(prefs.GetInt("good"), 4) << "the value is kept for this run";
+    EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "support/probe.h"
+
+zbtest::Keeper* zbtest::Keeper::instance = nullptr;
