@@ -1,16 +1,310 @@
 #include "app/autoplay.h"
 
+#include "gameplay/drag_teeth.h"
+#include "gameplay/panda_manager.h"
+#include "platform/core/object.h"
+#include "platform/input/input.h"
+#include "platform/physics2d/collider.h"
+#include "platform/render/button.h"
+#include "platform/render/camera.h"
+#include "platform/render/canvas.h"
+#include "platform/render/image.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/scene/snapshot.h"
+#include "platform/sdk/local_ads.h"
+#include "services/my_button.h"
+
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <string>
+
+// The bot plays like a child: it looks at the scene (what is shown, which
+// buttons and tools are live, where the targets are) and acts only through
+// the pointer, pressing, dragging along a path, holding and letting go. It
+// never calls the game's operations.
 namespace app {
 
 namespace {
 
-class IdleBot : public Driver {
+using zb::Vec2;
+using zb::Vec3;
+
+struct Gesture {
+    enum class Kind { Down, Move, Hold, Up, Wait } kind;
+    Vec2 to{};
+    int frames = 1;
+    std::function<bool()> until; // Hold ends early when this says so
+};
+
+class Autoplay : public Driver {
 public:
-    void BeforeFrame(Session&) override {}
+    explicit Autoplay(const Options& o) : options_(o) {}
+
+    void BeforeFrame(Session& s) override {
+        zb::World& w = s.world();
+        int scene = w.scenes().activeSceneIndex();
+        if (scene != lastScene_) {
+            OnSceneChanged(w, scene);
+            lastScene_ = scene;
+        }
+        if (!gestures_.empty()) {
+            Run(s);
+            return;
+        }
+        if (idle_ > 0) {
+            --idle_;
+            return;
+        }
+        Decide(w);
+        if (!gestures_.empty()) Run(s);
+    }
+
+    bool done() const override { return done_; }
+
+private:
+    // ------------------------------------------------------------ gestures
+
+    void Tap(Vec2 p) {
+        gestures_.push_back({Gesture::Kind::Down, p, 1, {}});
+        gestures_.push_back({Gesture::Kind::Wait, p, 2, {}});
+        gestures_.push_back({Gesture::Kind::Up, p, 1, {}});
+        gestures_.push_back({Gesture::Kind::Wait, p, 12, {}});
+    }
+
+    // Press at `from`, slide to `to`, hold until `until` (or `hold` frames),
+    // let go.
+    void Drag(Vec2 from, Vec2 to, int hold, std::function<bool()> until = {}) {
+        gestures_.push_back({Gesture::Kind::Down, from, 1, {}});
+        gestures_.push_back({Gesture::Kind::Move, to, 24, {}});
+        gestures_.push_back({Gesture::Kind::Hold, to, hold, std::move(until)});
+        gestures_.push_back({Gesture::Kind::Up, to, 1, {}});
+        gestures_.push_back({Gesture::Kind::Wait, to, 10, {}});
+    }
+
+    void Run(Session& s) {
+        Gesture& g = gestures_.front();
+        using T = zb::InputEvent::Type;
+        switch (g.kind) {
+        case Gesture::Kind::Down:
+            pointer_ = g.to;
+            s.Feed({T::Down, g.to.x, g.to.y});
+            gestures_.pop_front();
+            break;
+        case Gesture::Kind::Up:
+            s.Feed({T::Up, pointer_.x, pointer_.y});
+            gestures_.pop_front();
+            break;
+        case Gesture::Kind::Move: {
+            // One straight step per frame towards the end of the path.
+            float k = 1.0f / static_cast<float>(g.frames);
+            pointer_ = {pointer_.x + (g.to.x - pointer_.x) * k, pointer_.y + (g.to.y - pointer_.y) * k};
+            s.Feed({T::Move, std::round(pointer_.x), std::round(pointer_.y)});
+            if (--g.frames <= 0) gestures_.pop_front();
+            break;
+        }
+        case Gesture::Kind::Hold:
+            if ((g.until && g.until()) || --g.frames <= 0) gestures_.pop_front();
+            break;
+        case Gesture::Kind::Wait:
+            if (--g.frames <= 0) gestures_.pop_front();
+            break;
+        }
+    }
+
+    // ----------------------------------------------------------- looking
+
+    static bool InView(zb::World& w, Vec2 p) {
+        zb::Camera* cam = w.mainCamera();
+        return cam && cam->Viewport().Contains(p.x, p.y);
+    }
+
+    static Vec2 ScreenOf(zb::World& w, const Vec3& p) { return w.mainCamera()->WorldToScreenPoint(p); }
+
+    static Vec3 Centre(const zb::Collider2D& c) {
+        zb::Bounds b = c.bounds();
+        return {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, b.min.z};
+    }
+
+    static zb::Collider2D* LiveCollider(zb::Object* o) {
+        if (!o || !o->activeInHierarchy()) return nullptr;
+        auto* c = o->GetComponent<zb::Collider2D>();
+        return c && c->live() ? c : nullptr;
+    }
+
+    // A live interface button bound to `method` (optionally with an int).
+    static zb::Object* FindButton(zb::World& w, const std::string& method, int* intArg = nullptr,
+                                  bool* boolArg = nullptr) {
+        for (zb::Button* b : w.FindComponents<zb::Button>()) {
+            if (!b->isActiveAndEnabled() || !b->interactable) continue;
+            for (const auto& call : b->onClick) {
+                if (call.method != method) continue;
+                if (intArg) *intArg = call.intValue;
+                if (boolArg && call.arg == zb::ButtonCall::Arg::Bool && call.boolValue != *boolArg)
+                    continue;
+                return &b->object();
+            }
+        }
+        return nullptr;
+    }
+
+    static Vec2 UiCentre(zb::World& w, zb::Object& o) {
+        auto r = zb::ScreenRect(w, o);
+        if (r.is_null()) return {-1, -1};
+        return {(r[0].get<float>() + r[2].get<float>()) / 2, (r[1].get<float>() + r[3].get<float>()) / 2};
+    }
+
+    bool TapButton(zb::World& w, const std::string& method) {
+        zb::Object* b = FindButton(w, method);
+        if (!b) return false;
+        Tap(UiCentre(w, *b));
+        return true;
+    }
+
+    // A live sprite button sending `method`.
+    bool TapSpriteButton(zb::World& w, const std::string& method) {
+        for (MyButton* b : w.FindComponents<MyButton>()) {
+            if (b->methodName != method || !b->isActiveAndEnabled()) continue;
+            zb::Collider2D* c = LiveCollider(&b->object());
+            if (!c) continue;
+            Vec2 p = ScreenOf(w, Centre(*c));
+            if (!InView(w, p)) continue;
+            Tap(p);
+            return true;
+        }
+        return false;
+    }
+
+    // ------------------------------------------------------------- scenes
+
+    void OnSceneChanged(zb::World& w, int scene) {
+        gestures_.clear();
+        idle_ = 30;
+        (void)w;
+        if (scene == 2 && treated_ >= options_.rounds) done_ = true;
+    }
+
+    void Decide(zb::World& w) {
+        if (CloseAd(w)) return;
+        switch (w.scenes().activeSceneIndex()) {
+        case 0: MainMenu(w); break;
+        case 2: Selection(w); break;
+        case 3: Treatment(w); break;
+        default: idle_ = 10; break;
+        }
+    }
+
+    bool CloseAd(zb::World& w) {
+        zb::AdOverlayView v = zb::AdOverlayOf(w);
+        if (!v.fullScreen) return false;
+        if (v.closable) Tap({v.closeRect.x + v.closeRect.w / 2, v.closeRect.y + v.closeRect.h / 2});
+        else idle_ = 10;
+        return true;
+    }
+
+    void MainMenu(zb::World& w) {
+        for (const char* m : {"NoButton", "PolicyOk", "PrivacyOkay", "Accept", "Playbtn"})
+            if (TapButton(w, m)) return;
+        idle_ = 10;
+    }
+
+    int TargetAnimal() const {
+        return options_.animal ? *options_.animal : treated_ % 4;
+    }
+
+    void Selection(zb::World& w) {
+        if (TapButton(w, "WillRateUsLaterButton")) return;
+        int shown = -1;
+        if (zb::Object* animal = FindButton(w, "Panda", &shown)) {
+            int target = TargetAnimal();
+            if (shown == target) {
+                Tap(UiCentre(w, *animal));
+                idle_ = 90;
+                return;
+            }
+            bool right = shown < target;
+            if (zb::Object* arrow = FindButton(w, "NextLevelInterface", nullptr, &right)) {
+                Tap(UiCentre(w, *arrow));
+                return;
+            }
+        }
+        idle_ = 10;
+    }
+
+    // Drags `tool` so that its contact area `contact` lands on `target`,
+    // holding until `until` says the phase took the tool.
+    bool UseTool(zb::World& w, zb::Object* tool, zb::Object* contact, zb::Object* target, int hold,
+                 std::function<bool()> until = {}) {
+        zb::Collider2D* tc = LiveCollider(tool);
+        zb::Collider2D* cc = contact ? contact->GetComponent<zb::Collider2D>() : nullptr;
+        zb::Collider2D* goal = LiveCollider(target);
+        if (!tc || !cc || !goal || tool->position().z != 0) return false;
+        Vec3 grab = Centre(*tc);
+        Vec2 from = ScreenOf(w, grab);
+        if (!InView(w, from)) return false;
+        Vec3 shift = Centre(*goal) - Centre(*cc);
+        Vec2 to = ScreenOf(w, grab + shift);
+        Drag(from, to, hold, std::move(until));
+        return true;
+    }
+
+    static zb::Object* FirstLive(const std::vector<zb::Object*>& list) {
+        for (zb::Object* o : list)
+            if (LiveCollider(o)) return o;
+        return nullptr;
+    }
+
+    void Treatment(zb::World& w) {
+        auto* pm = w.FindComponent<PandaManager>();
+        if (!pm) return;
+        // Buttons first: the plunger, germs, the open mouth, the panel, Next.
+        for (const char* m : {"InjectionPressed", "MouthInteriorGerms", "MouthInteriorPressed",
+                              "Brush", "Plier", "PinPressed"})
+            if (TapSpriteButton(w, m)) return;
+        if (TapSpriteButton(w, "NextBtnPressed") || TapButton(w, "NextBtnPressed")) {
+            ++treated_;
+            idle_ = 120;
+            return;
+        }
+        // Loose teeth into their slots.
+        for (Drag_Teeth* piece : w.FindComponents<Drag_Teeth>()) {
+            zb::Collider2D* c = LiveCollider(&piece->object());
+            if (!c || !piece->myMainObj || !piece->isActiveAndEnabled()) continue;
+            Vec2 from = ScreenOf(w, Centre(*c));
+            if (!InView(w, from)) continue;
+            Vec2 to = ScreenOf(w, piece->myMainObj->position());
+            Drag(from, to, 30);
+            return;
+        }
+        // Tools onto their targets.
+        zb::Object* dust = pm->dust.empty() ? nullptr : pm->dust.front();
+        if (UseTool(w, pm->paste, pm->pasteColl, pm->brushColl, 30)) return;
+        if (dust && UseTool(w, pm->brush, pm->brushColl, dust, 900, [dust, pm] {
+                return pm->dust.empty() || pm->dust.front() != dust;
+            }))
+            return;
+        if (UseTool(w, pm->plier, pm->plierColl, FirstLive(pm->damagedTeeths), 120)) return;
+        if (UseTool(w, pm->pin, pm->pinColl, FirstLive(pm->greenDirt), 120)) return;
+        if (UseTool(w, pm->scanner, pm->scannerColl, FirstLive(pm->cracks), 120)) return;
+        if (UseTool(w, pm->injection, pm->injecColl, FirstLive(pm->pimples), 120)) return;
+        idle_ = 10;
+    }
+
+    Options options_;
+    std::deque<Gesture> gestures_;
+    Vec2 pointer_{680, 384};
+    int idle_ = 0;
+    int lastScene_ = -2;
+    int treated_ = 0;
+    bool done_ = false;
 };
 
 } // namespace
 
-std::unique_ptr<Driver> MakeAutoplay(const Options&) { return std::make_unique<IdleBot>(); }
+std::unique_ptr<Driver> MakeAutoplay(const Options& options) {
+    return std::make_unique<Autoplay>(options);
+}
 
 } // namespace app

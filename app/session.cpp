@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include "game/register_game.h"
+#include "menus/selection_manager.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
@@ -89,6 +90,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     }
 
     ResetGameStatics();
+    // Starting straight in the treatment: --animal picks the patient, as the
+    // selection screen would have.
+    if (options.animal) SelectionManager::selectedAnimal = *options.animal;
     s->registry_ = std::make_unique<zb::Registry>();
     RegisterGameTypes(*s->registry_);
 

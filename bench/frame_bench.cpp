@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/physics2d/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/camera.h"

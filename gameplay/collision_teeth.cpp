@@ -88,7 +88,8 @@ void Collision_Teeth::EndTrayStage() {
     zb::World& w = world();
     w.tweens().Move(*m.Tray, {-16, 0, 0}, 1).SetLink(m).OnComplete([&w, &m] {
         if (m.pinGrid) {
-            if (auto* sr = m.pinGrid->GetComponent<zb::SpriteRenderer>()) w.tweens().Fade(*sr, 1, 1);
+            if (auto* sr = m.pinGrid->GetComponent<zb::SpriteRenderer>())
+                w.tweens().Fade(*sr, 1, 1);
             steps::SetCollider(m.pinGrid, true);
             steps::SetAnimator(m.pinGrid, true);
         }
@@ -116,7 +117,8 @@ void Collision_Teeth::Delay() {
     if (!mainScript) return;
     PandaManager& m = *mainScript;
     closingIndex_ = m.randomCracks;
-    if (InRange(m.teethPuzzle, closingIndex_)) steps::SetActive(m.teethPuzzle[closingIndex_], false);
+    if (InRange(m.teethPuzzle, closingIndex_))
+        steps::SetActive(m.teethPuzzle[closingIndex_], false);
     steps::ReportPlay(world(), "Puzzle  Ended " + PatientName(m));
     steps::SetAnimator(m.scanner, true);
     steps::SetCollider(m.scanner, true);

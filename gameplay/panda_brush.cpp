@@ -1,6 +1,127 @@
+// Toothpaste and brushing: the brush and the tube come in, the tube squeezes
+// a blob of paste onto the brush head, and the brush scrubs every dust item
+// away. The end brings the tool panel back with the plier button ready.
+#include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "menus/setting_handler.h"
+#include "platform/core/world.h"
+#include "platform/render/particle_system.h"
+#include "platform/services/random.h"
+#include "platform/tween/tweens.h"
 
-void PandaManager::Brush() {}
-void PandaManager::ToothpasteContact() {}
-void PandaManager::BrushContact() {}
-void PandaManager::EndBrushing() {}
+#include <algorithm>
+
+namespace {
+
+constexpr zb::Vec3 kPanelAway{-16.48f, 0, 0};
+constexpr zb::Vec3 kPanelIn{-7.62f, 0, 0};
+constexpr zb::Vec3 kBrushIn{6.56f, -2.9f, 0};
+constexpr zb::Vec3 kBrushOut{15.37f, 0, 0};
+constexpr zb::Vec3 kPasteIn{-6.62f, -1.94f, 0};
+constexpr zb::Vec3 kPasteOnBrush{3.87f, -1.83f, 0};
+constexpr zb::Vec3 kPasteSqueezed{3.45f, -1.65f, 0};
+constexpr zb::Vec3 kPasteOut{-12.84f, -1.03f, 0};
+// Dirt taken off a dust item in each frame it is scrubbed.
+constexpr float kScrub = 0.1f;
+
+// A used-up panel button: dimmed, still, and deaf to taps.
+void UseUpButton(zb::World& world, zb::Object* button) {
+    if (!button) return;
+    if (auto* sr = button->GetComponent<zb::SpriteRenderer>()) world.tweens().Fade(*sr, 0.5f, 1);
+    steps::SetAnimator(button, false);
+    steps::SetCollider(button, false);
+}
+
+} // namespace
+
+void PandaManager::Brush() {
+    if (SettingHandler::isDrag) return;
+    steps::Play("Click");
+    UseUpButton(world(), gridBrush);
+    auto& tw = world().tweens();
+    if (grid) tw.Move(*grid, kPanelAway, 1).SetLink(*this);
+    steps::Stop("Back Swipe");
+    if (!brush) return;
+    tw.Move(*brush, kBrushIn, 1).SetLink(*this).OnComplete([this] {
+        steps::Stop("Back Swipe");
+        if (paste) world().tweens().Move(*paste, kPasteIn, 1).SetLink(*this);
+    });
+}
+
+void PandaManager::ToothpasteContact() {
+    if (!steps::Touching(pasteColl, brushColl)) return;
+    steps::Play("Task Complete");
+    steps::SetActive(indicator, false);
+    steps::SetCollider(paste, false);
+    DragObject = nullptr;
+    auto& tw = world().tweens();
+    tw.Move(*paste, kPasteOnBrush, 1).SetLink(*this).OnComplete([this] {
+        auto& tw = world().tweens();
+        if (pasteCream) tw.Scale(*pasteCream, 1, 2).SetLink(*this);
+        steps::SetCollider(mouthColl, true);
+        steps::SetActive(endParticles, false);
+        steps::Stop("Back Swipe");
+        tw.Move(*paste, kPasteSqueezed, 3).SetLink(*this).OnComplete([this] {
+            world().tweens().Move(*paste, kPasteOut, 1).SetLink(*this);
+            steps::SetActive(endParticles, true);
+            steps::Play("Task Complete");
+            // The brush, with its paste, is ready to be picked up.
+            steps::SetCollider(brush, true);
+            steps::SetAnimator(brush, true);
+        });
+    });
+}
+
+void PandaManager::BrushContact() {
+    // With no dust left the brush only follows the pointer.
+    if (dust.empty()) return;
+    randomDust = world().random().Range(0, static_cast<int>(dust.size()));
+    if (!steps::Touching(brushColl, mouthColl)) {
+        steps::Stop("Tooth Brush Sound");
+        steps::SetActive(frontBrush, true);
+        steps::SetActive(backBrush, false);
+        if (brushParticles) brushParticles->Stop();
+        return;
+    }
+    steps::Play("Tooth Brush Sound");
+    if (bubbles) bubbles->Play();
+    steps::SetActive(frontBrush, false);
+    steps::SetActive(backBrush, true);
+
+    Object* item = dust[randomDust];
+    if (!item || !steps::Touching(brushColl, item)) return;
+    if (brushParticles && !brushParticles->isPlaying()) brushParticles->Play();
+    auto* sr = item->GetComponent<zb::SpriteRenderer>();
+    if (!sr) return;
+    sr->color = {1, 1, 1, sr->color.a - kScrub};
+    if (sr->color.a > 0) return;
+    // The item stays in the scene, invisible.
+    steps::SetActive(pasteCream, false);
+    dust.erase(dust.begin() + randomDust);
+    steps::SetActive(endParticles, false);
+    if (dust.empty()) EndBrushing();
+}
+
+void PandaManager::EndBrushing() {
+    DragObject = nullptr;
+    steps::Stop("Tooth Brush Sound");
+    if (bubbles) bubbles->Stop();
+    steps::SetActive(endParticles, true);
+    steps::Play("Task Complete");
+    steps::SetActive(upperIndi, false);
+    brush->SetPosition(my_pos);
+    steps::SetCollider(brush, false);
+    steps::SetActive(frontBrush, true);
+    steps::SetActive(backBrush, false);
+    auto& tw = world().tweens();
+    tw.Move(*brush, kBrushOut, 1).SetLink(*this).OnComplete([this] {
+        if (grid) world().tweens().Move(*grid, kPanelIn, 1).SetLink(*this);
+    });
+    if (auto* animator = brush->GetComponent<zb::Animator>()) world().Destroy(*animator);
+    if (plierGrid) {
+        if (auto* sr = plierGrid->GetComponent<zb::SpriteRenderer>())
+            tw.Fade(*sr, 1, 1).SetLink(*this);
+        steps::SetCollider(plierGrid, true);
+        steps::SetAnimator(plierGrid, true);
+    }
+}

@@ -1,4 +1,38 @@
+// The end of a treatment: the mouth closes, Next replaces the settings
+// button and leads back to the animal selection through the loading screen.
+#include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "menus/loading_scene.h"
+#include "menus/setting_handler.h"
+#include "platform/core/world.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/log.h"
+#include "platform/tween/tweens.h"
 
-void PandaManager::OpenMouthClose() {}
-void PandaManager::NextBtnPressed() {}
+namespace {
+
+constexpr int kLoadingScene = 1;
+constexpr int kSelectionScene = 2;
+
+} // namespace
+
+void PandaManager::OpenMouthClose() {
+    Object* body = Body();
+    if (Object* closed = body ? body->GetChild(3) : nullptr) {
+        closed->SetActive(true);
+        if (auto* sr = closed->GetComponent<zb::SpriteRenderer>()) world().tweens().Fade(*sr, 1, 2);
+    }
+    steps::SetActive(nextBtn, true);
+    steps::SetActive(setBtn, false);
+}
+
+void PandaManager::NextBtnPressed() {
+    if (SettingHandler::isDrag) return;
+    Object* patient = Patient();
+    const std::string text = "Game Play Completed " + (patient ? patient->name() : std::string());
+    steps::ReportPlay(world(), text);
+    world().log().Info(text);
+    steps::Play("Task Complete");
+    LoadingScene::sceneInd = kSelectionScene;
+    world().scenes().LoadScene(kLoadingScene);
+}

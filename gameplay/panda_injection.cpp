@@ -1,7 +1,101 @@
+// Injection: the syringe dragged onto a pimple sticks there; a tap on the
+// plunger treats the pimple, and the syringe hops back into the child's hand
+// for the next one. After the last pimple the syringe leaves, the mouth is
+// hidden and the closing follows.
+#include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "menus/setting_handler.h"
+#include "platform/core/world.h"
+#include "platform/render/particle_system.h"
+#include "platform/services/random.h"
+#include "platform/tween/tweens.h"
 
-void PandaManager::InjectionContact() {}
-void PandaManager::InjectionPressed() {}
-void PandaManager::DelayInjection() {}
-void PandaManager::InjectionHopDone() {}
-void PandaManager::InjectionPlungerBack() {}
+namespace {
+
+// How far the plunger is pulled out, in world units.
+constexpr zb::Vec3 kPlungerPull{0.24f, 0.2f, 0};
+
+bool InRange(const std::vector<zb::Object*>& list, int index) {
+    return index >= 0 && index < static_cast<int>(list.size());
+}
+
+} // namespace
+
+void PandaManager::InjectionContact() {
+    if (pimples.empty()) return;
+    randomPimples = world().random().Range(0, static_cast<int>(pimples.size()));
+    Object* pimple = pimples[randomPimples];
+    if (!pimple || !steps::Touching(injecColl, pimple)) return;
+
+    steps::Play("Task Complete");
+    DragObject = nullptr;
+    steps::SetAnimator(pimple, false);
+    steps::SetAnimator(injection, false);
+    const zb::Vec3 at = pimple->position();
+    injection->SetPosition({at.x, at.y, 1});
+    steps::SetCollider(injection, false);
+    steps::SetCollider(injection->GetChild(1), true);
+    steps::SetActive(arrowIndi, true);
+}
+
+void PandaManager::InjectionPressed() {
+    if (SettingHandler::isDrag) return;
+    steps::Play("Click");
+    steps::SetActive(injecBottle, true);
+    auto& tw = world().tweens();
+    Object* plunger = injection ? injection->GetChild(1) : nullptr;
+    if (plunger) tw.Move(*plunger, plunger->position() + kPlungerPull, 1).SetLink(*this);
+    if (InjecLiquid) tw.Scale(*InjecLiquid, 1, 1).SetLink(*this);
+    if (InRange(pimples, randomPimples) && pimples[randomPimples])
+        tw.Scale(*pimples[randomPimples], 0, 1).SetLink(*this);
+    steps::SetActive(arrowIndi, false);
+    steps::SetCollider(plunger, false);
+    Invoke("DelayInjection", 2);
+}
+
+void PandaManager::DelayInjection() {
+    steps::SetActive(endParticles, false);
+    if (greenParticle) greenParticle->Stop();
+    // The shrunken pimple stays in the scene at scale 0.
+    if (InRange(pimples, randomPimples)) pimples.erase(pimples.begin() + randomPimples);
+    if (!injection) return;
+    world()
+        .tweens()
+        .LocalJump(*injection, {6.26f, -2.24f, 1}, 4, 1, 1)
+        .SetLink(*this)
+        .OnComplete([this] { InjectionHopDone(); });
+}
+
+void PandaManager::InjectionHopDone() {
+    steps::SetCollider(injection, true);
+    auto& tw = world().tweens();
+    if (Object* plunger = injection->GetChild(1))
+        tw.Move(*plunger, plunger->position() - kPlungerPull, 1.5f)
+            .SetLink(*this)
+            .OnComplete([this] { InjectionPlungerBack(); });
+    if (InjecLiquid) tw.Scale(*InjecLiquid, 0, 1).SetLink(*this);
+    if (injectParticles) injectParticles->Play();
+}
+
+void PandaManager::InjectionPlungerBack() {
+    // Back in the child's hand without a new pick-up.
+    DragObject = injection;
+    steps::SetAnimator(injection, true);
+    if (injectParticles) injectParticles->Stop();
+    if (!pimples.empty()) return;
+
+    steps::SetActive(endParticles, true);
+    steps::Play("Task Complete");
+    DragObject = nullptr;
+    steps::SetCollider(injection, false);
+    if (trayColl && openMouth) trayColl->SetParent(openMouth, true);
+    world().tweens().Move(*injection, {20.37f, -1.16f, 0}, 1).SetLink(*this).OnComplete([this] {
+        steps::SetActive(mouthInterior, false);
+        Object* patient = Patient();
+        steps::ReportPlay(world(), "Mouth Interior Completed " +
+                                       (patient ? patient->name() : std::string()));
+        steps::SetActive(openMouth, false);
+        if (Object* body = Body()) steps::SetActive(body->GetChild(2), false);
+        Invoke("OpenMouthClose", 0.2);
+    });
+}

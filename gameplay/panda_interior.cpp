@@ -6,8 +6,6 @@
 #include "platform/core/world.h"
 #include "platform/tween/tweens.h"
 
-#include <memory>
-
 namespace {
 
 constexpr int kGermsBeforeInjection = 4;

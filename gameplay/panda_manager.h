@@ -25,6 +25,7 @@ namespace zb {
 class Object;
 class ParticleSystem;
 class Registry;
+class TweenRef;
 } // namespace zb
 
 class PandaManager : public zb::Component {
@@ -143,7 +144,11 @@ private:
     void EndBrushing();
     void ExtractDamageTeeth1(Object& tooth);
     void ExtractDamageTeeth2(Object& tooth);
-    void PullTooth(Object& tooth, const zb::Vec3& jumpTarget, bool resetSortingAtEnd);
+    // The patient flinches: the body turns through `angles` and back to rest.
+    void ShakeBody(std::vector<float> angles);
+    // Throws the tooth out of the mouth; returns the jump, whose end is the
+    // end of the extraction.
+    zb::TweenRef PullTooth(Object& tooth, const zb::Vec3& jumpTarget);
     void EndExtraction(Object& tooth);
     // Set while an extraction runs, from the hit to its end step: keeps a new
     // pick-up of the pliers from starting a second one.

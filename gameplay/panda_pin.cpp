@@ -29,7 +29,8 @@ void PandaManager::PinPressed() {
     if (SettingHandler::isDrag) return;
     steps::Play("Click");
     if (pinGrid) {
-        if (auto* sr = pinGrid->GetComponent<zb::SpriteRenderer>()) world().tweens().Fade(*sr, 0.5f, 1);
+        if (auto* sr = pinGrid->GetComponent<zb::SpriteRenderer>())
+            world().tweens().Fade(*sr, 0.5f, 1);
         steps::SetAnimator(pinGrid, false);
         steps::SetCollider(pinGrid, false);
     }

@@ -22,11 +22,9 @@ void PandaManager::ScannerContact() {
     snapping_ = true;
     scannerRest_ = my_pos;
     const zb::Vec3 at = crack->position();
-    world()
-        .tweens()
-        .Move(*scanner, {at.x, at.y, 0}, 0.2f)
-        .SetLink(*this)
-        .OnComplete([this, crack] { CrackFound(*crack); });
+    world().tweens().Move(*scanner, {at.x, at.y, 0}, 0.2f).SetLink(*this).OnComplete([this, crack] {
+        CrackFound(*crack);
+    });
 }
 
 void PandaManager::CrackFound(Object& crack) {

@@ -1,6 +1,61 @@
+// Start-up of the treatment: the chosen patient is shown and grows, greets
+// the child, and when fully grown gets its open mouth and the tool panel.
+#include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "menus/selection_manager.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/services/log.h"
+#include "platform/tween/tweens.h"
 
-void PandaManager::Start() {}
-void PandaManager::DelaySound() {}
-zb::Object* PandaManager::Patient() const { return nullptr; } // {}
-zb::Object* PandaManager::Body() const { return nullptr; } // {}
+namespace {
+
+// 85:48, forced whatever the window's shape.
+constexpr float kAspect = 1.7708334f;
+constexpr float kGrowSeconds = 3;
+constexpr double kGreetingDelay = 1.8;
+constexpr zb::Vec3 kPanelIn{-7.62f, 0, 0};
+
+} // namespace
+
+void PandaManager::Start() {
+    Object* patient = Patient();
+    const std::string text = "Game Play Started " + (patient ? patient->name() : std::string());
+    steps::ReportPlay(world(), text);
+    world().log().Info(text);
+
+    if (zb::Camera* cam = world().mainCamera()) cam->aspect = kAspect;
+    Invoke("DelaySound", kGreetingDelay);
+
+    if (!patient) return;
+    patient->SetActive(true);
+    Object* body = Body();
+    if (!body) return;
+    world().tweens().Scale(*body, 1, kGrowSeconds).SetLink(*this).OnComplete([this] {
+        Object* grown = Body();
+        // The chair stays behind when the body is shaken by the pliers.
+        if (Object* chair = grown->GetChild(0)) chair->SetParent(Patient(), true);
+        if (openMouth) {
+            openMouth->SetParent(grown, true);
+            openMouth->SetActive(true);
+        }
+        if (grid) world().tweens().Move(*grid, kPanelIn, 1).SetLink(*this);
+        if (greenParticle) greenParticle->Play();
+    });
+}
+
+void PandaManager::DelaySound() {
+    steps::Play("Animal Grown");
+}
+
+zb::Object* PandaManager::Patient() const {
+    // An index from a stale selection must not read past the list.
+    const int i = SelectionManager::selectedAnimal;
+    return i >= 0 && i < static_cast<int>(Animals.size()) ? Animals[i] : nullptr;
+}
+
+zb::Object* PandaManager::Body() const {
+    Object* patient = Patient();
+    return patient ? patient->GetChild(0) : nullptr;
+}

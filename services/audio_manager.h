@@ -24,6 +24,9 @@ struct Sound {
 
 class AudioManager : public zb::Component {
 public:
+    static constexpr int kMenuMusic = 0;
+    static constexpr int kGameMusic = 1;
+
     std::vector<Sound> sounds;
     bool isSoundMute = false;
     static AudioManager* instance;
@@ -31,11 +34,22 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
+    // Starts an effect unless it is already playing (or effects are muted).
     void Play(const std::string& name);
+    // Starts an effect from the beginning, also when it is playing.
     void PlayClick(const std::string& name);
+    // Stops an effect; works while muted too.
     void Stop(const std::string& name);
+    // true: the music of the active scene (menu track in the main menu, the
+    // game track elsewhere), restarted; false: both tracks stopped.
     void BgController(bool play);
+    // Stops every effect; the music plays on.
     void KillAllSounds();
 
     static void Register(zb::Registry& registry);
+
+private:
+    // The first entry called `name` with a player, or nullptr (logged).
+    Sound* Find(const std::string& name);
+    bool HasMusic();
 };

@@ -57,6 +57,7 @@ World::World(WorldConfig config, Backends backends)
     analytics_ = backends.analytics ? std::move(backends.analytics)
                                     : std::make_unique<MemoryAnalytics>();
     ads_ = std::move(backends.ads);
+    if (ads_) ads_->Attach(*this);
     render_ = backends.render;
     tweens_ = std::make_unique<Tweens>(*this);
     timers_ = std::make_unique<Timers>(*this);

@@ -25,8 +25,8 @@ class Input {
 public:
     void Push(const InputEvent& e) { queue_.push_back(e); }
     void Sample();
-    // While blocked (a full-screen ad is shown), the game sees no press and
-    // no held pointer; the position still follows.
+    // While blocked (a full-screen ad is shown), the game sees no press, no
+    // held pointer and no key; the position still follows.
     void SetBlocked(bool blocked) { blocked_ = blocked; }
     bool blocked() const { return blocked_; }
 
@@ -39,8 +39,9 @@ public:
     bool rawHeld() const { return held_; }
     bool rawUp() const { return up_; }
 
-    bool GetKey(Key k) const { return k == Key::Escape && escapeHeld_; }
-    bool GetKeyDown(Key k) const { return k == Key::Escape && escapeDown_; }
+    bool GetKey(Key k) const { return !blocked_ && k == Key::Escape && escapeHeld_; }
+    bool GetKeyDown(Key k) const { return !blocked_ && k == Key::Escape && escapeDown_; }
+    bool rawKeyDown(Key k) const { return k == Key::Escape && escapeDown_; }
 
     // Only one pointer is ever tracked; the switch is kept for the game.
     bool multiTouchEnabled = true;

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <unistd.h>
 
 namespace {
 
@@ -22,10 +21,7 @@ struct PrefsFile : ::testing::Test {
         fs::create_directories(dir);
         path = (dir / "prefs.json").string();
     }
-    ~PrefsFile() override {
-        fs::permissions(dir, fs::perms::owner_all);
-        fs::remove_all(dir);
-    }
+    ~PrefsFile() override { fs::remove_all(dir); }
     fs::path dir;
     std::string path;
     zb::Log log;
@@ -74,11 +70,11 @@ TEST_F(PrefsFile, BadValuesAreSkippedAndAnUnwritableFolderIsLogged) {
     EXPECT_FALSE(prefs.HasKey("huge"));
     EXPECT_EQ(log.ErrorCount(), 2);
 
-    if (geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    // A folder that vanished under the game (even root cannot write there).
+    zb::Prefs lost(log, (dir / "gone" / "prefs.json").string());
     log.Clear();
-    prefs.SetInt("good", 4);
-    EXPECT_EQ(prefs.GetInt("good"), 4) << "the value is kept for this run";
+    lost.SetInt("good", 4);
+    EXPECT_EQ(lost.GetInt("good"), 4) << "the value is kept for this run";
     EXPECT_EQ(log.ErrorCount(), 1);
 }
 

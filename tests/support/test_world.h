@@ -9,9 +9,11 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/analytics_backend.h"
+#include "platform/sdk/local_ads.h"
 #include "platform/services/log.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,8 @@ struct TestWorldOptions {
     uint64_t seed = 1;
     std::vector<std::string> buildList;
     bool online = true;
+    // Gives the world the local ad network with these settings (none by default).
+    std::optional<zb::LocalAdSettings> localAds;
 };
 
 class TestWorld {
@@ -41,6 +45,7 @@ public:
         auto analyticsOwned = std::make_unique<zb::MemoryAnalytics>();
         analytics = analyticsOwned.get();
         backends.analytics = std::move(analyticsOwned);
+        if (opts.localAds) backends.ads = zb::MakeLocalAdNetwork(*opts.localAds);
         world = std::make_unique<zb::World>(std::move(config), std::move(backends));
         if (opts.withCamera) {
             zb::Object& cam = world->CreateObject("Main Camera");

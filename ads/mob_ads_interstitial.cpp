@@ -1,0 +1,66 @@
+// The interstitial rotation over InterstitialIds and its handlers.
+#include "ads/mob_ads_bind.h"
+#include "ads/mob_ads_network.h"
+#include "platform/services/log.h"
+
+void MobAdsNetwork::LoadInterstitial(int id) {
+    // An empty list would send the rotation round for ever: interstitials
+    // are simply off then.
+    if (InterstitialIds.empty()) {
+        world().log().Error("No interstitial ad units set: interstitials are off");
+        return;
+    }
+    if (id < 0 || id >= static_cast<int>(InterstitialIds.size())) {
+        LoadInterstitial();
+        return;
+    }
+    zb::AdsSdk* sdk = Sdk();
+    if (!sdk) return;
+    if (interstitial) {
+        interstitial->Destroy();
+        interstitial.reset();
+    }
+    interstitial = sdk->CreateInterstitial(InterstitialIds[static_cast<size_t>(id)]);
+    zb::AdEvents events;
+    events.loaded = Bind(&MobAdsNetwork::HandleInterstitialLoaded);
+    events.failedToLoad = Bind(&MobAdsNetwork::HandleInterstitialFailedToLoad);
+    events.opening = Bind(&MobAdsNetwork::HandleInterstitialOpened);
+    events.closed = Bind(&MobAdsNetwork::HandleInterstitialClosed);
+    events.leftApplication = Bind(&MobAdsNetwork::HandleInterstitialLeftApplication);
+    interstitial->Subscribe(std::move(events));
+    interstitial->Load(CreateAdRequest());
+}
+
+void MobAdsNetwork::LoadInterstitial() {
+    ++interstitialCounter;
+    if (interstitialCounter >= static_cast<int>(InterstitialIds.size())) interstitialCounter = 0;
+    LoadInterstitial(interstitialCounter);
+}
+
+void MobAdsNetwork::ShowInterstitial() {
+    if (interstitial && interstitial->IsLoaded()) interstitial->Show();
+}
+
+void MobAdsNetwork::HandleInterstitialLoaded() {
+    world().log().Info("HandleInterstitialLoaded event received");
+}
+
+void MobAdsNetwork::HandleInterstitialFailedToLoad(const std::string& message) {
+    world().log().Info("HandleInterstitialFailedToLoad event received with message: " + message);
+    if (interstitial) interstitial->Unsubscribe();
+    LoadInterstitial();
+}
+
+void MobAdsNetwork::HandleInterstitialOpened() {
+    world().log().Info("HandleInterstitialOpened event received");
+}
+
+void MobAdsNetwork::HandleInterstitialClosed() {
+    world().log().Info("HandleInterstitialClosed event received");
+    if (interstitial) interstitial->Unsubscribe();
+    LoadInterstitial();
+}
+
+void MobAdsNetwork::HandleInterstitialLeftApplication() {
+    world().log().Info("HandleInterstitialLeftApplication event received");
+}

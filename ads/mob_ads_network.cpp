@@ -1,0 +1,147 @@
+#include "ads/mob_ads_network.h"
+
+#include "ads/mob_ads_bind.h"
+
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
+#include "platform/services/application.h"
+#include "platform/services/log.h"
+#include "platform/services/prefs.h"
+
+std::unique_ptr<zb::BannerAd> MobAdsNetwork::bannerView;
+std::unique_ptr<zb::InterstitialAd> MobAdsNetwork::interstitial;
+std::unique_ptr<zb::RewardedAd> MobAdsNetwork::rewardedAd;
+MobAdsNetwork* MobAdsNetwork::instance = nullptr;
+
+zb::AdsSdk* MobAdsNetwork::Sdk() {
+    zb::AdsSdk* sdk = world().ads();
+    if (!sdk && !noSdkLogged_) {
+        noSdkLogged_ = true;
+        world().log().Info("No ad SDK: ads are off");
+    }
+    return sdk;
+}
+
+void MobAdsNetwork::Awake() {
+    if (!instance) {
+        object().MarkDontDestroyOnLoad();
+        instance = this;
+    } else {
+        world().Destroy(object());
+    }
+}
+
+void MobAdsNetwork::Start() {
+    if (instance && instance->initialized) return;
+    if (PackageName.empty())
+        world().log().Error("Enter a valid package name in inspector view!");
+    else
+        world().log().Info("Package Name IS :" + PackageName);
+}
+
+void MobAdsNetwork::OnDestroy() {
+    // The ads belong to the surviving service; they go with it (at the end
+    // of the run), so that nothing stays on screen without an owner.
+    if (instance != this) return;
+    instance = nullptr;
+    ResetStatics();
+}
+
+void MobAdsNetwork::InitializeAds() {
+    if (initialized) return;
+    zb::AdsSdk* sdk = Sdk();
+    if (!sdk) return;
+    zb::Prefs& prefs = world().prefs();
+    sdk->SetPartnerConsent(prefs.HasKey("ConsentSet") && prefs.GetInt("ConsentSet") == 1);
+    sdk->Initialize(Bind(&MobAdsNetwork::HandleInitializationComplete));
+}
+
+void MobAdsNetwork::HandleInitializationComplete(const zb::AdInitStatus&) {
+    initialized = true;
+    if (intersitialUsed) LoadInterstitial(0);
+    if (bannerUsed) loadBanner();
+    if (rewardedAdUsed) CreateAndLoadRewardedAd();
+    interstitialCounter = 0;
+    if (zb::AdsSdk* sdk = Sdk()) sdk->SetPauseAppWhileShowing(true);
+}
+
+zb::AdRequest MobAdsNetwork::CreateAdRequest() {
+    zb::AdRequest request;
+    request.AddKeyword("game");
+    if (world().prefs().GetInt("ConsentSet") != 1) request.AddExtra("npa", "1");
+    return request;
+}
+
+void MobAdsNetwork::RateUs() {
+    world().app().OpenURL("market://details?id=" + PackageName);
+}
+
+// ------------------------------------------------------------------ banner
+
+void MobAdsNetwork::loadBanner() {
+    zb::AdsSdk* sdk = Sdk();
+    if (!sdk) return;
+    if (bannerView) {
+        bannerView->Destroy();
+        bannerView.reset();
+    }
+    bannerView = sdk->CreateBanner(BannerID, zb::AdSize::SmartBanner, zb::AdPosition::Top);
+    zb::AdEvents events;
+    events.loaded = Bind(&MobAdsNetwork::HandleAdLoaded);
+    events.failedToLoad = Bind(&MobAdsNetwork::HandleAdFailedToLoad);
+    events.opening = Bind(&MobAdsNetwork::HandleAdOpened);
+    events.closed = Bind(&MobAdsNetwork::HandleAdClosed);
+    events.leftApplication = Bind(&MobAdsNetwork::HandleAdLeftApplication);
+    bannerView->Subscribe(std::move(events));
+    bannerView->Load(CreateAdRequest());
+}
+
+void MobAdsNetwork::showBanner() {
+    if (bannerView) bannerView->Show();
+}
+
+void MobAdsNetwork::HideBanner() {
+    if (bannerView) bannerView->Hide();
+}
+
+void MobAdsNetwork::HandleAdLoaded() { world().log().Info("HandleAdLoaded event received"); }
+
+void MobAdsNetwork::HandleAdFailedToLoad(const std::string& message) {
+    world().log().Info("HandleFailedToReceiveAd event received with message: " + message);
+}
+
+void MobAdsNetwork::HandleAdOpened() { world().log().Info("HandleAdOpened event received"); }
+
+void MobAdsNetwork::HandleAdClosed() { world().log().Info("HandleAdClosed event received"); }
+
+void MobAdsNetwork::HandleAdLeftApplication() {
+    world().log().Info("HandleAdLeftApplication event received");
+}
+
+// ------------------------------------------------------------ registration
+
+void MobAdsNetwork::Register(zb::Registry& registry) {
+    registry.Add<MobAdsNetwork>("MobAdsNetwork")
+        .Field("BannerID", &MobAdsNetwork::BannerID)
+        .Field("RewardedVideoId", &MobAdsNetwork::RewardedVideoId)
+        .Field("PackageName", &MobAdsNetwork::PackageName)
+        .Field("InterstitialIds", &MobAdsNetwork::InterstitialIds)
+        .Field("bannerUsed", &MobAdsNetwork::bannerUsed)
+        .Field("intersitialUsed", &MobAdsNetwork::intersitialUsed)
+        .Field("rewardedAdUsed", &MobAdsNetwork::rewardedAdUsed)
+        .Method("InitializeAds", &MobAdsNetwork::InitializeAds)
+        .Method("showBanner", &MobAdsNetwork::showBanner)
+        .Method("HideBanner", &MobAdsNetwork::HideBanner)
+        .Method("ShowInterstitial", &MobAdsNetwork::ShowInterstitial)
+        .Method("RateUs", &MobAdsNetwork::RateUs);
+}
+
+void MobAdsNetwork::ResetStatics() {
+    instance = nullptr;
+    if (bannerView) bannerView->Destroy();
+    if (interstitial) interstitial->Destroy();
+    bannerView.reset();
+    interstitial.reset();
+    rewardedAd.reset();
+}

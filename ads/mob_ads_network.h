@@ -1,0 +1,94 @@
+#pragma once
+// The ad service: initialises the ad SDK once with the player's consent,
+// keeps one banner, one interstitial and one rewarded ad loaded, shows them
+// when asked, reloads each full-screen ad after it was shown or failed, and
+// logs every SDK event. Interstitial units are used in rotation. The first
+// service survives scene loads; a copy met in a later scene destroys itself
+// at creation. Everyone reaches it through `instance`.
+#include "platform/core/component.h"
+#include "platform/sdk/ads_sdk.h"
+#include "platform/sdk/local_ads.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zb {
+class Registry;
+}
+
+class MobAdsNetwork : public zb::Component {
+public:
+    std::string BannerID = zb::kLocalTestBannerUnit;
+    std::string RewardedVideoId = zb::kLocalTestRewardedUnit;
+    std::string PackageName;
+    std::vector<std::string> InterstitialIds;
+    // Index of the interstitial unit the rotation loaded last.
+    int interstitialCounter = -1;
+    // One ad object per format, replaced on every reload.
+    static std::unique_ptr<zb::BannerAd> bannerView;
+    static std::unique_ptr<zb::InterstitialAd> interstitial;
+    static std::unique_ptr<zb::RewardedAd> rewardedAd;
+    bool initialized = false;
+    // Which formats load when initialisation completes.
+    bool bannerUsed = true;
+    bool intersitialUsed = true;
+    bool rewardedAdUsed = true;
+    static MobAdsNetwork* instance;
+    // The caller's callbacks for the rewarded ad being shown.
+    std::function<void()> successAction;
+    std::function<void()> failAction;
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void InitializeAds();
+    void showBanner();
+    void HideBanner();
+    void ShowInterstitial();
+    // `Success` runs when the player earns the reward; `Fail` when no ad can
+    // be shown. Neither runs when the ad is closed before the reward.
+    void ShowRewardedAd(std::function<void()> Success, std::function<void()> Fail);
+    void RateUs();
+
+    zb::AdRequest CreateAdRequest();
+    void loadBanner();
+    void LoadInterstitial(int id);
+    void LoadInterstitial();
+    void CreateAndLoadRewardedAd();
+    void RemoveRewardedEvents();
+
+    static void Register(zb::Registry& registry);
+    static void ResetStatics();
+
+private:
+    void HandleInitializationComplete(const zb::AdInitStatus& status);
+
+    void HandleAdLoaded();
+    void HandleAdFailedToLoad(const std::string& message);
+    void HandleAdOpened();
+    void HandleAdClosed();
+    void HandleAdLeftApplication();
+
+    void HandleInterstitialLoaded();
+    void HandleInterstitialFailedToLoad(const std::string& message);
+    void HandleInterstitialOpened();
+    void HandleInterstitialClosed();
+    void HandleInterstitialLeftApplication();
+
+    void HandleRewardedAdLoaded();
+    void HandleRewardedAdFailedToLoad(const std::string& message);
+    void HandleRewardedAdOpening();
+    void HandleRewardedAdFailedToShow(const std::string& message);
+    void OnSuccess(const zb::AdReward& reward);
+    void HandleRewardedAdClosed();
+
+    // Wraps a handler so that an event arriving after this component is gone
+    // does nothing.
+    template <class... A> std::function<void(A...)> Bind(void (MobAdsNetwork::*handler)(A...));
+    zb::AdsSdk* Sdk();
+
+    bool noSdkLogged_ = false;
+};

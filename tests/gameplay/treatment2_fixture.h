@@ -1,0 +1,454 @@
+#pragma once
+// A small treatment scene built in code for the phases after the pliers: the
+// controller with every reference it reads, one patient, the tray stage, the
+// pin and its dirt, the scanner, two cracks with their puzzle boards, the
+// mouth interior and the syringe. Geometry is chosen so that each target can
+// be reached with a short drag; positions are world units.
+#include "gameplay/collision_teeth.h"
+#include "gameplay/drag_teeth.h"
+#include "gameplay/panda_manager.h"
+#include "menus/setting_handler.h"
+#include "platform/physics2d/collider.h"
+#include "platform/render/animator.h"
+#include "platform/render/particle_system.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/trace.h"
+#include "services/my_button.h"
+#include "support/run_game.h"
+#include "support/test_world.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace treatment2 {
+
+using zb::Object;
+using zb::Vec3;
+
+struct FixtureOptions {
+    Vec3 crack1{-1.2f, -0.4f, 0};
+    Vec3 crack2{1.2f, -0.4f, 0};
+    int germs = 4;
+    uint64_t seed = 1;
+    std::vector<std::string> buildList;
+};
+
+// Trace lines of one kind, read back from the world's trace file.
+struct TraceLine {
+    int frame = 0;
+    std::string kind, name;
+};
+
+class Fixture {
+public:
+    // Where the tools rest once they have come in.
+    static constexpr Vec3 kPinRest{6, -2.29f, 0};
+    static constexpr Vec3 kScannerRest{6.52f, -2.59f, 0};
+    static constexpr Vec3 kInjectionRest{5.59f, -2.26f, 0};
+    // Working points relative to each tool's centre.
+    static constexpr Vec3 kPinTip{-1.5f, 0.1f, 0};
+    static constexpr Vec3 kScannerHead{-1.06f, 0.04f, 0};
+    static constexpr Vec3 kNeedle{-1.44f, 0, 0};
+
+    explicit Fixture(FixtureOptions o = {}) : t(WorldOptions(o)), dir(UniqueName()) {
+        std::string error;
+        t.w().trace().Open(dir / "trace.jsonl", &error);
+        zb::SceneLoader::LoadFile(t.w(), std::string(ZB_CONTENT_DIR) +
+                                             "/scenes/prefabs/audio_manager.json");
+        Build(o);
+    }
+
+    zb::World& w() { return t.w(); }
+
+    static zbtest::TestWorldOptions WorldOptions(const FixtureOptions& o) {
+        zbtest::TestWorldOptions w;
+        w.seed = o.seed;
+        w.buildList = o.buildList;
+        return w;
+    }
+
+    // ------------------------------------------------------------ building
+
+    Object& Make(const std::string& name, Object* parent = nullptr, Vec3 at = {}) {
+        Object& o = t.w().CreateObject(name, parent);
+        o.SetLocalPosition(at);
+        return o;
+    }
+    static zb::SpriteRenderer& Sprite(Object& o, int order, bool on = true) {
+        auto& s = o.AddComponent<zb::SpriteRenderer>();
+        s.sortingOrder = order;
+        s.SetEnabled(on);
+        return s;
+    }
+    static zb::BoxCollider2D& Box(Object& o, float wx, float hy, bool on = true) {
+        auto& b = o.AddComponent<zb::BoxCollider2D>();
+        b.size = {wx, hy};
+        b.SetEnabled(on);
+        return b;
+    }
+    static zb::Animator& Anim(Object& o, bool on = true) {
+        auto& a = o.AddComponent<zb::Animator>();
+        a.SetEnabled(on);
+        return a;
+    }
+    MyButton& Button(Object& o, const std::string& method, int param = -1) {
+        auto& b = o.AddComponent<MyButton>();
+        b.targetObject = managerObject;
+        b.methodName = method;
+        b.parameterInt = param;
+        return b;
+    }
+    // A tool with its sprite, collider, idle animator and contact area.
+    Object& Tool(const std::string& name, Vec3 at, float wx, float hy, Vec3 tip) {
+        Object& o = Make(name, nullptr, at);
+        Sprite(o, 12);
+        Box(o, wx, hy);
+        Anim(o);
+        Box(Make(name + " tip", &o, tip), 0.3f, 0.3f);
+        return o;
+    }
+    Drag_Teeth& Piece(Object& o, ItemType type, ItemWorking working, Object* slot) {
+        auto& d = o.AddComponent<Drag_Teeth>();
+        d.itemType = type;
+        d.itemWorking = working;
+        d.myMainObj = slot;
+        return d;
+    }
+    Object& Slot(const std::string& name, Object* parent, Vec3 at, ItemType type, int order) {
+        Object& s = Make(name, parent, at);
+        Sprite(s, order, false);
+        Box(s, 0.6f, 0.6f, false);
+        Anim(s, false);
+        s.AddComponent<Collision_Teeth>().itemType = type;
+        return s;
+    }
+
+    void Build(const FixtureOptions& o) {
+        managerObject = &Make("pandaManager");
+        m = &managerObject->AddComponent<PandaManager>();
+
+        // The patient: the body's children 3 and 4 at start become 2 and 3
+        // once the set-up has moved child 0 out.
+        patient = &Make("Panda");
+        body = &Make("body", patient);
+        for (const char* n : {"head top", "ears", "eyes", "cheeks", "closed mouth"})
+            Make(n, body);
+        cheeks = body->GetChild(3);
+        closedMouth = body->GetChild(4);
+        Sprite(*closedMouth, 5).color.a = 0;
+        closedMouth->SetActive(false);
+        m->Animals = {patient};
+
+        m->openMouth = &Make("openMouth");
+        m->grid = &Make("grid", nullptr, {-16.48f, 0, 0});
+        m->pinGrid = &Make("pinGrid", m->grid, {0, -1.95f, 0});
+        Sprite(*m->pinGrid, 5).color.a = 0.5f;
+        Box(*m->pinGrid, 1.4f, 1.4f, false);
+        Anim(*m->pinGrid, false);
+        Button(*m->pinGrid, "PinPressed");
+        m->gridBrush = &Make("gridBrush", m->grid);
+        m->plierGrid = &Make("plierGrid", m->grid);
+
+        // Tools of the first phases, out of view and closed.
+        m->paste = &Tool("Toothpaste", {-20, 8, 0}, 2.4f, 0.9f, {-1.16f, 0, 0});
+        m->pasteColl = m->paste->GetChild(0);
+        m->brush = &Tool("Brush", {-20, 6, 0}, 3.8f, 0.9f, {-1.27f, 0.16f, 0});
+        m->brushColl = m->brush->GetChild(0);
+        m->plier = &Tool("Plier", {-20, 4, 0}, 3, 0.7f, {-1.44f, 0, 0});
+        m->plierColl = m->plier->GetChild(0);
+        for (Object* tool : {m->paste, m->brush, m->plier})
+            Close(tool);
+        m->pilerTeeths = &Make("pilerTeeths");
+        for (const char* n : {"indicator", "pasteCream", "mouthColl", "backBrush", "frontBrush",
+                              "upperIndi", "arrowIndi", "injecBottle", "endParticles", "setBtn"}) {
+            Object& x = Make(n);
+            x.SetActive(std::string(n) == "frontBrush" || std::string(n) == "setBtn");
+        }
+        m->indicator = t.w().Find("indicator");
+        m->pasteCream = t.w().Find("pasteCream");
+        m->mouthColl = t.w().Find("mouthColl");
+        m->backBrush = t.w().Find("backBrush");
+        m->frontBrush = t.w().Find("frontBrush");
+        m->upperIndi = t.w().Find("upperIndi");
+        m->arrowIndi = t.w().Find("arrowIndi");
+        m->injecBottle = t.w().Find("injecBottle");
+        m->endParticles = t.w().Find("endParticles");
+        m->setBtn = t.w().Find("setBtn");
+        Object& effects = Make("effects");
+        m->brushParticles = &Make("brushParticles", &effects).AddComponent<zb::ParticleSystem>();
+        m->bubbles = &Make("bubbles", &effects).AddComponent<zb::ParticleSystem>();
+        m->greenParticle = &Make("greenParticle", &effects).AddComponent<zb::ParticleSystem>();
+        m->injectParticles = &Make("injectParticles", &effects).AddComponent<zb::ParticleSystem>();
+
+        // Tray stage: the gaps in the mouth, the tray in view with its teeth.
+        gap1 = &Slot("gap 1", m->openMouth, {-1.22f, 0.38f, 0}, ItemType::teeth, 8);
+        gap2 = &Slot("gap 2", m->openMouth, {1.22f, 0.38f, 0}, ItemType::teeth, 8);
+        m->Tray = &Make("Tray", nullptr, {5, 1.5f, 0});
+        m->trayColl = &Make("trayColl", m->Tray);
+        trayTooth1 = &TrayTooth("tray tooth 1", {0, 1, 0}, gap1);
+        trayTooth2 = &TrayTooth("tray tooth 2", {0, -1, 0}, gap2);
+
+        // Pin and dirt.
+        m->pin = &Tool("Pin", kPinRest, 3.2f, 0.4f, kPinTip);
+        m->pinColl = m->pin->GetChild(0);
+        for (int i = 0; i < 3; ++i) {
+            Object& d = Make("green dirt " + std::to_string(i), m->openMouth,
+                             {-1.5f + 1.5f * static_cast<float>(i), 1.6f, 0});
+            Sprite(d, 9);
+            Box(d, 0.7f, 0.55f);
+            Anim(d, false);
+            m->greenDirt.push_back(&d);
+        }
+
+        // Scanner, cracks and their boards.
+        m->scanner = &Tool("scanar", {16.75f, -2.59f, 0}, 2.8f, 1.1f, kScannerHead);
+        m->scannerColl = m->scanner->GetChild(0);
+        for (int i = 0; i < 2; ++i) {
+            Object& c =
+                Make("Crack " + std::to_string(i + 1), m->openMouth, i == 0 ? o.crack1 : o.crack2);
+            Sprite(c, 9);
+            Box(c, 0.5f, 0.6f);
+            Make("marker", &c).SetActive(false);
+            m->cracks.push_back(&c);
+            m->teethPuzzle.push_back(&Board("Puzzle " + std::to_string(i + 1)));
+        }
+
+        // Mouth interior, germs and pimples; the syringe.
+        m->mouthInterior = &Make("mouthInterior");
+        for (int i = 0; i < o.germs; ++i) {
+            Object& g = Make("germ " + std::to_string(i), m->mouthInterior,
+                             {-3 + 1.5f * static_cast<float>(i), 2, 0});
+            Sprite(g, 30);
+            Box(g, 1.1f, 1.1f);
+            Anim(g);
+            Button(g, "MouthInteriorGerms", i);
+            m->interiorGerms.push_back(&g);
+        }
+        for (int i = 0; i < 2; ++i) {
+            Object& p = Make("pimple " + std::to_string(i), m->mouthInterior,
+                             {-1.5f + 3 * static_cast<float>(i), -1, 0});
+            Sprite(p, 30);
+            Box(p, 0.7f, 0.5f);
+            Anim(p, false);
+            m->pimples.push_back(&p);
+        }
+        m->mouthInterior->SetActive(false);
+        m->openMouthBtn = &Make("openMouthBtn", nullptr, {-6, 3, 0});
+        Sprite(*m->openMouthBtn, 40);
+        Box(*m->openMouthBtn, 1.4f, 1.4f, false);
+        Button(*m->openMouthBtn, "MouthInteriorPressed");
+        m->indiMouth = &Make("indiMouth", m->openMouthBtn);
+        m->indiMouth->SetActive(false);
+
+        m->injection = &Tool("Injection", {20.37f, -1.16f, 0}, 3, 0.8f, kNeedle);
+        m->injecColl = m->injection->GetChild(0);
+        plunger = &Make("plunger", m->injection, {1.7f, 0, 0});
+        Sprite(*plunger, 13);
+        Box(*plunger, 1.6f, 0.5f, false);
+        Button(*plunger, "InjectionPressed");
+        m->InjecLiquid = &Make("liquid", m->injection, {0.28f, 0, 0});
+        m->InjecLiquid->SetLocalScale({0, 0, 0});
+
+        m->nextBtn = &Make("nextBtn", nullptr, {7, 4, 0});
+        Sprite(*m->nextBtn, 50);
+        Box(*m->nextBtn, 1.6f, 1.6f);
+        Button(*m->nextBtn, "NextBtnPressed");
+        m->nextBtn->SetActive(false);
+    }
+
+    static void Close(Object* tool) { tool->GetComponent<zb::Collider2D>()->SetEnabled(false); }
+    static std::string UniqueName() {
+        static int n = 0;
+        return "treatment2_" + std::to_string(++n);
+    }
+
+    // The state each phase finds when the previous one has ended.
+    void ReachScanner() {
+        Close(m->pin);
+        m->pin->SetPosition({15.31f, -2.64f, 0});
+        m->greenDirt.clear();
+        m->scanner->SetPosition(kScannerRest);
+    }
+    void ReachInterior() {
+        ReachScanner();
+        m->scanner->SetPosition({16.75f, -2.59f, 0});
+        m->cracks.clear();
+        m->teethPuzzle.clear();
+        m->openMouthBtn->GetComponent<zb::Collider2D>()->SetEnabled(true);
+        m->indiMouth->SetActive(true);
+    }
+    void ReachInjection() {
+        ReachInterior();
+        m->mouthInterior->SetActive(true);
+        Close(m->openMouthBtn);
+        m->indiMouth->SetActive(false);
+        for (Object* g : m->interiorGerms)
+            Close(g);
+        m->interiorgermsCount = 4;
+        m->injection->SetPosition(kInjectionRest);
+    }
+
+    Object& TrayTooth(const std::string& name, Vec3 at, Object* gap) {
+        Object& tooth = Make(name, m->trayColl, at);
+        Sprite(tooth, 30);
+        Box(tooth, 0.7f, 0.85f);
+        Anim(tooth);
+        tooth.AddComponent<zb::ClipPlayer>();
+        Piece(tooth, ItemType::teeth, ItemWorking::teethCOll, gap);
+        return tooth;
+    }
+
+    // A board: the five outlines of one tooth on the left, the five pieces
+    // lying shrunk on the right.
+    Object& Board(const std::string& name) {
+        static const Vec3 kOutline[5] = {{-0.93f, 0.52f, 0},
+                                         {0, 0.47f, 0},
+                                         {0.93f, 0.52f, 0},
+                                         {-0.53f, -0.52f, 0},
+                                         {0.53f, -0.52f, 0}};
+        Object& board = Make(name, nullptr, {-3, 0, 0});
+        for (int i = 0; i < 5; ++i) {
+            Object& slot = Slot(name + " slot " + std::to_string(i + 1), &board, kOutline[i],
+                                ItemType::puzzleTeeth, 20 + i);
+            Object& piece = Make(name + " piece " + std::to_string(i + 1), &board,
+                                 {3, 1.6f - 0.8f * static_cast<float>(i), 0});
+            piece.SetLocalScale({0.4f, 0.4f, 0.4f});
+            Sprite(piece, 60);
+            Box(piece, 1.2f, 1.2f);
+            Anim(piece);
+            piece.AddComponent<zb::ClipPlayer>();
+            Piece(piece, ItemType::puzzleTeeth, ItemWorking::puzzleTeethColl, &slot);
+        }
+        board.SetActive(false);
+        return board;
+    }
+
+    // The slot and piece i (0-4) of a board.
+    static Object* BoardSlot(Object* board, int i) { return board->GetChild(2 * i); }
+    static Object* BoardPiece(Object* board, int i) { return board->GetChild(2 * i + 1); }
+
+    // ------------------------------------------------------------- driving
+
+    void Step(int frames = 1) { t.Step(frames); }
+    void Run(double seconds) { t.Run(seconds); }
+
+    // The set-up's growth, so that the open mouth sits on the patient.
+    void Settle() { t.Run(3.2); }
+
+    // Presses at `from`, drags in `frames` steps to `to`, keeps holding there.
+    void Press(Vec3 from) {
+        t.DownAt(from);
+        t.Step();
+    }
+    void DragTo(Vec3 to, int frames = 15) {
+        Vec3 from = pointerWorld;
+        for (int i = 1; i <= frames; ++i) {
+            t.MoveTo(Vec3::Lerp(from, to, static_cast<float>(i) / static_cast<float>(frames)));
+            t.Step();
+        }
+        pointerWorld = to;
+    }
+    void PressAt(Vec3 at) {
+        pointerWorld = at;
+        Press(at);
+    }
+    void Release() {
+        t.UpAt(pointerWorld);
+        t.Step();
+    }
+    // Holds the pointer still until `done` or `maxFrames` have passed; true
+    // when `done` came true.
+    template <class F> bool HoldUntil(F done, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            t.Step();
+        }
+        return done();
+    }
+    void Tap(Vec3 at) {
+        PressAt(at);
+        Release();
+    }
+
+    // Picks up a tool resting at `rest` by its centre and holds its working
+    // point (`tip` from the centre) over `target` until `done`.
+    template <class F> bool UseTool(Vec3 rest, Vec3 tip, Vec3 target, F done) {
+        PressAt(rest);
+        DragTo(target - tip);
+        return HoldUntil(done);
+    }
+
+    // ---------------------------------------------------------- observing
+
+    std::vector<TraceLine> Trace(const std::string& kind) {
+        t.w().trace().Flush();
+        std::vector<TraceLine> out;
+        for (const auto& j : zbtest::ReadJsonLines(dir / "trace.jsonl")) {
+            if (j.value("kind", "") != kind) continue;
+            if (kind == "sound" && j.value("op", "") != "start") continue;
+            TraceLine line;
+            line.frame = j.value("frame", 0);
+            line.kind = kind;
+            line.name = j.contains("name")    ? j["name"].get<std::string>()
+                        : j.contains("text")  ? j["text"].get<std::string>()
+                        : j.contains("index") ? std::to_string(j["index"].get<int>())
+                                              : "";
+            out.push_back(line);
+        }
+        return out;
+    }
+    int Sounds(const std::string& name) {
+        int n = 0;
+        for (const auto& s : Trace("sound"))
+            n += s.name == name;
+        return n;
+    }
+    // The texts of the GamePlay reports, in order.
+    std::vector<std::string> PlayReports() {
+        std::vector<std::string> out;
+        for (const auto& e : t.analytics->events)
+            if (e.name == "GamePlay")
+                for (const auto& [key, value] : e.params)
+                    if (key == "GamePlayStartWithLevel") out.push_back(value);
+        return out;
+    }
+    static bool ColliderOn(Object* o) {
+        auto* c = o->GetComponent<zb::Collider2D>();
+        return c && c->isActiveAndEnabled();
+    }
+    static bool AnimatorOn(Object* o) {
+        auto* a = o->GetComponent<zb::Animator>();
+        return a && a->enabled();
+    }
+    static bool SpriteOn(Object* o) {
+        auto* s = o->GetComponent<zb::SpriteRenderer>();
+        return s && s->enabled();
+    }
+    static int Order(Object* o) { return o->GetComponent<zb::SpriteRenderer>()->sortingOrder; }
+
+    zbtest::TestWorld t;
+    zbtest::TempDir dir;
+    Vec3 pointerWorld{};
+    Object* managerObject = nullptr;
+    PandaManager* m = nullptr;
+    Object* patient = nullptr;
+    Object* body = nullptr;
+    Object* cheeks = nullptr;
+    Object* closedMouth = nullptr;
+    Object* gap1 = nullptr;
+    Object* gap2 = nullptr;
+    Object* trayTooth1 = nullptr;
+    Object* trayTooth2 = nullptr;
+    Object* plunger = nullptr;
+};
+
+inline ::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
+    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
+                                         << b.x << ", " << b.y << ", " << b.z << ")";
+}
+
+} // namespace treatment2
