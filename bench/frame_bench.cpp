@@ -64,9 +64,10 @@ struct BusyWorld {
             }
         }
         auto& tweens = world->tweens();
-        std::vector<zb::Object*> all = world->AllObjects();
+        std::vector<zb::Object*> items;
+        for (zb::BoxCollider2D* c : colliders) items.push_back(&c->object());
         for (int i = 0; i < 200; ++i) {
-            zb::Object& o = *all[1 + static_cast<size_t>(i) % (all.size() - 1)];
+            zb::Object& o = *items[static_cast<size_t>(i) % items.size()];
             switch (i % 4) {
             case 0: tweens.Move(o, {1, 1, 0}, 1e6f); break;
             case 1: tweens.Rotate(o, {0, 0, 90}, 1e6f); break;

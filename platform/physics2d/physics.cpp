@@ -15,6 +15,7 @@ void Physics2D::Unregister(Collider2D& c) {
 }
 
 void Physics2D::Clear() {
+    live_.clear();
     touching_.clear();
     next_.clear();
     entered_.clear();
@@ -23,16 +24,21 @@ void Physics2D::Clear() {
 void Physics2D::UpdateTriggers() {
     next_.clear();
     entered_.clear();
-    const size_t n = colliders_.size();
+    // Bounds once per live collider, then each trigger against the others.
+    live_.clear();
+    for (Collider2D* c : colliders_)
+        if (c->live()) live_.push_back({c, c->bounds()});
+    const size_t n = live_.size();
     for (size_t i = 0; i < n; ++i) {
-        Collider2D* a = colliders_[i];
-        if (!a->live()) continue;
-        for (size_t j = i + 1; j < n; ++j) {
-            Collider2D* b = colliders_[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (&a->object() == &b->object()) continue;
-            if (!a->Overlaps(*b)) continue;
-            Pair p = a->id().index < b->id().index ? Pair{a->id(), b->id()} : Pair{b->id(), a->id()};
+        const Live& a = live_[i];
+        if (!a.collider->isTrigger) continue; // triggers are few: trigger x all
+        for (size_t j = 0; j < n; ++j) {
+            const Live& b = live_[j];
+            if (j == i || (b.collider->isTrigger && j < i)) continue; // each pair once
+            if (&a.collider->object() == &b.collider->object()) continue;
+            if (!a.bounds.Intersects(b.bounds)) continue;
+            ComponentId ia = a.collider->id(), ib = b.collider->id();
+            Pair p = ia.index < ib.index ? Pair{ia, ib} : Pair{ib, ia};
             next_.push_back(p);
             if (std::find(touching_.begin(), touching_.end(), p) == touching_.end())
                 entered_.push_back(p);

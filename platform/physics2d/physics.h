@@ -5,6 +5,7 @@
 // each side. Either side may be gone by the time an event is delivered; such
 // events are dropped.
 #include "platform/core/handle.h"
+#include "platform/physics2d/collider.h"
 
 #include <cstdint>
 #include <vector>
@@ -29,8 +30,13 @@ private:
         ComponentId a, b; // a < b by index
         bool operator==(const Pair& o) const { return a == o.a && b == o.b; }
     };
+    struct Live {
+        Collider2D* collider;
+        Bounds bounds;
+    };
     World& world_;
     std::vector<Collider2D*> colliders_;
+    std::vector<Live> live_; // reused every pass: no allocation per frame
     std::vector<Pair> touching_, next_, entered_;
 };
 
