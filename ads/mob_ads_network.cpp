@@ -105,15 +105,21 @@ void MobAdsNetwork::HideBanner() {
     if (bannerView) bannerView->Hide();
 }
 
-void MobAdsNetwork::HandleAdLoaded() { world().log().Info("HandleAdLoaded event received"); }
+void MobAdsNetwork::HandleAdLoaded() {
+    world().log().Info("HandleAdLoaded event received");
+}
 
 void MobAdsNetwork::HandleAdFailedToLoad(const std::string& message) {
     world().log().Info("HandleFailedToReceiveAd event received with message: " + message);
 }
 
-void MobAdsNetwork::HandleAdOpened() { world().log().Info("HandleAdOpened event received"); }
+void MobAdsNetwork::HandleAdOpened() {
+    world().log().Info("HandleAdOpened event received");
+}
 
-void MobAdsNetwork::HandleAdClosed() { world().log().Info("HandleAdClosed event received"); }
+void MobAdsNetwork::HandleAdClosed() {
+    world().log().Info("HandleAdClosed event received");
+}
 
 void MobAdsNetwork::HandleAdLeftApplication() {
     world().log().Info("HandleAdLeftApplication event received");

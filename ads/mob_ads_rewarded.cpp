@@ -49,7 +49,9 @@ void MobAdsNetwork::ShowRewardedAd(std::function<void()> Success, std::function<
     }
 }
 
-void MobAdsNetwork::OnSuccess(const zb::AdReward&) { Run(successAction); }
+void MobAdsNetwork::OnSuccess(const zb::AdReward&) {
+    Run(successAction);
+}
 
 void MobAdsNetwork::HandleRewardedAdLoaded() {
     world().log().Info("RewardedAdLoaded event received");

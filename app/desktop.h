@@ -10,5 +10,8 @@ bool DesktopAvailable();
 int RunDesktop(const Options& options);
 // Renders frame --frame of a run to --screenshot with the software renderer.
 int RunScreenshot(const Options& options);
+// With no display: plays headless, reporting each scene and treatment phase
+// on stdout with a screenshot of it (when the desktop back end is built in).
+int RunWithoutDisplay(const Options& options);
 
 } // namespace app

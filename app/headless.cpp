@@ -7,7 +7,7 @@
 
 namespace app {
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, const std::function<void(Session&)>& onStart) {
     std::string error;
     auto session = Session::Create(options, {}, error);
     if (!session) {
@@ -15,6 +15,7 @@ int RunHeadless(const Options& options) {
         return 1;
     }
     if (options.autoplay) session->AddDriver(MakeAutoplay(options));
+    if (onStart) onStart(*session);
     constexpr double kStep = 1.0 / 60.0;
     while (session->Frame(kStep)) {
     }

@@ -1,9 +1,15 @@
 #pragma once
 #include "app/options.h"
 
+#include <functional>
+
 namespace app {
 
+class Session;
+
 // Runs the game with no window at fixed 1/60 s steps. Returns the exit status.
-int RunHeadless(const Options& options);
+// `onStart`, when given, runs once the session exists (to attach a renderer
+// for screenshots or add a progress reporter).
+int RunHeadless(const Options& options, const std::function<void(Session&)>& onStart = {});
 
 } // namespace app

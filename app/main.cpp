@@ -28,9 +28,13 @@ int main(int argc, char** argv) {
     if (!o.screenshotFile.empty()) return app::RunScreenshot(o);
     if (o.headless) return app::RunHeadless(o);
     if (!app::DesktopAvailable()) {
-        std::fprintf(stderr, "zunderbay: no display found; running headless (use --headless to "
-                             "silence this)\n");
-        return app::RunHeadless(o);
+        // Nobody can play without a screen, so the game shows itself off.
+        app::Options self = o;
+        if (self.replayFile.empty()) self.autoplay = true;
+        std::printf("zunderbay: no display found; the game plays by itself headless%s\n",
+                    self.autoplay ? " (--autoplay)" : "");
+        std::fflush(stdout);
+        return app::RunWithoutDisplay(self);
     }
     return app::RunDesktop(o);
 }

@@ -48,6 +48,7 @@ std::string HelpText() {
            "  --scene N             start at build index N instead of 0\n"
            "  --screenshot FILE     render frame --frame N to a PNG and stop\n"
            "  --frame N             the frame for --screenshot\n"
+           "  --size WxH            window size, or the screenshot's (default 1360x768)\n"
            "  --ads SETTINGS        local ad network settings, e.g. fill=0.5,latency=0.3\n"
            "  --help                show this help\n"
            "  --version             show the version\n";
@@ -119,6 +120,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--frame") {
             if (!integer(0, INT32_MAX, n)) return r;
             o.screenshotFrame = static_cast<int>(n);
+        } else if (a == "--size") {
+            if (!value(s)) return r;
+            long long w = 0, h = 0;
+            size_t x = s.find('x');
+            if (x == std::string::npos || !ParseInt(s.substr(0, x), 64, 16384, w) ||
+                !ParseInt(s.substr(x + 1), 64, 16384, h)) {
+                r.error = "--size: '" + s + "' is not WIDTHxHEIGHT in pixels (64 to 16384 each)";
+                return r;
+            }
+            o.width = static_cast<int>(w);
+            o.height = static_cast<int>(h);
         } else if (a == "--ads") {
             if (!value(o.adsSettings)) return r;
         } else {

@@ -23,6 +23,8 @@ struct Options {
     std::optional<int> startScene;
     std::string screenshotFile;
     std::optional<int> screenshotFrame;
+    int width = 1360;            // --size: the window's first size, or the screenshot's
+    int height = 768;
     bool showHelp = false;
     bool showVersion = false;
     std::string adsSettings;     // extra local ad network settings ("key=value,...")

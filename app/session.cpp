@@ -3,6 +3,8 @@
 #include "game/register_game.h"
 #include "menus/selection_manager.h"
 #include "platform/core/registry.h"
+#include "platform/render/camera.h"
+#include "platform/render/letterbox.h"
 #include "platform/scene/scene_error.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/snapshot.h"
@@ -31,13 +33,40 @@ public:
     explicit ReplayDriver(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
     void BeforeFrame(Session& s) override {
         while (next_ < events_.size() && events_[next_].frame <= s.frame())
-            s.Feed(events_[next_++].event);
+            s.Feed(ScriptToScreen(s.world(), events_[next_++].event));
     }
 
 private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
 };
+
+// Scripts are written for a 1360x768 screen; a window of another shape gets
+// the same places inside its viewport.
+float ScriptAspect(zb::World& w) {
+    zb::Camera* cam = w.mainCamera();
+    return cam && cam->aspect > 0 ? cam->aspect : 0;
+}
+
+zb::InputEvent MapEvent(zb::InputEvent e, const zb::Screen& from, const zb::Screen& to, float aspect) {
+    if (from.width == to.width && from.height == to.height) return e;
+    zb::Vec2 p = zb::MapThroughViewports({e.x, e.y}, from, to, aspect);
+    e.x = p.x;
+    e.y = p.y;
+    return e;
+}
+
+} // namespace
+
+zb::InputEvent ScriptToScreen(zb::World& w, const zb::InputEvent& e) {
+    return MapEvent(e, zb::ScriptScreen(), w.screen(), ScriptAspect(w));
+}
+
+zb::InputEvent ScreenToScript(zb::World& w, const zb::InputEvent& e) {
+    return MapEvent(e, w.screen(), zb::ScriptScreen(), ScriptAspect(w));
+}
+
+namespace {
 
 extern "C" void OnStopSignal(int) { Session::stopRequested = 1; }
 
@@ -107,6 +136,8 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     config.soundsDir = ZB_SOUNDS_DIR;
     config.seed = options.seed;
     config.online = !options.offline;
+    config.screenWidth = options.width;
+    config.screenHeight = options.height;
 
     if (!backends.ads) {
         zb::LocalAdSettings ads;
@@ -155,7 +186,7 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
 Session::~Session() { Finish(); }
 
 void Session::Feed(const zb::InputEvent& e) {
-    if (recording_) recorder_.Write({frame_, e});
+    if (recording_) recorder_.Write({frame_, ScreenToScript(*world_, e)});
     world_->input().Push(e);
 }
 

@@ -68,6 +68,11 @@ private:
     bool finished_ = false;
 };
 
+// Script events (a 1360x768 screen) to the world's screen and back, through
+// the camera's viewport; unchanged when the screen is 1360x768.
+zb::InputEvent ScriptToScreen(zb::World& w, const zb::InputEvent& e);
+zb::InputEvent ScreenToScript(zb::World& w, const zb::InputEvent& e);
+
 // The folder for preferences and analytics: --data-dir, else
 // $XDG_DATA_HOME/zunderbay, else ~/.local/share/zunderbay. Created if needed.
 bool ResolveDataDir(const Options& options, std::string& dir, std::string& error);

@@ -30,7 +30,9 @@ constexpr float kStep = 0.8f;
 constexpr int kArmBehindTooth = 8;
 constexpr int kArmInFront = 15;
 
-constexpr zb::Vec3 Turn(float degrees) { return {0, 0, degrees}; }
+constexpr zb::Vec3 Turn(float degrees) {
+    return {0, 0, degrees};
+}
 
 void SetSortingOrder(zb::Object* o, int order) {
     if (!o) return;
@@ -234,6 +236,7 @@ void PandaManager::EndExtraction(Object& tooth) {
         if (Tray) world().tweens().Move(*Tray, kTrayIn, 1).SetLink(*this);
         // The tray's teeth are live while the tray still slides in.
         if (trayColl)
-            for (Object* child : trayColl->children()) steps::SetCollider(child, true);
+            for (Object* child : trayColl->children())
+                steps::SetCollider(child, true);
     });
 }

@@ -1,5 +1,9 @@
 #include "game/register_game.h"
+#include "menus/concent_and_policy.h"
+#include "menus/exit_pop_up.h"
 #include "menus/loading_scene.h"
+#include "menus/main_menu_manager.h"
+#include "menus/rate_us_script.h"
 #include "menus/selection_manager.h"
 #include "menus/setting_handler.h"
 #include "platform/core/registry.h"
@@ -8,10 +12,15 @@ void RegisterMenusTypes(zb::Registry& registry) {
     SettingHandler::Register(registry);
     SelectionManager::Register(registry);
     LoadingScene::Register(registry);
+    MainMenuManager::Register(registry);
+    ConcentAndPolicy::Register(registry);
+    ExitPopUp::Register(registry);
+    RateUsScript::Register(registry);
 }
 
 void ResetMenusStatics() {
     SettingHandler::isDrag = false;
     SelectionManager::selectedAnimal = 0;
     LoadingScene::sceneInd = 0;
+    RateUsScript::iterationCounter = 2;
 }

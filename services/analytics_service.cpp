@@ -30,6 +30,13 @@ constexpr const char* kGameEventNames[] = {"EnterInGame",
 constexpr const char* kAdsEventNames[] = {"Banner", "Interstitial", "RewardedAdShown",
                                           "RewardGiven"};
 
+// One name per declared value, in declaration order.
+static_assert(std::size(kSceneNames) == static_cast<size_t>(analyticsScenes::AnimalSelection) + 1);
+static_assert(std::size(kGameEventNames) ==
+              static_cast<size_t>(analyticsGameEvents::LevelSelectionStart) + 1);
+static_assert(std::size(kAdsEventNames) ==
+              static_cast<size_t>(analyticsAdsEvents::RewardGiven) + 1);
+
 template <class E, size_t N> const char* Lookup(const char* const (&names)[N], E value) {
     const auto i = static_cast<size_t>(value);
     return i < N ? names[i] : "";
@@ -60,9 +67,15 @@ void Send(zb::World& world, analyticsScenes scene, const std::string& key,
 
 } // namespace
 
-const char* NameOf(analyticsScenes v) { return Lookup(kSceneNames, v); }
-const char* NameOf(analyticsGameEvents v) { return Lookup(kGameEventNames, v); }
-const char* NameOf(analyticsAdsEvents v) { return Lookup(kAdsEventNames, v); }
+const char* NameOf(analyticsScenes v) {
+    return Lookup(kSceneNames, v);
+}
+const char* NameOf(analyticsGameEvents v) {
+    return Lookup(kGameEventNames, v);
+}
+const char* NameOf(analyticsAdsEvents v) {
+    return Lookup(kAdsEventNames, v);
+}
 
 void AnalyticsService::EventReport(zb::World& world, analyticsScenes scene,
                                    analyticsGameEvents eventType,

@@ -9,7 +9,14 @@ namespace zb {
 class World;
 }
 
-enum class analyticsScenes { MainMenu, LevelsSelection, GamePlay, MiniGame, Loading, AnimalSelection };
+enum class analyticsScenes {
+    MainMenu,
+    LevelsSelection,
+    GamePlay,
+    MiniGame,
+    Loading,
+    AnimalSelection
+};
 
 enum class analyticsGameEvents {
     EnterInGame,
@@ -40,6 +47,6 @@ public:
     static void EventReport(zb::World& world, analyticsScenes scene, analyticsGameEvents eventType,
                             const std::string& parametersRequired);
     static void EventReport(zb::World& world, analyticsScenes scene, analyticsGameEvents eventType);
-    static void EventReportAds(zb::World& world, analyticsScenes scene, analyticsAdsEvents eventType,
-                               const std::string& abc);
+    static void EventReportAds(zb::World& world, analyticsScenes scene,
+                               analyticsAdsEvents eventType, const std::string& abc);
 };

@@ -38,7 +38,8 @@ void AudioManager::Awake() {
 
 void AudioManager::OnDestroy() {
     if (instance == this) instance = nullptr;
-    for (Sound& s : sounds) s.source = nullptr;
+    for (Sound& s : sounds)
+        s.source = nullptr;
 }
 
 Sound* AudioManager::Find(const std::string& name) {

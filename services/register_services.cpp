@@ -10,4 +10,6 @@ void RegisterServicesTypes(zb::Registry& registry) {
     ReportEvents::Register(registry);
 }
 
-void ResetServicesStatics() { AudioManager::instance = nullptr; }
+void ResetServicesStatics() {
+    AudioManager::instance = nullptr;
+}

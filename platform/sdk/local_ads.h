@@ -34,8 +34,8 @@ inline constexpr const char* kLocalTestInterstitialUnit = "local-test/interstiti
 inline constexpr const char* kLocalTestRewardedUnit = "local-test/rewarded";
 
 struct LocalAdSettings {
-    double fillRate = 1.0;   // share of loads that succeed, 0..1
-    double latency = 0.5;    // seconds (unscaled) before a load completes or fails
+    double fillRate = 1.0; // share of loads that succeed, 0..1
+    double latency = 0.5;  // seconds (unscaled) before a load completes or fails
     std::string failMessage = "No fill";
     bool online = true;
     double closeDelay = 2.0; // seconds until a full-screen ad can be closed
@@ -58,12 +58,12 @@ struct AdOverlayView {
     bool bannerShown = false;
     Rect bannerRect;
     std::string bannerUnit;
-    bool fullScreen = false;  // an interstitial or rewarded ad covers the screen
+    bool fullScreen = false; // an interstitial or rewarded ad covers the screen
     Rect screenRect;
-    std::string format;       // "interstitial" or "rewarded"
+    std::string format; // "interstitial" or "rewarded"
     std::string unit;
-    double secondsLeft = 0;   // until the close control (interstitial) or the reward (rewarded)
-    bool closable = false;    // the close control is shown and works
+    double secondsLeft = 0; // until the close control (interstitial) or the reward (rewarded)
+    bool closable = false;  // the close control is shown and works
     bool rewardEarned = false;
     Rect closeRect;
 };

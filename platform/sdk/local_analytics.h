@@ -16,6 +16,9 @@ public:
     LocalAnalytics(std::string path, bool startsWithApp,
                    std::function<void(const std::string&)> onError);
     ~LocalAnalytics() override;
+    // Owns its open file.
+    LocalAnalytics(const LocalAnalytics&) = delete;
+    LocalAnalytics& operator=(const LocalAnalytics&) = delete;
     void CustomEvent(const std::string& name, const AnalyticsParams& params) override;
     void Flush() override;
     bool initializeOnStartup() const override { return startsWithApp_; }

@@ -23,9 +23,7 @@ inline zbtest::TestWorldOptions WithLocalAds(zb::LocalAdSettings s = {}) {
 }
 
 struct AdsWorld {
-    explicit AdsWorld(zb::LocalAdSettings s = {}) : t(WithLocalAds(s)) {
-        net().KeepJournal(true);
-    }
+    explicit AdsWorld(zb::LocalAdSettings s = {}) : t(WithLocalAds(s)) { net().KeepJournal(true); }
 
     zb::LocalAdNetwork& net() { return *zb::LocalAdsOf(t.w()); }
     zb::Prefs& prefs() { return t.w().prefs(); }
@@ -61,7 +59,8 @@ struct AdsWorld {
     // Units of the ads created for `format`, in order.
     std::vector<std::string> CreatedUnits(const std::string& format) {
         std::vector<std::string> out;
-        for (const Line& l : Lines("create", format)) out.push_back(l["unit"]);
+        for (const Line& l : Lines("create", format))
+            out.push_back(l["unit"]);
         return out;
     }
 

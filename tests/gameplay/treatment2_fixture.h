@@ -320,14 +320,16 @@ public:
             Anim(piece);
             piece.AddComponent<zb::ClipPlayer>();
             Piece(piece, ItemType::puzzleTeeth, ItemWorking::puzzleTeethColl, &slot);
+            slots.push_back(&slot);
+            pieces.push_back(&piece);
         }
         board.SetActive(false);
         return board;
     }
 
-    // The slot and piece i (0-4) of a board.
-    static Object* BoardSlot(Object* board, int i) { return board->GetChild(2 * i); }
-    static Object* BoardPiece(Object* board, int i) { return board->GetChild(2 * i + 1); }
+    // The slot and piece i (0-4) of board b (0-1).
+    Object* SlotOf(int b, int i) const { return slots[static_cast<size_t>(b * 5 + i)]; }
+    Object* PieceOf(int b, int i) const { return pieces[static_cast<size_t>(b * 5 + i)]; }
 
     // ------------------------------------------------------------- driving
 
@@ -367,30 +369,45 @@ public:
         }
         return done();
     }
+    // Frames stepped until `done` came true, or -1 after `maxFrames`.
+    template <class F> int FramesUntil(F done, int maxFrames = 900) {
+        for (int i = 0; i <= maxFrames; ++i) {
+            if (done()) return i;
+            t.Step();
+        }
+        return -1;
+    }
     void Tap(Vec3 at) {
         PressAt(at);
         Release();
     }
 
-    // Picks up a tool resting at `rest` by its centre and holds its working
-    // point (`tip` from the centre) over `target` until `done`.
-    template <class F> bool UseTool(Vec3 rest, Vec3 tip, Vec3 target, F done) {
-        PressAt(rest);
-        DragTo(target - tip);
+    // Picks up a tool resting at `rest`, `grab` away from its centre, and
+    // holds its working point (`tip` from the centre) over `target` until
+    // `done`.
+    // The drag stops where `done` comes true, so that the event happened in
+    // the last frame stepped.
+    template <class F> bool UseTool(Vec3 rest, Vec3 tip, Vec3 target, F done, Vec3 grab = {}) {
+        PressAt(rest + grab);
+        const Vec3 from = pointerWorld, to = target - tip + grab;
+        for (int i = 1; i <= 15 && !done(); ++i)
+            DragTo(Vec3::Lerp(from, to, static_cast<float>(i) / 15), 1);
         return HoldUntil(done);
     }
 
     // ---------------------------------------------------------- observing
 
-    std::vector<TraceLine> Trace(const std::string& kind) {
+    // Trace lines of `kind` (every kind when empty); sounds only as they start.
+    std::vector<TraceLine> Trace(const std::string& kind = "") {
         t.w().trace().Flush();
         std::vector<TraceLine> out;
         for (const auto& j : zbtest::ReadJsonLines(dir / "trace.jsonl")) {
-            if (j.value("kind", "") != kind) continue;
-            if (kind == "sound" && j.value("op", "") != "start") continue;
+            const std::string k = j.value("kind", "");
+            if (!kind.empty() && k != kind) continue;
+            if (k == "sound" && j.value("op", "") != "start") continue;
             TraceLine line;
             line.frame = j.value("frame", 0);
-            line.kind = kind;
+            line.kind = k;
             line.name = j.contains("name")    ? j["name"].get<std::string>()
                         : j.contains("text")  ? j["text"].get<std::string>()
                         : j.contains("index") ? std::to_string(j["index"].get<int>())
@@ -442,6 +459,7 @@ public:
     Object* trayTooth1 = nullptr;
     Object* trayTooth2 = nullptr;
     Object* plunger = nullptr;
+    std::vector<Object*> slots, pieces;
 };
 
 inline ::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float eps = 1e-3f) {

@@ -88,8 +88,8 @@ TEST_P(ReleasedAway, GlidesHomeAndHidesItsHint) {
     Object* slot = f.gap1;
     if (GetParam().puzzle) {
         Object* board = OpenBoard(0);
-        piece = Fixture::BoardPiece(board, 2);
-        slot = Fixture::BoardSlot(board, 2);
+        piece = f.PieceOf(0, 2);
+        slot = f.SlotOf(0, 2);
     }
     auto* clip = piece->GetComponent<zb::ClipPlayer>();
     clip->loop = true;
@@ -300,8 +300,8 @@ TEST_P(BoardClosing, PiecesAndTheFifthFollowTheTimeline) {
     Object* board = OpenBoard(0);
 
     for (int i = 0; i < 4; ++i) {
-        Object* piece = Fixture::BoardPiece(board, i);
-        Object* slot = Fixture::BoardSlot(board, i);
+        Object* piece = f.PieceOf(0, i);
+        Object* slot = f.SlotOf(0, i);
         Place(piece, slot);
         EXPECT_EQ(Collision_Teeth::completedTask, i + 1);
         EXPECT_EQ(f.Sounds("AnyThing Place"), i + 1);
@@ -316,7 +316,7 @@ TEST_P(BoardClosing, PiecesAndTheFifthFollowTheTimeline) {
     }
     EXPECT_EQ(f.Sounds("Task Complete"), 0);
 
-    Place(Fixture::BoardPiece(board, 4), Fixture::BoardSlot(board, 4));
+    Place(f.PieceOf(0, 4), f.SlotOf(0, 4));
     EXPECT_EQ(Collision_Teeth::completedTask, 0);
     const size_t cracksBefore = f.m->cracks.size();
     f.Step(Frames(1) - 3);

@@ -5,10 +5,12 @@
 #include "platform/audio/audio_system.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/trace.h"
 #include "services/audio_manager.h"
 #include "support/run_game.h"
 #include "support/test_world.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -26,7 +28,8 @@ struct ScenesWithManager {
         std::filesystem::create_directories(dir.path / "prefabs");
         std::filesystem::copy_file(kPrefab, dir / "prefabs/audio_manager.json");
         for (const char* name : {"zero.json", "one.json"})
-            std::ofstream(dir / name) << R"({"objects": [{"prefab": "prefabs/audio_manager.json"}]})";
+            std::ofstream(dir / name)
+                << R"({"objects": [{"prefab": "prefabs/audio_manager.json"}]})";
     }
     std::vector<std::string> buildList() const { return {dir / "zero.json", dir / "one.json"}; }
     zbtest::TempDir dir{"audio_scenes"};
@@ -83,23 +86,28 @@ TEST_F(AudioManagerTest, TheAuthoredCatalogueHasMusicFirstAndAPlayerPerEntry) {
 }
 
 TEST_F(AudioManagerTest, PlayNeverRestartsButPlayClickDoes) {
-    const double complete = Length("Task Complete");
-    manager->Play("Task Complete");
-    RunFor(complete / 2);
-    manager->Play("Task Complete"); // still playing: ignored
-    RunFor(complete / 2 + 0.05);
-    EXPECT_FALSE(Playing("Task Complete")) << "the second Play must not have restarted it";
-    manager->Play("Task Complete"); // finished: starts again
+    struct Case {
+        void (AudioManager::*op)(const std::string&);
+        const char* name;
+        bool restarts;
+    };
+    for (const Case& c : {Case{&AudioManager::Play, "Task Complete", false},
+                          Case{&AudioManager::PlayClick, "Click", true}}) {
+        // Frames until a start at frame 0 has surely ended; the second call
+        // comes half-way, so only a restart is still playing then.
+        const int ends = static_cast<int>(Length(c.name) * 60) + 1;
+        const int again = std::max(1, ends / 2);
+        (manager->*c.op)(c.name);
+        t.Step(again);
+        ASSERT_TRUE(Playing(c.name)) << c.name;
+        (manager->*c.op)(c.name);
+        t.Step(ends - again);
+        EXPECT_EQ(Playing(c.name), c.restarts) << c.name;
+        t.Step(ends);
+        EXPECT_FALSE(Playing(c.name)) << c.name << " ends with its clip";
+    }
+    manager->Play("Task Complete"); // finished: a new Play starts it again
     EXPECT_TRUE(Playing("Task Complete"));
-
-    const double click = Length("Click");
-    manager->PlayClick("Click");
-    RunFor(click / 2);
-    manager->PlayClick("Click");
-    RunFor(click / 2 + 1.0 / 60);
-    EXPECT_TRUE(Playing("Click")) << "PlayClick restarts a playing sound";
-    RunFor(click);
-    EXPECT_FALSE(Playing("Click"));
 
     manager->Play("Tooth Brush Sound");
     RunFor(Length("Tooth Brush Sound") * 3);
@@ -158,10 +166,10 @@ TEST_F(AudioManagerTest, NamesAreExactAndTheErrorCarriesTheCallersSpelling) {
         void (AudioManager::*op)(const std::string&);
         const char* name;
     };
-    for (const Case& c : {Case{&AudioManager::Play, "task complete"},
-                          Case{&AudioManager::PlayClick, "CLICK"},
-                          Case{&AudioManager::Stop, "Tooth brush Sound"},
-                          Case{&AudioManager::Play, "Task Complete "}, Case{&AudioManager::Play, ""}}) {
+    for (const Case& c :
+         {Case{&AudioManager::Play, "task complete"}, Case{&AudioManager::PlayClick, "CLICK"},
+          Case{&AudioManager::Stop, "Tooth brush Sound"},
+          Case{&AudioManager::Play, "Task Complete "}, Case{&AudioManager::Play, ""}}) {
         t.log().Clear();
         (manager->*c.op)(c.name);
         ASSERT_EQ(t.log().lines().size(), 1u) << c.name;
@@ -197,6 +205,23 @@ TEST_F(AudioManagerTest, ALaterScenesCopyLeavesTheFirstManagerUntouched) {
     t.w().Destroy(manager->object());
     t.Step();
     EXPECT_EQ(AudioManager::instance, nullptr) << "a destroyed manager is no longer reachable";
+}
+
+TEST_F(AudioManagerTest, StartsStopsAndMissingNamesAreTracedByName) {
+    ASSERT_TRUE(t.w().trace().Open(scenes.dir / "trace.jsonl", nullptr));
+    manager->Play("Tooth Brush Sound");
+    manager->Stop("Tooth Brush Sound");
+    manager->Stop("Tooth Brush Sound"); // already silent: no second stop
+    manager->Play("Toothbrush");
+    t.w().trace().Flush();
+    std::vector<std::string> seen;
+    for (const auto& line : zbtest::ReadJsonLines(scenes.dir / "trace.jsonl")) {
+        if (line["kind"] == "sound")
+            seen.push_back(line["op"].get<std::string>() + " " + line["name"].get<std::string>());
+        if (line["kind"] == "log") seen.push_back(line["text"].get<std::string>());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"start Tooth Brush Sound", "stop Tooth Brush Sound",
+                                              "Sound Toothbrush not found"}));
 }
 
 TEST(AudioManagerCatalogue, WithoutBothMusicEntriesTheMusicOperationsOnlyLog) {

@@ -1,0 +1,57 @@
+#include "menus/concent_and_policy.h"
+
+#include "ads/mob_ads_network.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
+#include "platform/services/prefs.h"
+
+namespace {
+
+void InitializeAds() {
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->InitializeAds();
+}
+
+} // namespace
+
+void ConcentAndPolicy::Start() {
+    // Asked only while no answer is stored. The main menu stores 1 at every
+    // start, so this component must start before the menu's controller.
+    if (world().prefs().HasKey("ConsentSet")) {
+        InitializeAds();
+        if (consentPanel) consentPanel->SetActive(false);
+    } else if (consentPanel) {
+        consentPanel->SetActive(true);
+    }
+}
+
+void ConcentAndPolicy::Answer(int consent) {
+    world().prefs().SetInt("ConsentSet", consent);
+    if (consentPanel) consentPanel->SetActive(false);
+    InitializeAds();
+}
+
+void ConcentAndPolicy::Accept() {
+    Answer(1);
+}
+void ConcentAndPolicy::Decline() {
+    Answer(0);
+}
+
+void ConcentAndPolicy::ShowPrivacy() {
+    if (privacyPanel) privacyPanel->SetActive(true);
+}
+
+void ConcentAndPolicy::PrivacyOkay() {
+    if (privacyPanel) privacyPanel->SetActive(false);
+}
+
+void ConcentAndPolicy::Register(zb::Registry& registry) {
+    registry.Add<ConcentAndPolicy>("ConcentAndPolicy")
+        .Field("consentPanel", &ConcentAndPolicy::consentPanel)
+        .Field("privacyPanel", &ConcentAndPolicy::privacyPanel)
+        .Method("Accept", &ConcentAndPolicy::Accept)
+        .Method("Decline", &ConcentAndPolicy::Decline)
+        .Method("ShowPrivacy", &ConcentAndPolicy::ShowPrivacy)
+        .Method("PrivacyOkay", &ConcentAndPolicy::PrivacyOkay);
+}

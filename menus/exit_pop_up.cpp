@@ -1,0 +1,62 @@
+#include "menus/exit_pop_up.h"
+
+#include "ads/game_manager.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/services/application.h"
+#include "platform/services/log.h"
+#include "services/analytics_service.h"
+#include "services/audio_manager.h"
+
+namespace {
+
+void Click() {
+    if (AudioManager::instance) AudioManager::instance->Play("Click");
+}
+
+} // namespace
+
+void ExitPopUp::SetOpen(bool open) {
+    if (ExitPopBg) ExitPopBg->SetActive(open);
+    if (blackTexture) blackTexture->SetActive(open);
+}
+
+void ExitPopUp::Start() {
+    SetOpen(false);
+}
+
+void ExitPopUp::Update() {
+    // Held, not pressed: a key still held after No opens the pop-up again.
+    if (!GameManager::stopEscacpe || !world().input().GetKey(zb::Key::Escape)) return;
+    if (!ExitPopBg || ExitPopBg->activeSelf()) return;
+    world().log().Info("Exit Button Pressed");
+    SetOpen(true);
+    Click();
+    for (zb::Object* o : arrayOfButtonsToHide)
+        if (o) o->SetActive(false);
+}
+
+void ExitPopUp::YesButton() {
+    Click();
+    AnalyticsService::EventReport(world(), analyticsScenes::MainMenu,
+                                  analyticsGameEvents::QuitedGame, "Quit Game From Main Menu");
+    world().app().Quit();
+}
+
+void ExitPopUp::NoButton() {
+    Click();
+    SetOpen(false);
+    for (zb::Object* o : arrayOfButtonsToHide)
+        if (o) o->SetActive(true);
+}
+
+void ExitPopUp::Register(zb::Registry& registry) {
+    registry.Add<ExitPopUp>("ExitPopUp")
+        .Field("ExitPopBg", &ExitPopUp::ExitPopBg)
+        .Field("blackTexture", &ExitPopUp::blackTexture)
+        .Field("arrayOfButtonsToHide", &ExitPopUp::arrayOfButtonsToHide)
+        .Method("YesButton", &ExitPopUp::YesButton)
+        .Method("NoButton", &ExitPopUp::NoButton);
+}

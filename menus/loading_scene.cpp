@@ -1,0 +1,88 @@
+#include "menus/loading_scene.h"
+
+#include "ads/game_manager.h"
+#include "ads/mob_ads_network.h"
+#include "menus/music_tracks.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
+#include "platform/render/image.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/application.h"
+#include "platform/services/log.h"
+#include "platform/tween/tweens.h"
+#include "services/audio_manager.h"
+
+namespace {
+
+constexpr float kHalfSeconds = 2;
+
+} // namespace
+
+void LoadingScene::Start() {
+    // A trip through the settings panel's Home button does not count towards
+    // the ad frequency: it asks for its own interstitial.
+    if (!GameManager::homeBtn) GameManager::Instance().ShowAdsOnScene();
+    if (AudioManager::instance) AudioManager::instance->KillAllSounds();
+
+    const bool adComing =
+        world().app().internetReachable && (GameManager::homeBtn || GameManager::showAds);
+    if (loadingAd) loadingAd->SetActive(adComing);
+    if (loading) loading->SetActive(!adComing);
+
+    FillBarFilling();
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->showBanner();
+}
+
+void LoadingScene::FillBarFilling() {
+    fillBar->fillAmount = 0;
+    world()
+        .tweens()
+        .Fill(*fillBar, 0.5f, kHalfSeconds)
+        .SetEase(zb::Ease::Linear)
+        .SetLink(*this)
+        .OnComplete([this] { HalfWay(); });
+}
+
+void LoadingScene::ComplateLoading() {
+    world()
+        .tweens()
+        .Fill(*fillBar, 1, kHalfSeconds)
+        .SetEase(zb::Ease::Linear)
+        .SetLink(*this)
+        .OnComplete([this] { Full(); });
+}
+
+void LoadingScene::HalfWay() {
+    ComplateLoading();
+    MobAdsNetwork* ads = MobAdsNetwork::instance;
+    if (GameManager::homeBtn) {
+        if (ads) ads->ShowInterstitial();
+        GameManager::homeBtn = false;
+    } else if (GameManager::showAds) {
+        world().log().Info("loading...");
+        GameManager::showAds = false;
+        if (ads) ads->ShowInterstitial();
+    }
+}
+
+void LoadingScene::Full() {
+    // Only a track that plays is switched: music turned off in the settings
+    // stays off across the load.
+    const int playing = sceneInd != 0 ? AudioManager::kMenuMusic : AudioManager::kGameMusic;
+    const int wanted = sceneInd != 0 ? AudioManager::kGameMusic : AudioManager::kMenuMusic;
+    if (IsMusicPlaying(playing)) {
+        MusicSource(playing)->Stop();
+        if (zb::AudioSource* next = MusicSource(wanted)) next->Play();
+    }
+    if (sceneInd != 0 && MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+    world().scenes().LoadScene(sceneInd);
+}
+
+void LoadingScene::Register(zb::Registry& registry) {
+    registry.Add<LoadingScene>("LoadingScene")
+        .Field("fillBar", &LoadingScene::fillBar)
+        .Field("loadingAd", &LoadingScene::loadingAd)
+        .Field("loading", &LoadingScene::loading);
+}

@@ -1,0 +1,134 @@
+#include "menus/main_menu_manager.h"
+
+#include "ads/game_manager.h"
+#include "ads/mob_ads_network.h"
+#include "menus/loading_scene.h"
+#include "menus/setting_handler.h"
+#include "menus/store_page.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/render/animator.h"
+#include "platform/render/button.h"
+#include "platform/render/camera.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/application.h"
+#include "platform/services/prefs.h"
+#include "platform/tween/tweens.h"
+#include "services/analytics_service.h"
+#include "services/audio_manager.h"
+
+namespace {
+
+constexpr float kForcedAspect = 1.7708334f;
+
+void SetButtonEnabled(zb::Object* o, bool enabled) {
+    if (!o) return;
+    if (auto* b = o->GetComponent<zb::Button>()) b->SetEnabled(enabled);
+}
+
+void SetAnimatorEnabled(zb::Object* o, bool enabled) {
+    if (!o) return;
+    if (auto* a = o->GetComponent<zb::Animator>()) a->SetEnabled(enabled);
+}
+
+void PlaySound(const char* name) {
+    if (AudioManager::instance) AudioManager::instance->Play(name);
+}
+
+} // namespace
+
+void MainMenuManager::Awake() {
+    // The buttons stay dead until the intro ends. The settings button comes
+    // from the panel that every scene shares and is live elsewhere, so the
+    // menu turns it off here rather than in its file.
+    for (zb::Object* o : {play, SettinBtn, RateBTN, policyPanel})
+        SetButtonEnabled(o, false);
+}
+
+void MainMenuManager::Start() {
+    world().screen().sleepTimeout = -1;
+    if (zb::Camera* cam = world().mainCamera()) cam->aspect = kForcedAspect;
+    world().input().multiTouchEnabled = false;
+
+    zb::Prefs& prefs = world().prefs();
+    if (prefs.HasKey("AdsPopUp")) {
+        GameManager::stopEscacpe = true;
+    } else {
+        prefs.SetInt("AdsPopUp", 1);
+        if (playPolicyPanel) playPolicyPanel->SetActive(true);
+        GameManager::stopEscacpe = false;
+        AnalyticsService::EventReport(world(), analyticsScenes::MainMenu,
+                                      analyticsGameEvents::EnterInGame, "First Time Enter in Game");
+    }
+
+    zb::Tweens& tweens = world().tweens();
+    tweens.LocalMove(*title, {-2.57f, 1.32f, 0}, 1).SetLink(*this).OnComplete([this] {
+        world().tweens().LocalMove(*play, {0, -224, 0}, 1.4f).SetLink(*this).OnComplete([this] {
+            IntroDone();
+        });
+    });
+
+    prefs.SetInt("ConsentSet", 1);
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance) {
+        ads->InitializeAds();
+        ads->showBanner();
+    }
+    AnalyticsService::EventReportAds(world(), analyticsScenes::MainMenu, analyticsAdsEvents::Banner,
+                                     "");
+}
+
+void MainMenuManager::IntroDone() {
+    SetAnimatorEnabled(play, true);
+    SetAnimatorEnabled(title, true);
+    for (zb::Object* o : {play, SettinBtn, RateBTN, policyPanel})
+        SetButtonEnabled(o, true);
+}
+
+void MainMenuManager::Playbtn() {
+    if (SettingHandler::isDrag) return;
+    if (SettinBtn) SettinBtn->SetActive(false);
+    LoadingScene::sceneInd = 2;
+    world().scenes().LoadScene(1);
+    PlaySound("Playbtn");
+    AnalyticsService::EventReport(world(), analyticsScenes::MainMenu,
+                                  analyticsGameEvents::PlayButtonClicked, "MainMenuPlayButton");
+}
+
+void MainMenuManager::RateUs() {
+    if (SettingHandler::isDrag) return;
+    world().app().OpenURL(StorePageUrl(world()));
+    PlaySound("Click");
+}
+
+void MainMenuManager::PrivacyPanel() {
+    if (SettingHandler::isDrag) return;
+    GameManager::stopEscacpe = false;
+    if (playPolicyPanel) playPolicyPanel->SetActive(true);
+    PlaySound("Click");
+    if (exitPanel) exitPanel->SetActive(false);
+}
+
+void MainMenuManager::PolicyOk() {
+    if (SettingHandler::isDrag) return;
+    GameManager::stopEscacpe = true;
+    if (playPolicyPanel) playPolicyPanel->SetActive(false);
+    PlaySound("Click");
+    if (exitPanel) exitPanel->SetActive(false);
+}
+
+void MainMenuManager::Register(zb::Registry& registry) {
+    registry.Add<MainMenuManager>("MainMenuManager")
+        .Field("play", &MainMenuManager::play)
+        .Field("playPolicyPanel", &MainMenuManager::playPolicyPanel)
+        .Field("SettinBtn", &MainMenuManager::SettinBtn)
+        .Field("exitPanel", &MainMenuManager::exitPanel)
+        .Field("title", &MainMenuManager::title)
+        .Field("RateBTN", &MainMenuManager::RateBTN)
+        .Field("policyPanel", &MainMenuManager::policyPanel)
+        .Method("Playbtn", &MainMenuManager::Playbtn)
+        .Method("RateUs", &MainMenuManager::RateUs)
+        .Method("PrivacyPanel", &MainMenuManager::PrivacyPanel)
+        .Method("PolicyOk", &MainMenuManager::PolicyOk);
+}

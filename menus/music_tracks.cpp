@@ -1,0 +1,22 @@
+#include "menus/music_tracks.h"
+
+#include "platform/audio/audio_source.h"
+#include "platform/core/world.h"
+#include "platform/scene/scene_manager.h"
+#include "services/audio_manager.h"
+
+zb::AudioSource* MusicSource(int entry) {
+    AudioManager* manager = AudioManager::instance;
+    if (!manager || entry < 0 || entry >= static_cast<int>(manager->sounds.size())) return nullptr;
+    return manager->sounds[static_cast<size_t>(entry)].source;
+}
+
+int SceneMusicEntry(zb::World& world) {
+    return world.scenes().activeSceneIndex() == 0 ? AudioManager::kMenuMusic
+                                                  : AudioManager::kGameMusic;
+}
+
+bool IsMusicPlaying(int entry) {
+    const zb::AudioSource* source = MusicSource(entry);
+    return source && source->isPlaying();
+}

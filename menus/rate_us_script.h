@@ -1,0 +1,34 @@
+#pragma once
+// The rate-us pop-up: after a number of counted scene starts it dims the
+// screen, pauses the game, turns the listener volume down and asks for a
+// rating. Rate never asks again; Later asks again after
+// `afterHowMuchIteration` counted starts.
+#include "platform/core/component.h"
+
+namespace zb {
+class Image;
+class Object;
+class Registry;
+} // namespace zb
+
+class RateUsScript : public zb::Component {
+public:
+    // Full-screen dimming overlay; swallows taps while it is a pointer target.
+    zb::Image* blackTexture = nullptr;
+    zb::Object* rateUsPopUp = nullptr;
+    bool isCounterBased = false;
+    int afterHowMuchIteration = 2;
+    // Counted starts left before the pop-up shows; per run, not stored.
+    static int iterationCounter;
+
+    void Start() override;
+    void ShowRateUsPopUp();
+    void HideRateUs();
+    void rateUsButton();
+    void WillRateUsLaterButton();
+
+    static void Register(zb::Registry& registry);
+
+private:
+    void Resume();
+};

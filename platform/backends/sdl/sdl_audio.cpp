@@ -1,0 +1,99 @@
+#include "platform/backends/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
+
+namespace zb::sdl {
+
+namespace {
+constexpr int kFirstChannels = 16;
+constexpr int kMaxChannels = 256;
+
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+} // namespace
+
+std::unique_ptr<MixerAudio> MixerAudio::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    std::unique_ptr<MixerAudio> audio(new MixerAudio());
+    audio->channelVoice_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
+    return audio;
+}
+
+MixerAudio::~MixerAudio() {
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : chunks_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* MixerAudio::Chunk(const ClipInfo& clip) {
+    if (clip.path.empty()) return nullptr; // missing: the audio system said so
+    auto it = chunks_.find(clip.path);
+    if (it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
+    if (!chunk && onError) onError("Audio clip " + clip.name + " cannot be played: " + Mix_GetError());
+    chunks_.emplace(clip.path, chunk);
+    return chunk;
+}
+
+int MixerAudio::FreeChannel() {
+    int count = static_cast<int>(channelVoice_.size());
+    for (int ch = 0; ch < count; ++ch)
+        if (!Mix_Playing(ch)) return ch;
+    if (count >= kMaxChannels) return -1;
+    int grown = Mix_AllocateChannels(std::min(count * 2, kMaxChannels));
+    channelVoice_.resize(static_cast<size_t>(grown), 0);
+    return grown > count ? count : -1;
+}
+
+uint32_t MixerAudio::Play(const ClipInfo& clip, float volume, bool loop) {
+    Mix_Chunk* chunk = Chunk(clip);
+    if (!chunk) return 0;
+    int ch = FreeChannel();
+    if (ch < 0) return 0;
+    Mix_Volume(ch, MixVolume(volume));
+    if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return 0;
+    uint32_t voice = next_++;
+    if (uint32_t old = channelVoice_[static_cast<size_t>(ch)]) voiceChannel_.erase(old);
+    channelVoice_[static_cast<size_t>(ch)] = voice;
+    voiceChannel_[voice] = ch;
+    return voice;
+}
+
+int MixerAudio::ChannelOf(uint32_t voice) const {
+    auto it = voiceChannel_.find(voice);
+    return it == voiceChannel_.end() ? -1 : it->second;
+}
+
+void MixerAudio::Stop(uint32_t voice) {
+    int ch = ChannelOf(voice);
+    if (ch < 0) return;
+    Mix_HaltChannel(ch);
+    channelVoice_[static_cast<size_t>(ch)] = 0;
+    voiceChannel_.erase(voice);
+}
+
+bool MixerAudio::IsPlaying(uint32_t voice) const {
+    int ch = ChannelOf(voice);
+    return ch >= 0 && Mix_Playing(ch);
+}
+
+void MixerAudio::SetVolume(uint32_t voice, float volume) {
+    int ch = ChannelOf(voice);
+    if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
+}
+
+} // namespace zb::sdl

@@ -1,0 +1,63 @@
+#pragma once
+// Draws the world through an SDL_Renderer (frame step 9): black bars, the
+// camera's background inside the viewport, then the frame's draw list.
+#include "platform/backends/sdl/sprite_cache.h"
+#include "platform/backends/sdl/text_cache.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/render_backend.h"
+
+#include <SDL.h>
+#include <string>
+
+namespace zb::sdl {
+
+struct RendererConfig {
+    std::string spriteDir;
+    std::string fontPath; // empty: no text labels
+    bool atlas = true;
+};
+
+class SdlRenderer : public RenderBackend {
+public:
+    SdlRenderer(SDL_Renderer* renderer, RendererConfig config);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void Render(World& world) override;
+
+    // While off, Render draws nothing; effects still run because a renderer
+    // is attached (a screenshot run before its frame, a minimised window).
+    void SetDrawing(bool on) { drawing_ = on; }
+    bool drawing() const { return drawing_; }
+
+    struct Stats {
+        size_t items = 0;
+        size_t textureSwitches = 0;
+        size_t textures = 0;
+    };
+    const Stats& stats() const { return stats_; }
+    const DrawList& drawList() const { return list_; }
+
+private:
+    void UpdateRasterScale();
+    void Draw(const DrawItem& item, Log& log);
+    void Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src);
+    void UseTexture(SDL_Texture* t);
+
+    SDL_Renderer* renderer_;
+    SpriteCache sprites_;
+    TextCache texts_;
+    SDL_Texture* white_ = nullptr;
+    DrawList list_;
+    bool drawing_ = true;
+    // Sprites are rasterised for one window scale; after a resize the old
+    // textures are stretched until the size has settled.
+    float rasterScale_ = 0, pendingScale_ = 0;
+    int settledFrames_ = 0;
+    bool clipping_ = false;
+    SDL_Texture* lastTexture_ = nullptr;
+    Stats stats_;
+};
+
+} // namespace zb::sdl

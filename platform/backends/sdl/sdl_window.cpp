@@ -1,0 +1,176 @@
+#include "platform/backends/sdl/sdl_window.h"
+
+#include <algorithm>
+
+namespace zb::sdl {
+
+void SetVideoHints() {
+    // The software renderer draws straight into the window's framebuffer. With
+    // framebuffer acceleration on, SDL first probes OpenGL, which on a
+    // virtual display costs twice the start-up time and seven times the memory.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    // One pointer: touches are handled as touches, never also as a mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_, 320, 180);
+    // The software renderer unless SDL_RENDER_DRIVER asks for another: under
+    // a virtual display it is far cheaper than OpenGL on a software
+    // rasteriser, and on real machines it keeps up easily at these sizes.
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
+    if (!w->renderer_) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
+        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    return w;
+}
+
+Window::~Window() {
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+std::string Window::rendererName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "unknown";
+}
+
+void Window::DrawableSize(int& w, int& h) const {
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0)
+        SDL_GetWindowSize(window_, &w, &h);
+}
+
+Vec2 Window::PixelsPerPoint() const {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    DrawableSize(pw, ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    if (ww <= 0 || wh <= 0) return {1, 1};
+    return {static_cast<float>(pw) / static_cast<float>(ww),
+            static_cast<float>(ph) / static_cast<float>(wh)};
+}
+
+bool Window::minimised() const {
+    return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0;
+}
+
+void Window::ToggleFullscreen() {
+    bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>& feed) {
+    auto send = [&](std::optional<InputEvent> e) {
+        if (e) feed(*e);
+    };
+    auto isBack = [](const SDL_KeyboardEvent& k) {
+        return k.keysym.sym == SDLK_ESCAPE || k.keysym.scancode == SDL_SCANCODE_AC_BACK;
+    };
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_QUIT: open = false; break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            else if (isBack(e.key)) feed({InputEvent::Type::KeyDown, 0, 0, Key::Escape});
+            break;
+        case SDL_KEYUP:
+            if (isBack(e.key)) feed({InputEvent::Type::KeyUp, 0, 0, Key::Escape});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                send(map.Down(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                send(map.Up(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID)
+                send(map.Move(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            break;
+        // Touch: the first finger down is the pointer until it lifts; other
+        // fingers are ignored (the game turns multi-touch off).
+        case SDL_FINGERDOWN:
+            if (!fingerDown_) {
+                fingerDown_ = true;
+                finger_ = e.tfinger.fingerId;
+                send(map.Down(e.tfinger.x * ww, e.tfinger.y * wh));
+            }
+            break;
+        case SDL_FINGERMOTION:
+            if (fingerDown_ && e.tfinger.fingerId == finger_)
+                send(map.Move(e.tfinger.x * ww, e.tfinger.y * wh));
+            break;
+        case SDL_FINGERUP:
+            if (fingerDown_ && e.tfinger.fingerId == finger_) {
+                fingerDown_ = false;
+                send(map.Up(e.tfinger.x * ww, e.tfinger.y * wh));
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            // A press that the window will never see released (focus went
+            // elsewhere) ends here, so no tool stays stuck to the pointer.
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                fingerDown_ = false;
+                send(map.Cancel());
+            }
+            break;
+        default: break;
+        }
+    }
+    return open;
+}
+
+void Window::Present() {
+    SDL_RenderPresent(renderer_);
+}
+
+void Window::Pace() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (!vsync_) {
+        SDL_DisplayMode mode;
+        int hz = 60;
+        int display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+            hz = std::clamp(mode.refresh_rate, 30, 240);
+        const Uint64 freq = SDL_GetPerformanceFrequency();
+        const Uint64 frame = freq / static_cast<Uint64>(hz);
+        if (lastPresent_ && now - lastPresent_ < frame) {
+            Uint64 waitMs = (frame - (now - lastPresent_)) * 1000 / freq;
+            if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+            now = SDL_GetPerformanceCounter();
+        }
+    }
+    lastPresent_ = now;
+}
+
+double FrameClock::Tick() {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = last_ ? static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency()) : 0;
+    last_ = now;
+    return Clamp(dt);
+}
+
+} // namespace zb::sdl

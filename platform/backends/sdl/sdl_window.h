@@ -1,0 +1,74 @@
+#pragma once
+// The game's window: resizable, high-DPI aware, F11 for fullscreen, with the
+// renderer that draws into it. Mouse and touch become the one primary pointer
+// and Escape (or a phone's back key) the back key.
+#include "platform/backends/sdl/pointer_map.h"
+#include "platform/core/math.h"
+#include "platform/input/input.h"
+
+#include <SDL.h>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zb::sdl {
+
+// SDL hints the game runs with; set before SDL starts its video.
+void SetVideoHints();
+
+struct WindowOptions {
+    std::string title;
+    int width = 1360, height = 768;
+};
+
+class Window {
+public:
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    std::string rendererName() const;
+    // The drawable's size in pixels.
+    void DrawableSize(int& w, int& h) const;
+    // Drawable pixels per window point (2 on a doubled high-DPI screen).
+    Vec2 PixelsPerPoint() const;
+    bool minimised() const;
+
+    // Handles the pending events: game input goes through `map` to `feed`.
+    // False once the player closed the window.
+    bool Poll(PointerMap& map, const std::function<void(const InputEvent&)>& feed);
+    void ToggleFullscreen();
+    void Present();
+    // Waits out the rest of the display's frame when presenting does not
+    // wait for the vertical sync itself (the software renderer).
+    void Pace();
+    bool vsync() const { return vsync_; }
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool vsync_ = false;
+    Uint64 lastPresent_ = 0;
+    SDL_FingerID finger_ = 0;
+    bool fingerDown_ = false;
+};
+
+// Frame times for the game: real time between frames, clamped so that a
+// stall (a dragged window, a slow disk) never jumps the game ahead by more
+// than a tenth of a second.
+class FrameClock {
+public:
+    static constexpr double kMaxStep = 0.1;
+    // Seconds since the previous call (0 on the first).
+    double Tick();
+    static double Clamp(double dt) { return dt < 0 ? 0 : dt > kMaxStep ? kMaxStep : dt; }
+
+private:
+    Uint64 last_ = 0;
+};
+
+} // namespace zb::sdl

@@ -1,0 +1,14 @@
+#pragma once
+// SVG text made to rasterise at exactly w x h pixels, its viewBox stretched
+// to fill them: the root element gets that width and height and
+// preserveAspectRatio="none" (a sprite is drawn at the size the scene gives
+// it, whatever the drawing's own proportions).
+#include <string>
+
+namespace zb::sdl {
+
+// The changed document, or the input unchanged when it has no <svg> element
+// or no coordinate system (neither viewBox nor width and height) to keep.
+std::string StretchSvg(const std::string& svg, int w, int h);
+
+} // namespace zb::sdl

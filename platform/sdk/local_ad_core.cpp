@@ -1,0 +1,407 @@
+#include "platform/sdk/local_ad_core.h"
+
+#include "platform/core/world.h"
+#include "platform/input/input.h"
+#include "platform/services/application.h"
+#include "platform/services/trace.h"
+#include "platform/time/time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zb::detail {
+
+namespace {
+
+const char* FormatName(Format f) {
+    switch (f) {
+    case Format::Banner:
+        return "banner";
+    case Format::Interstitial:
+        return "interstitial";
+    case Format::Rewarded:
+        return "rewarded";
+    }
+    return "";
+}
+
+// Calls a copy, so that the handler may destroy the ad that holds it.
+template <class F, class... A> void Call(const F& handler, A&&... args) {
+    if (!handler) return;
+    F copy = handler;
+    copy(std::forward<A>(args)...);
+}
+
+} // namespace
+
+double LocalAdCore::Now() const {
+    return world ? world->time().unscaledTime() : 0;
+}
+
+bool LocalAdCore::Online() const {
+    return settings.online && (!world || world->app().internetReachable);
+}
+
+void LocalAdCore::RecordEvent(const char* event, uint64_t id, const Slot& s,
+                              const std::string* message) {
+    auto line = Line("event", id, s);
+    line["event"] = event;
+    if (message) line["message"] = *message;
+    Record(std::move(line));
+}
+
+double LocalAdCore::Roll() {
+    uint64_t z = (rng += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    z ^= z >> 31;
+    return static_cast<double>(z >> 11) / 9007199254740992.0;
+}
+
+void LocalAdCore::Record(nlohmann::ordered_json line) {
+    if (world && world->trace().enabled()) world->trace().Emit("ad", line);
+    if (keepJournal) journal.push_back(std::move(line));
+}
+
+nlohmann::ordered_json LocalAdCore::Line(const char* op, uint64_t id, const Slot& s) const {
+    return {{"op", op}, {"format", FormatName(s.format)}, {"unit", s.unit}, {"ad", id}};
+}
+
+void LocalAdCore::RecordCall(const char* op, uint64_t id, const Slot& s, const char* result) {
+    auto line = Line(op, id, s);
+    if (result) line["result"] = result;
+    Record(std::move(line));
+}
+
+Slot* LocalAdCore::Find(uint64_t id) {
+    auto it = ads.find(id);
+    return it == ads.end() ? nullptr : &it->second;
+}
+
+uint64_t LocalAdCore::Create(Format format, const std::string& unit, AdSize size,
+                             AdPosition position) {
+    uint64_t id = nextAd++;
+    Slot& s = ads[id];
+    s.format = format;
+    s.unit = unit;
+    s.size = size;
+    s.position = position;
+    auto line = Line("create", id, s);
+    if (format == Format::Banner) {
+        line["size"] = size == AdSize::SmartBanner ? "smart" : "banner";
+        line["position"] = position == AdPosition::Top ? "top" : "bottom";
+    }
+    Record(std::move(line));
+    return id;
+}
+
+void LocalAdCore::Subscribe(uint64_t id, AdEvents events) {
+    if (Slot* s = Find(id)) {
+        s->events = std::move(events);
+        RecordCall("subscribe", id, *s);
+    }
+}
+
+void LocalAdCore::Subscribe(uint64_t id, RewardedAdEvents events) {
+    if (Slot* s = Find(id)) {
+        s->rewarded = std::move(events);
+        RecordCall("subscribe", id, *s);
+    }
+}
+
+void LocalAdCore::Unsubscribe(uint64_t id) {
+    if (Slot* s = Find(id)) {
+        s->events = {};
+        s->rewarded = {};
+        RecordCall("unsubscribe", id, *s);
+    }
+}
+
+void LocalAdCore::Load(uint64_t id, const AdRequest& request) {
+    Slot* s = Find(id);
+    if (!s) return;
+    auto line = Line("load", id, *s);
+    line["keywords"] = request.keywords;
+    line["extras"] = request.extras;
+    const char* refused = s->state == State::Destroyed ? "destroyed"
+                          : s->state == State::Showing ? "showing"
+                          : s->state == State::Shown   ? "already shown"
+                                                       : nullptr;
+    if (refused) {
+        line["result"] = refused;
+        Record(std::move(line));
+        return;
+    }
+    Record(std::move(line));
+    s->state = State::Loading;
+    Pending p;
+    p.due = Now() + settings.latency;
+    p.kind = Kind::LoadDone;
+    p.ad = id;
+    p.loadSeq = ++s->loadSeq;
+    Schedule(std::move(p));
+}
+
+bool LocalAdCore::IsLoaded(uint64_t id) {
+    Slot* s = Find(id);
+    if (!s) return false;
+    bool loaded = s->state == State::Loaded;
+    RecordCall("isLoaded", id, *s, loaded ? "yes" : "no");
+    return loaded;
+}
+
+void LocalAdCore::Show(uint64_t id) {
+    Slot* s = Find(id);
+    if (!s) return;
+    if (s->format == Format::Banner) {
+        s->hidden = false;
+        RecordCall("show", id, *s);
+        return;
+    }
+    std::string why = s->state == State::Shown    ? "The ad has already been shown"
+                      : s->state != State::Loaded ? "The ad is not ready"
+                      : overlayAd != 0            ? "Another ad is being shown"
+                                                  : "";
+    if (!why.empty()) {
+        RecordCall("show", id, *s, "refused");
+        // The interstitial has no event for this; the rewarded ad reports it.
+        if (s->format == Format::Rewarded) {
+            Pending p;
+            p.due = Now();
+            p.kind = Kind::FailedToShow;
+            p.ad = id;
+            p.message = why;
+            Schedule(std::move(p));
+        }
+        return;
+    }
+    RecordCall("show", id, *s);
+    s->state = State::Showing;
+    overlayAd = id;
+    shownAt = Now();
+    rewardGiven = false;
+    Pending p;
+    p.due = Now();
+    p.kind = Kind::Opening;
+    p.ad = id;
+    Schedule(std::move(p));
+}
+
+void LocalAdCore::Hide(uint64_t id) {
+    if (Slot* s = Find(id)) {
+        s->hidden = true;
+        RecordCall("hide", id, *s);
+    }
+}
+
+void LocalAdCore::Destroy(uint64_t id) {
+    Slot* s = Find(id);
+    if (!s || s->state == State::Destroyed) return;
+    RecordCall("destroy", id, *s);
+    s->state = State::Destroyed;
+    s->events = {};
+    s->rewarded = {};
+    if (overlayAd == id) overlayAd = 0;
+}
+
+void LocalAdCore::Release(uint64_t id) {
+    Slot* s = Find(id);
+    if (!s) return;
+    if (s->state != State::Destroyed) RecordCall("release", id, *s);
+    if (overlayAd == id) overlayAd = 0;
+    ads.erase(id);
+}
+
+void LocalAdCore::Deliver(Pending& p) {
+    if (p.kind == Kind::InitDone) {
+        AdInitStatus status;
+        status.ready = Online();
+        status.description = status.ready ? "Local ad network ready" : "No network";
+        Record({{"op", "event"}, {"event", "initialized"}, {"ready", status.ready}});
+        Call(p.onInit, status);
+        return;
+    }
+    Slot* s = Find(p.ad);
+    if (!s || s->state == State::Destroyed) return;
+    switch (p.kind) {
+    case Kind::LoadDone: {
+        if (p.loadSeq != s->loadSeq || s->state != State::Loading) return;
+        std::string message = !Online()                     ? "Network error: no connection"
+                              : s->unit.empty()             ? "Invalid ad unit id"
+                              : Roll() >= settings.fillRate ? settings.failMessage
+                                                            : "";
+        if (message.empty()) {
+            s->state = State::Loaded;
+            RecordEvent("loaded", p.ad, *s);
+            if (s->format == Format::Rewarded)
+                Call(s->rewarded.loaded);
+            else
+                Call(s->events.loaded);
+        } else {
+            s->state = State::Idle;
+            RecordEvent("failedToLoad", p.ad, *s, &message);
+            if (s->format == Format::Rewarded)
+                Call(s->rewarded.failedToLoad, message);
+            else
+                Call(s->events.failedToLoad, message);
+        }
+        break;
+    }
+    case Kind::Opening:
+        RecordEvent("opening", p.ad, *s);
+        if (s->format == Format::Rewarded)
+            Call(s->rewarded.opening);
+        else
+            Call(s->events.opening);
+        break;
+    case Kind::FailedToShow:
+        RecordEvent("failedToShow", p.ad, *s, &p.message);
+        Call(s->rewarded.failedToShow, p.message);
+        break;
+    case Kind::InitDone:
+        break;
+    }
+}
+
+void LocalAdCore::DeliverDue() {
+    // Only what was due when the tick began: events scheduled by handlers
+    // wait for the next frame, so reload chains cannot spin in one frame.
+    const double now = Now();
+    std::vector<Pending> due;
+    std::vector<Pending> later;
+    for (Pending& p : pending)
+        (p.due <= now ? due : later).push_back(std::move(p));
+    pending = std::move(later);
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    for (Pending& p : due)
+        Deliver(p);
+}
+
+void LocalAdCore::Close(uint64_t id, const char* how) {
+    Slot* s = Find(id);
+    overlayAd = 0;
+    if (!s) return;
+    s->state = State::Shown;
+    auto line = Line("event", id, *s);
+    line["event"] = "closed";
+    line["by"] = how;
+    line["rewarded"] = rewardGiven;
+    Record(std::move(line));
+    if (s->format == Format::Rewarded)
+        Call(s->rewarded.closed);
+    else
+        Call(s->events.closed);
+}
+
+void LocalAdCore::TickOverlay(Input& input) {
+    Slot* s = Find(overlayAd);
+    if (!s) {
+        overlayAd = 0;
+        return;
+    }
+    const uint64_t id = overlayAd;
+    const double elapsed = Now() - shownAt;
+    if (s->format == Format::Rewarded && !rewardGiven && elapsed >= settings.adLength) {
+        rewardGiven = true;
+        RecordEvent("earnedReward", id, *s);
+        Call(s->rewarded.earnedReward, AdReward{"reward", 1});
+        s = Find(id);
+        if (!s || overlayAd != id) return;
+    }
+    const AdOverlayView v = View();
+    const Vec2 p = input.pointer();
+    if (input.rawDown()) {
+        swallowing = true;
+        if (v.closable && v.closeRect.Contains(p.x, p.y)) {
+            Close(id, "close control");
+        } else if (s->format == Format::Interstitial) {
+            RecordEvent("leftApplication", id, *s);
+            Call(s->events.leftApplication);
+        }
+    } else if (v.closable && input.rawKeyDown(Key::Escape)) {
+        Close(id, "back key");
+    } else if (world && !world->renderer() && elapsed >= settings.adLength) {
+        Close(id, "countdown");
+    }
+}
+
+void LocalAdCore::TickBanner(Input& input) {
+    if (!input.rawDown()) return;
+    const AdOverlayView v = View();
+    const Vec2 p = input.pointer();
+    if (!v.bannerShown || !v.bannerRect.Contains(p.x, p.y)) return;
+    swallowing = true;
+    const uint64_t id = ShownBanner();
+    using Handler = std::function<void()> AdEvents::*;
+    static const std::pair<const char*, Handler> kClick[] = {
+        {"opening", &AdEvents::opening},
+        {"leftApplication", &AdEvents::leftApplication},
+        {"closed", &AdEvents::closed}};
+    for (const auto& [event, handler] : kClick) {
+        Slot* s = Find(id);
+        if (!s || s->state == State::Destroyed) return;
+        RecordEvent(event, id, *s);
+        Call(s->events.*handler);
+    }
+}
+
+bool LocalAdCore::Tick(Input& input) {
+    DeliverDue();
+    bool covered = false;
+    if (swallowing) {
+        covered = true;
+        if (input.rawUp() || !input.rawHeld()) swallowing = false;
+    }
+    if (overlayAd) {
+        TickOverlay(input);
+        covered = true;
+    } else if (!covered) {
+        TickBanner(input);
+        covered = swallowing;
+    }
+    return covered;
+}
+
+uint64_t LocalAdCore::ShownBanner() const {
+    uint64_t shown = 0;
+    for (const auto& [id, s] : ads)
+        if (s.format == Format::Banner && s.state == State::Loaded && !s.hidden) shown = id;
+    return shown;
+}
+
+AdOverlayView LocalAdCore::View() const {
+    AdOverlayView v;
+    if (!world) return v;
+    const float w = static_cast<float>(world->screen().width);
+    const float h = static_cast<float>(world->screen().height);
+    v.screenRect = {0, 0, w, h};
+    if (uint64_t id = ShownBanner()) {
+        const Slot& b = ads.at(id);
+        // The smart banner's height follows the screen height, as on phones.
+        float bh = b.size == AdSize::Banner ? 50.0f : h <= 400 ? 32.0f : h <= 720 ? 50.0f : 90.0f;
+        float bw = b.size == AdSize::Banner ? std::min(320.0f, w) : w;
+        v.bannerShown = true;
+        v.bannerUnit = b.unit;
+        v.bannerRect = {(w - bw) / 2, b.position == AdPosition::Top ? 0.0f : h - bh, bw, bh};
+    }
+    if (overlayAd) {
+        auto it = ads.find(overlayAd);
+        if (it == ads.end()) return v;
+        const Slot& s = it->second;
+        const double elapsed = Now() - shownAt;
+        v.fullScreen = true;
+        v.format = FormatName(s.format);
+        v.unit = s.unit;
+        v.closable = elapsed >= settings.closeDelay;
+        v.rewardEarned = rewardGiven;
+        double until = s.format == Format::Rewarded ? settings.adLength : settings.closeDelay;
+        v.secondsLeft = std::max(0.0, until - elapsed);
+        float side = std::max(44.0f, std::round(std::min(w, h) * 0.08f));
+        float margin = std::round(side / 4);
+        v.closeRect = {w - margin - side, margin, side, side};
+    }
+    return v;
+}
+
+} // namespace zb::detail
