@@ -9,8 +9,6 @@
 #include "platform/services/random.h"
 #include "platform/tween/tweens.h"
 
-#include <algorithm>
-
 namespace {
 
 constexpr zb::Vec3 kPanelAway{-16.48f, 0, 0};

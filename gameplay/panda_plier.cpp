@@ -10,6 +10,7 @@
 #include "platform/tween/tweens.h"
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 

@@ -29,7 +29,8 @@ TEST_P(SceneScreenshot, ArtInsideTheViewAndBarsOutside) {
     std::string png = dir / "shot.png";
     std::string size = std::to_string(s.w) + "x" + std::to_string(s.h);
     ASSERT_EQ(zbtest::RunGame({"--scene", std::to_string(s.scene), "--screenshot", png, "--frame",
-                               std::to_string(s.frame), "--size", size, "--data-dir", dir / "data"},
+                               std::to_string(s.frame), "--size", size, "--data-dir", dir / "data",
+                               "--offline"}, // no ad banner over the bars
                               dir / "log.txt"),
               0)
         << zbtest::ReadFile(dir / "log.txt");

@@ -94,8 +94,12 @@ TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
         EXPECT_EQ(target->Pixel(midX - 3, bottom - 2), 0xffffffu) << "the stretched square fills its box";
         EXPECT_EQ(target->Pixel(midX + 3, midY), 0x0000ffu);
         EXPECT_EQ(target->Pixel(right - 2, midY), 0x0000ffu);
-        if (left > 1) EXPECT_EQ(target->Pixel(left - 2, midY), 0u) << "pillarbox bar";
-        if (top > 1) EXPECT_EQ(target->Pixel(midX, top - 2), 0u) << "letterbox bar";
+        if (left > 1) {
+            EXPECT_EQ(target->Pixel(left - 2, midY), 0u) << "pillarbox bar";
+        }
+        if (top > 1) {
+            EXPECT_EQ(target->Pixel(midX, top - 2), 0u) << "letterbox bar";
+        }
         EXPECT_EQ(t.log().ErrorCount(), 0);
         t.w().SetRenderer(nullptr);
     }

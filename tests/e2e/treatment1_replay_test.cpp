@@ -3,6 +3,7 @@
 // until the tray of replacement teeth has slid in.
 #include "support/run_game.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

@@ -1,6 +1,8 @@
 // Toothpaste and brushing on the real scene.
 #include "gameplay/treatment1_scene.h"
 
+#include <algorithm>
+
 namespace treatment1 {
 namespace {
 

@@ -36,6 +36,8 @@ TEST(MainMenu, FirstStartShowsThePolicyOnceAndLaterStartsDoNot) {
     run.Launch();
     EXPECT_TRUE(run.Shown(kPolicy));
     EXPECT_EQ(FirstRunReports(run), 1);
+    EXPECT_EQ(run.w().screen().sleepTimeout, -1);
+    EXPECT_FALSE(run.w().input().multiTouchEnabled);
     int v = 0;
     ASSERT_TRUE(run.Pref("AdsPopUp", v));
     EXPECT_EQ(v, 1);
