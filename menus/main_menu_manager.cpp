@@ -70,7 +70,11 @@ void MainMenuManager::Start() {
         });
     });
 
-    prefs.SetInt("ConsentSet", 1);
+    // Consent is assumed at every start, except that a parent's explicit
+    // "no" on the consent panel is kept: overwriting it would turn
+    // personalised ads back on behind their back.
+    if (!prefs.HasKey("ConsentSet") || prefs.GetInt("ConsentSet") != 0)
+        prefs.SetInt("ConsentSet", 1);
     if (MobAdsNetwork* ads = MobAdsNetwork::instance) {
         ads->InitializeAds();
         ads->showBanner();

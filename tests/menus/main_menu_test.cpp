@@ -120,7 +120,7 @@ TEST(MainMenu, ThePrivacyButtonClosesTheExitPopUpAndOkBringsTheBackKeyBack) {
     EXPECT_TRUE(run.Shown(kExit + "/Dim"));
 }
 
-TEST(MainMenu, DecliningConsentStoresZeroUntilTheNextStart) {
+TEST(MainMenu, DecliningConsentStoresZeroAndLaterStartsKeepIt) {
     MenuRun run;
     run.Launch();
     EXPECT_TRUE(run.Shown(kConsent));
@@ -134,7 +134,7 @@ TEST(MainMenu, DecliningConsentStoresZeroUntilTheNextStart) {
     run.Launch();
     EXPECT_FALSE(run.Shown(kConsent)) << "asked only once";
     ASSERT_TRUE(run.Pref("ConsentSet", v));
-    EXPECT_EQ(v, 1);
+    EXPECT_EQ(v, 0) << "a parent's decline is not overwritten by the next start";
 }
 
 TEST(MainMenu, TheConsentPanelOpensAndClosesItsPrivacyText) {

@@ -32,7 +32,66 @@ void Prepare(SDL_Texture* t) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
 }
 
+// Below this size a sprite is blended in one go.
+constexpr int kPatchMinSide = 96;
+constexpr int kPatchTile = 32;
+
 } // namespace
+
+std::vector<SpritePatch> FindPatches(const SDL_Surface* s, int tile) {
+    std::vector<SpritePatch> out;
+    const int cols = (s->w + tile - 1) / tile, rows = (s->h + tile - 1) / tile;
+    // 0 empty, 1 opaque, 2 mixed, per tile.
+    std::vector<uint8_t> kind(static_cast<size_t>(cols) * rows, 0);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* px = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                           y * s->pitch);
+        for (int c = 0; c < cols; ++c) {
+            uint8_t& k = kind[static_cast<size_t>(y / tile) * cols + c];
+            if (k == 2) continue;
+            const int x1 = std::min(s->w, (c + 1) * tile);
+            for (int x = c * tile; x < x1; ++x) {
+                uint32_t a = px[x] >> 24;
+                uint8_t here = a == 255 ? 1 : a == 0 ? 0 : 2;
+                bool first = y % tile == 0 && x == c * tile;
+                if (first) k = here;
+                else if (k != here) k = 2;
+                if (k == 2) break;
+            }
+        }
+    }
+    // Runs of one kind along each row of tiles; a row laid out like the one
+    // above it extends those patches downwards.
+    std::vector<SpritePatch> previous;
+    std::vector<size_t> previousAt;
+    for (int r = 0; r < rows; ++r) {
+        std::vector<SpritePatch> runs;
+        const int y0 = r * tile, h = std::min(s->h, y0 + tile) - y0;
+        for (int c = 0; c < cols;) {
+            uint8_t k = kind[static_cast<size_t>(r) * cols + c];
+            int c1 = c + 1;
+            while (c1 < cols && kind[static_cast<size_t>(r) * cols + c1] == k) ++c1;
+            if (k != 0)
+                runs.push_back({{c * tile, y0, std::min(s->w, c1 * tile) - c * tile, h}, k == 1});
+            c = c1;
+        }
+        bool same = runs.size() == previous.size();
+        for (size_t i = 0; same && i < runs.size(); ++i)
+            same = runs[i].rect.x == previous[i].rect.x && runs[i].rect.w == previous[i].rect.w &&
+                   runs[i].opaque == previous[i].opaque;
+        if (same && !runs.empty()) {
+            for (size_t i : previousAt) out[i].rect.h += h;
+            continue;
+        }
+        previous = runs;
+        previousAt.clear();
+        for (const SpritePatch& p : runs) {
+            previousAt.push_back(out.size());
+            out.push_back(p);
+        }
+    }
+    return out;
+}
 
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string spriteDir, bool atlas)
     : renderer_(renderer), dir_(std::move(spriteDir)), atlas_(atlas) {
@@ -64,6 +123,8 @@ const SpriteRegion* SpriteCache::Get(std::string_view name, int w, int h, Log& l
         surface = Rasterise(file, w, h, error);
     SpriteRegion region;
     if (surface && !Place(surface, region)) error = SDL_GetError();
+    if (surface && region.texture && surface->w >= kPatchMinSide && surface->h >= kPatchMinSide)
+        region.patches = FindPatches(surface, kPatchTile);
     if (surface) SDL_FreeSurface(surface);
     if (!region.texture) {
         failed_.insert(file);
@@ -108,7 +169,8 @@ bool SpriteCache::Place(SDL_Surface* s, SpriteRegion& out) {
         if (!t) return false;
         Prepare(t);
         own_.push_back(t);
-        out = {t, {0, 0, s->w, s->h}};
+        out.texture = t;
+        out.src = {0, 0, s->w, s->h};
         return true;
     }
     const int bw = s->w + 2 * kBorder, bh = s->h + 2 * kBorder;
@@ -140,7 +202,8 @@ bool SpriteCache::Place(SDL_Surface* s, SpriteRegion& out) {
     int rc = SDL_UpdateTexture(page->texture, &dst, framed->pixels, framed->pitch);
     SDL_FreeSurface(framed);
     if (rc != 0) return false;
-    out = {page->texture, {spot->x + kBorder, spot->y + kBorder, s->w, s->h}};
+    out.texture = page->texture;
+    out.src = {spot->x + kBorder, spot->y + kBorder, s->w, s->h};
     return true;
 }
 

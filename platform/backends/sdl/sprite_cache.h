@@ -20,10 +20,24 @@ class Log;
 
 namespace zb::sdl {
 
+// A rectangle of a sprite that is either fully opaque or partly see-through
+// (fully transparent parts are left out), in the sprite's own pixels.
+struct SpritePatch {
+    SDL_Rect rect;
+    bool opaque;
+};
+
 struct SpriteRegion {
     SDL_Texture* texture = nullptr;
     SDL_Rect src{};
+    // Set for large sprites: copying the opaque parts without blending is
+    // several times cheaper on the software renderer.
+    std::vector<SpritePatch> patches;
 };
+
+// The patches of an ARGB8888 surface, on a grid of `tile` pixels; rows of
+// tiles with the same layout are merged.
+std::vector<SpritePatch> FindPatches(const SDL_Surface* argb, int tile);
 
 class SpriteCache {
 public:
