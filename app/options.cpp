@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "platform/sdk/local_ads.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -49,7 +51,8 @@ std::string HelpText() {
            "  --screenshot FILE     render frame --frame N to a PNG and stop\n"
            "  --frame N             the frame for --screenshot\n"
            "  --size WxH            window size, or the screenshot's (default 1360x768)\n"
-           "  --ads SETTINGS        local ad network settings, e.g. fill=0.5,latency=0.3\n"
+           "  --ads SETTINGS        local ad network settings: fill=0..1, latency=SECONDS,\n"
+           "                        message=TEXT, panel=1 (the ads test panel)\n"
            "  --help                show this help\n"
            "  --version             show the version\n";
 }
@@ -133,6 +136,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.height = static_cast<int>(h);
         } else if (a == "--ads") {
             if (!value(o.adsSettings)) return r;
+            zb::LocalAdSettings check;
+            std::string why;
+            if (!zb::ParseLocalAdSettings(o.adsSettings, check, &why)) {
+                r.error = "--ads: " + why;
+                return r;
+            }
         } else {
             r.error = "unknown option '" + a + "'";
             return r;

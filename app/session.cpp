@@ -165,6 +165,8 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     w.settings() = settings;
     for (const auto& line : settingsLog.lines()) w.log().Write(line.level, line.text);
     w.log().echo = false;
+    // Long runs would hold every line in memory; the trace keeps them instead.
+    w.log().capture = false;
 
     if (!options.traceFile.empty()) {
         std::string why;

@@ -24,6 +24,15 @@ int DetailLevel(const DrawItem& item, float scale) {
     return ratio > 2.8f ? 4 : ratio > 1.4f ? 2 : 1;
 }
 
+// Whether an item can show inside the viewport at all (a turned item is
+// taken at its widest).
+bool MayShow(const DrawItem& item, const Rect& v) {
+    float r = item.angle == 0 ? 0 : 0.5f * std::sqrt(item.size.x * item.size.x + item.size.y * item.size.y);
+    float hw = item.angle == 0 ? item.size.x / 2 : r, hh = item.angle == 0 ? item.size.y / 2 : r;
+    return item.center.x + hw >= v.x && item.center.x - hw <= v.x + v.w &&
+           item.center.y + hh >= v.y && item.center.y - hh <= v.y + v.h;
+}
+
 int RasterSide(float ref, float scale, int level) {
     return std::clamp(static_cast<int>(std::ceil(ref * scale * level - 0.01f)), 1, kMaxRaster);
 }
@@ -33,6 +42,8 @@ int RasterSide(float ref, float scale, int level) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
     : renderer_(renderer), sprites_(renderer, config.spriteDir, config.atlas),
       texts_(renderer, config.fontPath) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         Uint32 pixel = 0xffffffff;
@@ -61,6 +72,13 @@ void SdlRenderer::UpdateRasterScale() {
     }
 }
 
+SDL_Rect SdlRenderer::ViewRect() const {
+    const Rect& v = list_.viewport;
+    int x0 = static_cast<int>(std::lround(v.x)), y0 = static_cast<int>(std::lround(v.y));
+    int x1 = static_cast<int>(std::lround(v.x + v.w)), y1 = static_cast<int>(std::lround(v.y + v.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void SdlRenderer::UseTexture(SDL_Texture* t) {
     if (t != lastTexture_) ++stats_.textureSwitches;
     lastTexture_ = t;
@@ -76,13 +94,22 @@ void SdlRenderer::Render(World& world) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipping_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // Black bars around the view; the view itself is painted over next, so
+    // clearing all of the screen first would only cost time. Whole pixels,
+    // so that no row is left unpainted between them.
+    const SDL_Rect v = ViewRect();
+    int sw = 0, sh = 0;
+    SDL_GetRendererOutputSize(renderer_, &sw, &sh);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const Rect& v = list_.viewport;
+    const SDL_Rect bars[] = {{0, 0, sw, v.y},
+                             {0, v.y + v.h, sw, sh - v.y - v.h},
+                             {0, v.y, v.x, v.h},
+                             {v.x + v.w, v.y, sw - v.x - v.w, v.h}};
+    for (const SDL_Rect& bar : bars)
+        if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
     const Color& bg = list_.background;
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_FRect view{v.x, v.y, v.w, v.h};
-    SDL_RenderFillRectF(renderer_, &view);
+    SDL_RenderFillRect(renderer_, &v);
 
     Log& log = world.log();
     for (const DrawItem& item : list_.items) Draw(item, log);
@@ -91,10 +118,11 @@ void SdlRenderer::Render(World& world) {
 }
 
 void SdlRenderer::Draw(const DrawItem& item, Log& log) {
+    // Tools wait just outside the view; the software renderer would still
+    // turn and scale them before clipping.
+    if (item.clip && !MayShow(item, list_.viewport)) return;
     if (item.clip != clipping_) {
-        const Rect& v = list_.viewport;
-        SDL_Rect clip{static_cast<int>(std::floor(v.x)), static_cast<int>(std::floor(v.y)),
-                      static_cast<int>(std::ceil(v.w)), static_cast<int>(std::ceil(v.h))};
+        SDL_Rect clip = ViewRect();
         SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
         clipping_ = item.clip;
     }
@@ -103,7 +131,8 @@ void SdlRenderer::Draw(const DrawItem& item, Log& log) {
         int level = DetailLevel(item, rasterScale_);
         int w = RasterSide(item.refSize.x, rasterScale_, level);
         int h = RasterSide(item.refSize.y, rasterScale_, level);
-        if (const SpriteRegion* r = sprites_.Get(item.name, w, h, log)) Blit(item, r->texture, r->src);
+        if (const SpriteRegion* r = sprites_.Get(item.name, w, h, log))
+            Blit(item, r->texture, r->src, software_ ? &r->patches : nullptr);
         break;
     }
     case DrawItem::Kind::Rect:
@@ -132,7 +161,8 @@ void SdlRenderer::Draw(const DrawItem& item, Log& log) {
     }
 }
 
-void SdlRenderer::Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src) {
+void SdlRenderer::Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
+                       const std::vector<SpritePatch>* patches) {
     UseTexture(texture);
     SDL_SetTextureColorMod(texture, Byte(item.color.r), Byte(item.color.g), Byte(item.color.b));
     SDL_SetTextureAlphaMod(texture, Byte(item.color.a));
@@ -162,7 +192,21 @@ void SdlRenderer::Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src)
         dst.y = std::round(dst.y);
     }
     int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
-    if (std::fabs(item.angle) < 0.01f && flip == 0)
+    bool upright = std::fabs(item.angle) < 0.01f && flip == 0;
+    if (patches && !patches->empty() && upright && item.fill >= 1 && item.color.a >= 1 &&
+        w == src.w && h == src.h) {
+        // 1:1 and opaque: copy the solid parts, blend only the edges.
+        for (const SpritePatch& p : *patches) {
+            SDL_SetTextureBlendMode(texture, p.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_Rect from{src.x + p.rect.x, src.y + p.rect.y, p.rect.w, p.rect.h};
+            SDL_FRect to{dst.x + p.rect.x, dst.y + p.rect.y, static_cast<float>(p.rect.w),
+                         static_cast<float>(p.rect.h)};
+            SDL_RenderCopyF(renderer_, texture, &from, &to);
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    if (upright)
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
     else
         SDL_RenderCopyExF(renderer_, texture, &src, &dst, item.angle, nullptr,

@@ -42,10 +42,14 @@ public:
 private:
     void UpdateRasterScale();
     void Draw(const DrawItem& item, Log& log);
-    void Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src);
+    void Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
+              const std::vector<SpritePatch>* patches = nullptr);
     void UseTexture(SDL_Texture* t);
+    // The viewport in whole pixels.
+    SDL_Rect ViewRect() const;
 
     SDL_Renderer* renderer_;
+    bool software_ = false;
     SpriteCache sprites_;
     TextCache texts_;
     SDL_Texture* white_ = nullptr;

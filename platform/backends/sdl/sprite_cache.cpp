@@ -33,8 +33,8 @@ void Prepare(SDL_Texture* t) {
 }
 
 // Below this size a sprite is blended in one go.
-constexpr int kPatchMinSide = 96;
-constexpr int kPatchTile = 32;
+constexpr int kPatchMinSide = 128;
+constexpr int kPatchTile = 8;
 
 } // namespace
 
