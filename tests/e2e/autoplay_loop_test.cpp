@@ -72,11 +72,11 @@ TEST(AutoplayLoop, FourRoundsFromAFreshStartThenASecondStart) {
     for (int round = 0; round < 4; ++round) {
         std::string p = patients[round];
         want.push_back(std::string("AnimalSelection/LevelsSelected/SelectionScene ") + cards[round]);
-        for (const std::string& m :
+        for (const char* m :
              {"Game Play Started ", "Puzzle  Started ", "Puzzle  Ended ", "Puzzle  Started ",
               "Puzzle  Ended ", "Mouth Interior Started ", "Mouth Interior Completed ",
               "Game Play Completed "})
-            want.push_back("GamePlay/GamePlayStartWithLevel/" + m + p);
+            want.push_back(std::string("GamePlay/GamePlayStartWithLevel/") + m + p);
     }
     EXPECT_EQ(first.analytics, want);
 
