@@ -33,10 +33,14 @@ using zb::Vec2;
 using zb::Vec3;
 
 struct Gesture {
-    enum class Kind { Down, Move, Hold, Up, Wait } kind;
+    enum class Kind { Down, Move, Hold, Steer, Up, Wait } kind;
     Vec2 to{};
     int frames = 1;
-    std::function<bool()> until; // Hold ends early when this says so
+    std::function<bool()> until; // Hold and Steer end early when this says so
+    // Steer: moves the pointer each frame so that `contact` closes in on
+    // `target`, as a child watching the tool would.
+    zb::Collider2D* contact = nullptr;
+    zb::Object* target = nullptr;
 };
 
 class Autoplay : public Driver {
@@ -108,6 +112,27 @@ private:
         case Gesture::Kind::Hold:
             if ((g.until && g.until()) || --g.frames <= 0) gestures_.pop_front();
             break;
+        case Gesture::Kind::Steer: {
+            zb::World& w = s.world();
+            zb::Collider2D* goal = g.target ? g.target->GetComponent<zb::Collider2D>() : nullptr;
+            if ((g.until && g.until()) || --g.frames <= 0 || !goal) {
+                gestures_.pop_front();
+                break;
+            }
+            Vec2 at = ScreenOf(w, Centre(*g.contact)), want = ScreenOf(w, Centre(*goal));
+            float dx = want.x - at.x, dy = want.y - at.y;
+            float len = std::sqrt(dx * dx + dy * dy);
+            const float kStep = 40; // pixels per frame: a quick but steady hand
+            if (len > kStep) {
+                dx *= kStep / len;
+                dy *= kStep / len;
+            }
+            if (len > 0.5f) {
+                pointer_ = {pointer_.x + dx, pointer_.y + dy};
+                s.Feed({T::Move, std::round(pointer_.x), std::round(pointer_.y)});
+            }
+            break;
+        }
         case Gesture::Kind::Wait:
             if (--g.frames <= 0) gestures_.pop_front();
             break;
@@ -233,20 +258,24 @@ private:
         idle_ = 10;
     }
 
-    // Drags `tool` so that its contact area `contact` lands on `target`,
-    // holding until `until` says the phase took the tool.
+    // Presses on `tool` and steers it so that its contact area `contact`
+    // lands on `target`, holding until `until` says the phase took it (or
+    // `hold` frames). A tool given back by its phase but left at depth 1 is
+    // grabbed the same way: the press brings it back under the finger.
     bool UseTool(zb::World& w, zb::Object* tool, zb::Object* contact, zb::Object* target, int hold,
                  std::function<bool()> until = {}) {
         zb::Collider2D* tc = LiveCollider(tool);
         zb::Collider2D* cc = contact ? contact->GetComponent<zb::Collider2D>() : nullptr;
-        zb::Collider2D* goal = LiveCollider(target);
-        if (!tc || !cc || !goal || tool->position().z != 0) return false;
-        Vec3 grab = Centre(*tc);
-        Vec2 from = ScreenOf(w, grab);
+        if (!tc || !cc || !LiveCollider(target)) return false;
+        Vec2 from = ScreenOf(w, Centre(*tc));
         if (!InView(w, from)) return false;
-        Vec3 shift = Centre(*goal) - Centre(*cc);
-        Vec2 to = ScreenOf(w, grab + shift);
-        Drag(from, to, hold, std::move(until));
+        gestures_.push_back({Gesture::Kind::Down, from, 1, {}});
+        Gesture steer{Gesture::Kind::Steer, from, hold, std::move(until)};
+        steer.contact = cc;
+        steer.target = target;
+        gestures_.push_back(std::move(steer));
+        gestures_.push_back({Gesture::Kind::Up, from, 1, {}});
+        gestures_.push_back({Gesture::Kind::Wait, from, 10, {}});
         return true;
     }
 

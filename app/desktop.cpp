@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace app {
@@ -37,7 +38,9 @@ bool RealVideoDriver() {
     return name && std::strcmp(name, "dummy") != 0 && std::strcmp(name, "offscreen") != 0;
 }
 
-void Fail(const std::string& what) { std::fprintf(stderr, "zunderbay: %s\n", what.c_str()); }
+void Fail(const std::string& what) {
+    std::fprintf(stderr, "zunderbay: %s\n", what.c_str());
+}
 
 void ReportFontProblem(zb::World& world, const std::string& fontError) {
     if (fontError.empty()) return;
@@ -48,6 +51,15 @@ void ReportFontProblem(zb::World& world, const std::string& fontError) {
 } // namespace
 
 bool DesktopAvailable() {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // No display named: do not let SDL probe for one (its Wayland probe
+    // prints an error of its own).
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
+#endif
     zb::sdl::SetVideoHints();
     if (SDL_VideoInit(nullptr) != 0) return false;
     bool real = RealVideoDriver();
@@ -103,8 +115,9 @@ int RunDesktop(const Options& options) {
             pointer.SetGeometry(window->PixelsPerPoint(),
                                 cam ? cam->Viewport() : world.screen().Viewport(0));
             zb::AdOverlayView ad = zb::AdOverlayOf(world);
-            pointer.SetOverlays(ad.fullScreen, ad.bannerShown ? std::optional<zb::Rect>(ad.bannerRect)
-                                                              : std::nullopt);
+            pointer.SetOverlays(ad.fullScreen, ad.bannerShown
+                                                   ? std::optional<zb::Rect>(ad.bannerRect)
+                                                   : std::nullopt);
             if (!window->Poll(pointer, feed)) break;
             bool visible = !window->minimised();
             renderer.SetDrawing(visible);

@@ -44,9 +44,8 @@ int RunWithoutDisplay(const Options& options) {
     if (!target) {
         std::fprintf(stderr, "zunderbay: no screenshots (%s)\n",
                      ec ? ec.message().c_str() : error.c_str());
-        return RunHeadless(options, [](Session& s) {
-            s.AddDriver(std::make_unique<ProgressReporter>(stdout));
-        });
+        return RunHeadless(
+            options, [](Session& s) { s.AddDriver(std::make_unique<ProgressReporter>(stdout)); });
     }
     ClearOldShots(shotDir);
     std::string fontError;
@@ -68,9 +67,8 @@ int RunWithoutDisplay(const Options& options) {
         s.AddDriver(std::make_unique<ProgressReporter>(stdout, hooks, shotDir));
     });
 #else
-    return RunHeadless(options, [](Session& s) {
-        s.AddDriver(std::make_unique<ProgressReporter>(stdout));
-    });
+    return RunHeadless(options,
+                       [](Session& s) { s.AddDriver(std::make_unique<ProgressReporter>(stdout)); });
 #endif
 }
 

@@ -6,6 +6,7 @@
 #include "platform/time/time.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace app {
 
@@ -15,28 +16,38 @@ constexpr int kSettleFrames = 30;
 
 const char* SceneName(int index) {
     switch (index) {
-    case 0: return "main menu";
-    case 1: return "loading";
-    case 2: return "selection";
-    case 3: return "treatment";
+    case 0:
+        return "main menu";
+    case 1:
+        return "loading";
+    case 2:
+        return "selection";
+    case 3:
+        return "treatment";
     }
     return "scene";
 }
 
-// The treatment's phases, told apart by the objects the scene shows: the
-// tool in view, the tray, the puzzle boards, the inside of the mouth.
+// The treatment's phases, told apart by what the scene shows: the tool in
+// the camera's view (tools slide in and out), the tray, the puzzle boards,
+// the inside of the mouth. Later phases first: earlier tools may linger.
 struct PhaseSign {
     const char* object;
-    bool inView; // in the camera's view (tools slide in); else simply shown
+    bool inView; // must be inside the view; else only shown
     const char* phase;
 };
 constexpr PhaseSign kPhases[] = {
-    {"Toothpaste", true, "toothpaste"}, {"Brush", true, "brushing"},
-    {"Plier", true, "pliers"},          {"Tray", true, "new teeth"},
-    {"Pin", true, "pin"},               {"scanar", true, "scanner"},
-    {"Puzzle 1", false, "tooth puzzle"}, {"Puzzle 2", false, "tooth puzzle"},
-    {"mouthInterior", false, "germs"},  {"Injection", true, "injection"},
     {"nextBtn", false, "finished"},
+    {"Injection", true, "injection"},
+    {"mouthInterior", false, "germs in the mouth"},
+    {"Puzzle 1", false, "tooth puzzle"},
+    {"Puzzle 2", false, "tooth puzzle"},
+    {"scanar", true, "scanner"},
+    {"Pin", true, "pin and green dirt"},
+    {"Tray", true, "new teeth"},
+    {"Plier", true, "pliers"},
+    {"Brush", true, "toothpaste and brushing"},
+    {"Toothpaste", true, "toothpaste and brushing"},
 };
 
 std::string Phase(zb::World& world) {
@@ -44,30 +55,31 @@ std::string Phase(zb::World& world) {
     if (!cam) return {};
     zb::Vec3 c = cam->object().position();
     float halfH = cam->orthographicSize, halfW = halfH * cam->Aspect();
-    std::string phase;
+    size_t best = std::size(kPhases);
     for (zb::Object* o : world.AllObjects()) {
         if (!o->activeInHierarchy()) continue;
-        for (const PhaseSign& sign : kPhases) {
+        for (size_t i = 0; i < best; ++i) {
+            const PhaseSign& sign = kPhases[i];
             if (o->name() != sign.object) continue;
             zb::Vec3 p = o->position();
-            if (sign.inView && (std::fabs(p.x - c.x) > halfW || std::fabs(p.y - c.y) > halfH))
-                continue;
-            if (phase.find(sign.phase) != std::string::npos) continue;
-            phase += phase.empty() ? "" : " + ";
-            phase += sign.phase;
+            if (!sign.inView || (std::fabs(p.x - c.x) <= halfW && std::fabs(p.y - c.y) <= halfH))
+                best = i;
         }
     }
-    return phase;
+    return best < std::size(kPhases) ? kPhases[best].phase : "";
 }
 
 std::string FileSafe(const std::string& s) {
     std::string out;
     for (char ch : s) {
         bool keep = (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9');
-        if (keep) out += ch;
-        else if (!out.empty() && out.back() != '-') out += '-';
+        if (keep)
+            out += ch;
+        else if (!out.empty() && out.back() != '-')
+            out += '-';
     }
-    while (!out.empty() && out.back() == '-') out.pop_back();
+    while (!out.empty() && out.back() == '-')
+        out.pop_back();
     return out;
 }
 
@@ -112,7 +124,12 @@ void ProgressReporter::BeforeFrame(Session& session) {
         return;
     }
     if (moment_ == reported_ || ++stable_ < kSettleFrames) return;
+    // Between two phases, while one tool leaves and the next comes, the
+    // scene alone is no news.
+    const std::string scene = moment_.substr(0, moment_.find(':'));
+    bool between = moment_ == scene && reported_.rfind(scene + ":", 0) == 0;
     reported_ = moment_;
+    if (between) return;
     if (shots_.arm && shots_.save && !dir_.empty()) {
         char number[8];
         std::snprintf(number, sizeof number, "%02zu", written_.size() + 1);

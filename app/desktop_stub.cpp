@@ -6,7 +6,9 @@
 #ifndef ZB_HAVE_SDL
 namespace app {
 
-bool DesktopAvailable() { return false; }
+bool DesktopAvailable() {
+    return false;
+}
 
 int RunDesktop(const Options&) {
     std::fprintf(stderr, "zunderbay: built without the desktop back end\n");

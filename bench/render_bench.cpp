@@ -34,12 +34,14 @@ struct TreatmentRun {
         b.render = renderer;
         session = app::Session::Create(o, std::move(b), error);
         if (session)
-            for (int i = 0; i < kSettleFrames; ++i) session->Frame(1.0 / 60);
+            for (int i = 0; i < kSettleFrames; ++i)
+                session->Frame(1.0 / 60);
     }
 };
 
 zb::sdl::RendererConfig Config(bool atlas) {
-    return {ZB_CONTENT_DIR "/sprites", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", atlas};
+    return {ZB_CONTENT_DIR "/sprites", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+            atlas};
 }
 
 void Report(benchmark::State& state, const zb::sdl::SdlRenderer& r) {
@@ -60,7 +62,8 @@ void BM_TreatmentFrameSoftware(benchmark::State& state) {
     renderer.SetDrawing(true);
     zb::World& world = run.session->world();
     renderer.Render(world); // rasterise every sprite once
-    for (auto _ : state) renderer.Render(world);
+    for (auto _ : state)
+        renderer.Render(world);
     Report(state, renderer);
 }
 BENCHMARK(BM_TreatmentFrameSoftware)

@@ -49,7 +49,8 @@ Similarity PoseAbout(const Pose& pose, Vec2 centre, float unit) {
     s.scale = pose.scale;
     s.rotation = pose.rotation;
     Vec2 turned = RotateDeg({centre.x * pose.scale, centre.y * pose.scale}, pose.rotation);
-    s.move = {centre.x + pose.offset.x * unit - turned.x, centre.y + pose.offset.y * unit - turned.y};
+    s.move = {centre.x + pose.offset.x * unit - turned.x,
+              centre.y + pose.offset.y * unit - turned.y};
     return s;
 }
 
@@ -64,7 +65,8 @@ Pose PoseOf(const Object& o) {
         Pose p;
         if (auto* a = dynamic_cast<const Animator*>(owned.get()))
             p = a->Current();
-        else if (auto* c = dynamic_cast<const ClipPlayer*>(owned.get()); c && c->isActiveAndEnabled())
+        else if (auto* c = dynamic_cast<const ClipPlayer*>(owned.get());
+                 c && c->isActiveAndEnabled())
             p = c->Current();
         else
             continue;
@@ -76,7 +78,9 @@ Pose PoseOf(const Object& o) {
     return total;
 }
 
-float Abs(float v) { return v < 0 ? -v : v; }
+float Abs(float v) {
+    return v < 0 ? -v : v;
+}
 
 class Builder {
 public:
@@ -96,7 +100,8 @@ public:
         worldRefPerUnit_ = kReferenceHeight / (2 * ortho);
         if (camera_) {
             ppu_ = camera_->PixelsPerUnit();
-            for (Object* root : world_.roots()) WalkWorld(*root, {}, 1);
+            for (Object* root : world_.roots())
+                WalkWorld(*root, {}, 1);
             SortWorldItems();
         }
         DrawCanvases();
@@ -122,7 +127,8 @@ private:
             else if (auto* ps = dynamic_cast<ParticleSystem*>(owned.get()))
                 AddParticles(*ps);
         }
-        for (Object* child : o.children()) WalkWorld(*child, t, alpha);
+        for (Object* child : o.children())
+            WalkWorld(*child, t, alpha);
     }
 
     void Push(int order, const DrawItem& item) {
@@ -141,7 +147,8 @@ private:
         Vec3 scale = o.lossyScale();
         item.name = sr.sprite;
         item.center = camera_->WorldToScreenPoint({at.x, at.y, 0});
-        item.size = {sr.size.x * Abs(scale.x) * t.scale * ppu_, sr.size.y * Abs(scale.y) * t.scale * ppu_};
+        item.size = {sr.size.x * Abs(scale.x) * t.scale * ppu_,
+                     sr.size.y * Abs(scale.y) * t.scale * ppu_};
         item.refSize = {sr.size.x * worldRefPerUnit_, sr.size.y * worldRefPerUnit_};
         item.angle = -(o.rotation().z + t.rotation);
         item.flipX = sr.flipX != (scale.x < 0);
@@ -176,7 +183,8 @@ private:
         std::sort(keys.begin(), keys.end(), [](const DrawList::Keyed& a, const DrawList::Keyed& b) {
             return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
         });
-        for (const DrawList::Keyed& k : keys) out_.items.push_back(out_.worldItems[k.sequence]);
+        for (const DrawList::Keyed& k : keys)
+            out_.items.push_back(out_.worldItems[k.sequence]);
     }
 
     // ---------------------------------------------------------- canvases
@@ -216,7 +224,8 @@ private:
             else if (auto* txt = dynamic_cast<const Text*>(owned.get()))
                 AddText(o, *txt, centre, t, alpha);
         }
-        for (const Object* child : o.children()) WalkCanvas(*child, t, alpha);
+        for (const Object* child : o.children())
+            WalkCanvas(*child, t, alpha);
     }
 
     DrawItem CanvasItem(const Object& o, Vec2 size, Vec2 centre, const Similarity& t) {
@@ -233,7 +242,8 @@ private:
         return item;
     }
 
-    void AddImage(const Object& o, const Image& img, Vec2 centre, const Similarity& t, float alpha) {
+    void AddImage(const Object& o, const Image& img, Vec2 centre, const Similarity& t,
+                  float alpha) {
         if (!img.isActiveAndEnabled()) return;
         float fill = std::clamp(img.fillAmount, 0.0f, 1.0f);
         if (fill <= 0) return;
@@ -291,9 +301,11 @@ private:
         if (v.bannerShown) {
             const Rect& r = v.bannerRect;
             Vec2 c{r.x + r.w / 2, r.y + r.h / 2};
-            out_.items.push_back(Overlay(DrawItem::Kind::Rect, c, {r.w, r.h}, {1, 0.96f, 0.84f, 1}));
+            out_.items.push_back(
+                Overlay(DrawItem::Kind::Rect, c, {r.w, r.h}, {1, 0.96f, 0.84f, 1}));
             Vec2 badge{r.x + r.h / 2, c.y};
-            out_.items.push_back(Overlay(DrawItem::Kind::Rect, badge, {r.h, r.h}, {0.38f, 0.72f, 0.95f, 1}));
+            out_.items.push_back(
+                Overlay(DrawItem::Kind::Rect, badge, {r.h, r.h}, {0.38f, 0.72f, 0.95f, 1}));
             OverlaySprite("star.svg", badge, {r.h * 0.75f, r.h * 0.75f});
             OverlayText("Test ad", c, {r.w - 2 * r.h, r.h}, r.h * 0.42f, ink);
         }
@@ -301,7 +313,8 @@ private:
         const Rect& s = v.screenRect;
         float side = std::min(s.w, s.h);
         Vec2 c{s.x + s.w / 2, s.y + s.h / 2};
-        out_.items.push_back(Overlay(DrawItem::Kind::Rect, c, {s.w, s.h}, {0.13f, 0.16f, 0.26f, 0.96f}));
+        out_.items.push_back(
+            Overlay(DrawItem::Kind::Rect, c, {s.w, s.h}, {0.13f, 0.16f, 0.26f, 0.96f}));
         bool rewarded = v.format == "rewarded";
         OverlayText(rewarded ? "Rewarded test ad" : "Test ad", {c.x, s.y + s.h * 0.14f},
                     {s.w * 0.8f, s.h * 0.12f}, side * 0.07f, white);
@@ -332,6 +345,8 @@ private:
 
 } // namespace
 
-void BuildDrawList(World& world, DrawList& out) { Builder(world, out).Build(); }
+void BuildDrawList(World& world, DrawList& out) {
+    Builder(world, out).Build();
+}
 
 } // namespace zb

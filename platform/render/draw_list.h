@@ -26,21 +26,21 @@ struct DrawItem {
     // the component (or the list's own strings) and is valid until the world
     // next changes.
     std::string_view name;
-    Vec2 center;      // screen pixels
-    Vec2 size;        // drawn size in screen pixels (scale and pose included)
-    Vec2 refSize;     // authored size in pixels of a 1360x768 view (no scale, no pose)
-    float angle = 0;  // degrees, clockwise on screen
+    Vec2 center;     // screen pixels
+    Vec2 size;       // drawn size in screen pixels (scale and pose included)
+    Vec2 refSize;    // authored size in pixels of a 1360x768 view (no scale, no pose)
+    float angle = 0; // degrees, clockwise on screen
     bool flipX = false, flipY = false;
-    Color color;      // tint and alpha
-    float fill = 1;   // share of the width drawn, from the left
+    Color color;    // tint and alpha
+    float fill = 1; // share of the width drawn, from the left
     float fontPixels = 0;
     bool clip = true; // kept inside the viewport (the ad overlay covers the bars)
 };
 
 struct DrawList {
-    Rect viewport;            // the camera's view in screen pixels; bars around it
+    Rect viewport; // the camera's view in screen pixels; bars around it
     Color background{0, 0, 0, 1};
-    float windowScale = 1;    // viewport height / 768
+    float windowScale = 1; // viewport height / 768
     std::vector<DrawItem> items;
     std::deque<std::string> strings; // texts made for this frame (ad overlay)
 

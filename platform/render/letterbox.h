@@ -15,6 +15,8 @@ inline Vec2 MapThroughViewports(Vec2 p, const Screen& from, const Screen& to, fl
 }
 
 // The screen that replay and record scripts are written for.
-inline Screen ScriptScreen() { return Screen{1360, 768}; }
+inline Screen ScriptScreen() {
+    return Screen{1360, 768};
+}
 
 } // namespace zb

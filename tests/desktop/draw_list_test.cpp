@@ -25,7 +25,8 @@ zb::Object& Sprite(zbtest::TestWorld& t, const char* file, int order, zb::Object
 
 std::vector<std::string> Names(const zb::DrawList& list) {
     std::vector<std::string> out;
-    for (const auto& item : list.items) out.emplace_back(item.name);
+    for (const auto& item : list.items)
+        out.emplace_back(item.name);
     return out;
 }
 
@@ -50,7 +51,8 @@ TEST(DrawList, WorldBySortingOrderThenHierarchyWithTheInterfaceOnTop) {
 
     zb::DrawList list;
     zb::BuildDrawList(t.w(), list);
-    EXPECT_EQ(Names(list), (std::vector<std::string>{"c.svg", "b.svg", "a.svg", "d.svg", "ui.svg"}));
+    EXPECT_EQ(Names(list),
+              (std::vector<std::string>{"c.svg", "b.svg", "a.svg", "d.svg", "ui.svg"}));
 }
 
 TEST(DrawList, PosesMoveWhatIsDrawnButNotTheTransform) {
@@ -61,10 +63,11 @@ TEST(DrawList, PosesMoveWhatIsDrawnButNotTheTransform) {
         float sizeFactor;
     };
     // A quarter of a cycle in, every pose is at its peak.
-    for (const Case c : {Case{zb::PoseKind::Bob, 10, {2, 0.8f, 0}, 1},
-                         Case{zb::PoseKind::Sway, 10, {2.8f, 0, 0}, 1},
-                         Case{zb::PoseKind::Pulse, 5, {2.8f, 0, 0}, 1.4f},
-                         Case{zb::PoseKind::Wiggle, 7.5f, {2 * 0.7071068f, 2 * 0.7071068f, 0}, 1}}) {
+    for (const Case c :
+         {Case{zb::PoseKind::Bob, 10, {2, 0.8f, 0}, 1},
+          Case{zb::PoseKind::Sway, 10, {2.8f, 0, 0}, 1},
+          Case{zb::PoseKind::Pulse, 5, {2.8f, 0, 0}, 1.4f},
+          Case{zb::PoseKind::Wiggle, 7.5f, {2 * 0.7071068f, 2 * 0.7071068f, 0}, 1}}) {
         zbtest::TestWorld t;
         zb::Object& parent = t.w().CreateObject("patient");
         auto& anim = parent.AddComponent<zb::Animator>();

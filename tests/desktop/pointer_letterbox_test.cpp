@@ -64,7 +64,7 @@ TEST_P(PointerLetterbox, PressOnAToolPicksItUpAndBarsTakeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoWindowShapes, PointerLetterbox,
-                         ::testing::Values(Shape{1000, 1000, 1}, // letterbox
+                         ::testing::Values(Shape{1000, 1000, 1},  // letterbox
                                            Shape{1600, 600, 2})); // pillarbox, high-DPI
 
 TEST(ScriptMapping, ScriptPointsKeepTheirPlaceInTheViewport) {

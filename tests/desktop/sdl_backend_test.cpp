@@ -24,15 +24,19 @@ TEST(StretchSvg, RootGetsTheDrawnSizeAndKeepsItsCoordinates) {
         std::string in, out;
     };
     const std::string body = "<rect stroke-width=\"3\" width=\"9\"/></svg>";
-    for (const Case& c : {
-             Case{"<svg xmlns=\"x\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">" + body,
-                  "<svg width=\"200\" height=\"50\" preserveAspectRatio=\"none\" xmlns=\"x\" "
-                  "viewBox=\"0 0 64 64\">" + body},
-             Case{"<?xml version=\"1.0\"?>\n<svg width='30px' height='20px' preserveAspectRatio='xMidYMid'>" + body,
-                  "<?xml version=\"1.0\"?>\n<svg width=\"200\" height=\"50\" "
-                  "preserveAspectRatio=\"none\" viewBox=\"0 0 30 20\">" + body},
-             Case{"<svg width=\"50%\">" + body, "<svg width=\"50%\">" + body}, // nothing to keep
-             Case{"not an svg", "not an svg"}}) {
+    for (const Case& c :
+         {Case{"<svg xmlns=\"x\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">" + body,
+               "<svg width=\"200\" height=\"50\" preserveAspectRatio=\"none\" xmlns=\"x\" "
+               "viewBox=\"0 0 64 64\">" +
+                   body},
+          Case{"<?xml version=\"1.0\"?>\n<svg width='30px' height='20px' "
+               "preserveAspectRatio='xMidYMid'>" +
+                   body,
+               "<?xml version=\"1.0\"?>\n<svg width=\"200\" height=\"50\" "
+               "preserveAspectRatio=\"none\" viewBox=\"0 0 30 20\">" +
+                   body},
+          Case{"<svg width=\"50%\">" + body, "<svg width=\"50%\">" + body}, // nothing to keep
+          Case{"not an svg", "not an svg"}}) {
         EXPECT_EQ(zb::sdl::StretchSvg(c.in, 200, 50), c.out);
     }
 }
@@ -91,7 +95,8 @@ TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
         const int midY = h / 2, midX = (left + right) / 2;
         EXPECT_EQ(target->Pixel(left + 2, midY), 0xffffffu) << w << "x" << h;
         EXPECT_EQ(target->Pixel(midX - 3, top + 1), 0xffffffu);
-        EXPECT_EQ(target->Pixel(midX - 3, bottom - 2), 0xffffffu) << "the stretched square fills its box";
+        EXPECT_EQ(target->Pixel(midX - 3, bottom - 2), 0xffffffu)
+            << "the stretched square fills its box";
         EXPECT_EQ(target->Pixel(midX + 3, midY), 0x0000ffu);
         EXPECT_EQ(target->Pixel(right - 2, midY), 0x0000ffu);
         if (left > 1) {
@@ -139,7 +144,8 @@ protected:
 
 TEST_F(MixerVoices, EachVoiceIsPlayingUntilStoppedAndChannelsGrow) {
     std::vector<uint32_t> voices;
-    for (int i = 0; i < 40; ++i) voices.push_back(audio->Play(long_, 0.5f, true));
+    for (int i = 0; i < 40; ++i)
+        voices.push_back(audio->Play(long_, 0.5f, true));
     for (uint32_t v : voices) {
         ASSERT_NE(v, 0u);
         EXPECT_TRUE(audio->IsPlaying(v));

@@ -58,3 +58,22 @@ TEST(HeadlessRuns, BadCommandLinesAndFilesAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HeadlessRuns, TerminationEndsTheRunLikeAQuit) {
+    zbtest::TempDir dir("sigterm");
+    std::string trace = dir / "trace.jsonl";
+    std::string cmd = "timeout --preserve-status -s TERM 1 '" ZB_GAME_BINARY
+                      "' --headless --data-dir '" + dir / "data" + "' --trace '" + trace +
+                      "' >/dev/null 2>&1";
+    int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    auto lines = zbtest::ReadJsonLines(trace);
+    int quits = 0;
+    for (const auto& l : lines) quits += l["kind"] == "quit";
+    EXPECT_EQ(quits, 1) << "the frame finished, then the run ended as on a quit";
+}
+
+} // namespace

@@ -76,6 +76,7 @@ TEST_F(InjectionTest, PlungerTreatsThePimpleAndTheSyringeComesBackToTheHand) {
     EXPECT_TRUE(Near(f.plunger->position(), plungerIn + Vec3{0.24f, 0.2f, 0}));
     EXPECT_FLOAT_EQ(f.m->InjecLiquid->localScale().x, 1);
     EXPECT_FLOAT_EQ(pimple->localScale().x, 0);
+    EXPECT_TRUE(f.m->greenParticle->isPlaying());
     f.Tap(f.plunger->position()); // the plunger takes no second tap
     EXPECT_EQ(f.Sounds("Click"), clicks + 1);
 

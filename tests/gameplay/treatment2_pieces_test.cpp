@@ -87,13 +87,18 @@ TEST_P(ReleasedAway, GlidesHomeAndHidesItsHint) {
     Object* piece = f.trayTooth1;
     Object* slot = f.gap1;
     if (GetParam().puzzle) {
-        Object* board = OpenBoard(0);
+        OpenBoard(0);
         piece = f.PieceOf(0, 2);
         slot = f.SlotOf(0, 2);
     }
     auto* clip = piece->GetComponent<zb::ClipPlayer>();
     clip->loop = true;
     clip->Play();
+    auto* drag = piece->GetComponent<Drag_Teeth>();
+    int downs = 0, moves = 0, ups = 0;
+    drag->ActionDownEvent.Subscribe([&downs] { ++downs; });
+    drag->ActionMoveEvent.Subscribe([&moves] { ++moves; });
+    drag->ActionUpEvent.Subscribe([&ups] { ++ups; });
     const Vec3 home = piece->position();
     const int holdBefore = f.Sounds("Hold Releasing");
 
@@ -110,6 +115,9 @@ TEST_P(ReleasedAway, GlidesHomeAndHidesItsHint) {
     EXPECT_TRUE(Near(piece->position(), {2, -4, 0}));
 
     f.Release();
+    EXPECT_EQ(downs, 1);
+    EXPECT_EQ(moves, 16); // the press frame and 15 drag steps
+    EXPECT_EQ(ups, 1);
     EXPECT_EQ(f.Sounds("Hold Releasing"), holdBefore + 1);
     EXPECT_FALSE(Fixture::ColliderOn(slot));
     EXPECT_FALSE(Fixture::SpriteOn(slot));

@@ -3,11 +3,14 @@
 namespace zb::sdl {
 
 namespace {
-InputEvent At(InputEvent::Type type, Vec2 p) { return {type, p.x, p.y, Key::Escape}; }
+InputEvent At(InputEvent::Type type, Vec2 p) {
+    return {type, p.x, p.y, Key::Escape};
+}
 } // namespace
 
 bool PointerMap::Takes(Vec2 p) const {
-    return fullScreenAd_ || viewport_.Contains(p.x, p.y) || (banner_ && banner_->Contains(p.x, p.y));
+    return fullScreenAd_ || viewport_.Contains(p.x, p.y) ||
+           (banner_ && banner_->Contains(p.x, p.y));
 }
 
 std::optional<InputEvent> PointerMap::Down(float x, float y) {

@@ -82,7 +82,8 @@ Mix_Chunk* MixerAudio::Chunk(const ClipInfo& clip) {
     auto it = chunks_.find(clip.path);
     if (it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV(clip.path.c_str());
-    if (!chunk && onError) onError("Audio clip " + clip.name + " cannot be played: " + Mix_GetError());
+    if (!chunk && onError)
+        onError("Audio clip " + clip.name + " cannot be played: " + Mix_GetError());
     chunks_.emplace(clip.path, chunk);
     return chunk;
 }

@@ -13,7 +13,9 @@ namespace {
 constexpr int kSettleFrames = 10;
 constexpr int kMaxRaster = 4096;
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
 
 // Drawn much larger than authored (a pop-up growing, a close-up), a sprite
 // is rasterised at 2x or 4x so that it stays sharp.
@@ -27,7 +29,9 @@ int DetailLevel(const DrawItem& item, float scale) {
 // Whether an item can show inside the viewport at all (a turned item is
 // taken at its widest).
 bool MayShow(const DrawItem& item, const Rect& v) {
-    float r = item.angle == 0 ? 0 : 0.5f * std::sqrt(item.size.x * item.size.x + item.size.y * item.size.y);
+    float r = item.angle == 0
+                  ? 0
+                  : 0.5f * std::sqrt(item.size.x * item.size.x + item.size.y * item.size.y);
     float hw = item.angle == 0 ? item.size.x / 2 : r, hh = item.angle == 0 ? item.size.y / 2 : r;
     return item.center.x + hw >= v.x && item.center.x - hw <= v.x + v.w &&
            item.center.y + hh >= v.y && item.center.y - hh <= v.y + v.h;
@@ -75,7 +79,8 @@ void SdlRenderer::UpdateRasterScale() {
 SDL_Rect SdlRenderer::ViewRect() const {
     const Rect& v = list_.viewport;
     int x0 = static_cast<int>(std::lround(v.x)), y0 = static_cast<int>(std::lround(v.y));
-    int x1 = static_cast<int>(std::lround(v.x + v.w)), y1 = static_cast<int>(std::lround(v.y + v.h));
+    int x1 = static_cast<int>(std::lround(v.x + v.w)),
+        y1 = static_cast<int>(std::lround(v.y + v.h));
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -112,7 +117,8 @@ void SdlRenderer::Render(World& world) {
     SDL_RenderFillRect(renderer_, &v);
 
     Log& log = world.log();
-    for (const DrawItem& item : list_.items) Draw(item, log);
+    for (const DrawItem& item : list_.items)
+        Draw(item, log);
     stats_.items = list_.items.size();
     stats_.textures = sprites_.textures();
 }
@@ -132,20 +138,12 @@ void SdlRenderer::Draw(const DrawItem& item, Log& log) {
         int w = RasterSide(item.refSize.x, rasterScale_, level);
         int h = RasterSide(item.refSize.y, rasterScale_, level);
         if (const SpriteRegion* r = sprites_.Get(item.name, w, h, log))
-            Blit(item, r->texture, r->src, software_ ? &r->patches : nullptr);
+            r->uniform ? FillUniform(item, r->colour)
+                       : Blit(item, r->texture, r->src, software_ ? &r->patches : nullptr);
         break;
     }
     case DrawItem::Kind::Rect:
-        if (item.angle == 0 && item.fill >= 1) {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, Byte(item.color.r), Byte(item.color.g),
-                                   Byte(item.color.b), Byte(item.color.a));
-            SDL_FRect rect{item.center.x - item.size.x / 2, item.center.y - item.size.y / 2,
-                           item.size.x, item.size.y};
-            SDL_RenderFillRectF(renderer_, &rect);
-        } else if (white_) {
-            Blit(item, white_, {0, 0, 1, 1});
-        }
+        FillUniform(item, 0xffffff);
         break;
     case DrawItem::Kind::Text: {
         int px = static_cast<int>(std::lround(item.fontPixels));
@@ -159,6 +157,31 @@ void SdlRenderer::Draw(const DrawItem& item, Log& log) {
         break;
     }
     }
+}
+
+// A plain rectangle is a filled one: far cheaper than a tinted texture on the
+// software renderer, above all for screen-sized dimming.
+void SdlRenderer::FillUniform(const DrawItem& item, uint32_t rgb) {
+    if (item.angle != 0) {
+        if (white_) {
+            DrawItem tinted = item;
+            tinted.color.r *= static_cast<float>((rgb >> 16) & 255) / 255;
+            tinted.color.g *= static_cast<float>((rgb >> 8) & 255) / 255;
+            tinted.color.b *= static_cast<float>(rgb & 255) / 255;
+            Blit(tinted, white_, {0, 0, 1, 1});
+        }
+        return;
+    }
+    float w = item.size.x * std::clamp(item.fill, 0.0f, 1.0f);
+    float x = item.flipX ? item.center.x + item.size.x / 2 - w : item.center.x - item.size.x / 2;
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               item.color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(
+        renderer_, Byte(item.color.r * static_cast<float>((rgb >> 16) & 255) / 255),
+        Byte(item.color.g * static_cast<float>((rgb >> 8) & 255) / 255),
+        Byte(item.color.b * static_cast<float>(rgb & 255) / 255), Byte(item.color.a));
+    SDL_FRect rect{x, item.center.y - item.size.y / 2, w, item.size.y};
+    SDL_RenderFillRectF(renderer_, &rect);
 }
 
 void SdlRenderer::Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,

@@ -44,6 +44,7 @@ private:
     void Draw(const DrawItem& item, Log& log);
     void Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
               const std::vector<SpritePatch>* patches = nullptr);
+    void FillUniform(const DrawItem& item, uint32_t rgb);
     void UseTexture(SDL_Texture* t);
     // The viewport in whole pixels.
     SDL_Rect ViewRect() const;

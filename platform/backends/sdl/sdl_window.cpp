@@ -30,7 +30,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     // The software renderer unless SDL_RENDER_DRIVER asks for another: under
     // a virtual display it is far cheaper than OpenGL on a software
     // rasteriser, and on real machines it keeps up easily at these sizes.
-    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    w->renderer_ =
+        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (!w->renderer_) {
@@ -89,11 +90,15 @@ bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>&
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+            open = false;
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
-            else if (isBack(e.key)) feed({InputEvent::Type::KeyDown, 0, 0, Key::Escape});
+            if (e.key.keysym.sym == SDLK_F11)
+                ToggleFullscreen();
+            else if (isBack(e.key))
+                feed({InputEvent::Type::KeyDown, 0, 0, Key::Escape});
             break;
         case SDL_KEYUP:
             if (isBack(e.key)) feed({InputEvent::Type::KeyUp, 0, 0, Key::Escape});
@@ -137,7 +142,8 @@ bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>&
                 send(map.Cancel());
             }
             break;
-        default: break;
+        default:
+            break;
         }
     }
     return open;
@@ -148,27 +154,34 @@ void Window::Present() {
 }
 
 void Window::Pace() {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 now = SDL_GetPerformanceCounter();
-    if (!vsync_) {
-        SDL_DisplayMode mode;
-        int hz = 60;
-        int display = SDL_GetWindowDisplayIndex(window_);
-        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-            hz = std::clamp(mode.refresh_rate, 30, 240);
-        const Uint64 freq = SDL_GetPerformanceFrequency();
-        const Uint64 frame = freq / static_cast<Uint64>(hz);
-        if (lastPresent_ && now - lastPresent_ < frame) {
-            Uint64 waitMs = (frame - (now - lastPresent_)) * 1000 / freq;
-            if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
-            now = SDL_GetPerformanceCounter();
-        }
+    SDL_DisplayMode mode;
+    int hz = 60;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        hz = std::clamp(mode.refresh_rate, 30, 240);
+    const Uint64 period = freq / static_cast<Uint64>(hz);
+    // A renderer may claim vsync without its present ever waiting (the
+    // software renderer on X11): the first frames tell.
+    if (vsync_ && lastPresent_ && trialFrames_ < kTrialFrames) {
+        trialTime_ += now - lastPresent_;
+        if (++trialFrames_ == kTrialFrames && trialTime_ < period * kTrialFrames * 8 / 10)
+            vsync_ = false;
+    }
+    if (!vsync_ && lastPresent_ && now - lastPresent_ < period) {
+        Uint64 waitMs = ((period - (now - lastPresent_)) * 1000 + freq / 2) / freq;
+        if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
+        now = SDL_GetPerformanceCounter();
     }
     lastPresent_ = now;
 }
 
 double FrameClock::Tick() {
     Uint64 now = SDL_GetPerformanceCounter();
-    double dt = last_ ? static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency()) : 0;
+    double dt = last_ ? static_cast<double>(now - last_) /
+                            static_cast<double>(SDL_GetPerformanceFrequency())
+                      : 0;
     last_ = now;
     return Clamp(dt);
 }

@@ -53,6 +53,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     Uint64 lastPresent_ = 0;
+    static constexpr int kTrialFrames = 30;
+    int trialFrames_ = 0;
+    Uint64 trialTime_ = 0;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
 };

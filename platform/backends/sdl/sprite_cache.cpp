@@ -36,6 +36,19 @@ void Prepare(SDL_Texture* t) {
 constexpr int kPatchMinSide = 128;
 constexpr int kPatchTile = 8;
 
+bool Uniform(const SDL_Surface* s, uint32_t& colour) {
+    const uint32_t first = *static_cast<const uint32_t*>(s->pixels);
+    if (first >> 24 != 255) return false;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* px = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                           y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            if (px[x] != first) return false;
+    }
+    colour = first & 0xffffff;
+    return true;
+}
+
 } // namespace
 
 std::vector<SpritePatch> FindPatches(const SDL_Surface* s, int tile) {
@@ -54,8 +67,10 @@ std::vector<SpritePatch> FindPatches(const SDL_Surface* s, int tile) {
                 uint32_t a = px[x] >> 24;
                 uint8_t here = a == 255 ? 1 : a == 0 ? 0 : 2;
                 bool first = y % tile == 0 && x == c * tile;
-                if (first) k = here;
-                else if (k != here) k = 2;
+                if (first)
+                    k = here;
+                else if (k != here)
+                    k = 2;
                 if (k == 2) break;
             }
         }
@@ -70,7 +85,8 @@ std::vector<SpritePatch> FindPatches(const SDL_Surface* s, int tile) {
         for (int c = 0; c < cols;) {
             uint8_t k = kind[static_cast<size_t>(r) * cols + c];
             int c1 = c + 1;
-            while (c1 < cols && kind[static_cast<size_t>(r) * cols + c1] == k) ++c1;
+            while (c1 < cols && kind[static_cast<size_t>(r) * cols + c1] == k)
+                ++c1;
             if (k != 0)
                 runs.push_back({{c * tile, y0, std::min(s->w, c1 * tile) - c * tile, h}, k == 1});
             c = c1;
@@ -80,7 +96,8 @@ std::vector<SpritePatch> FindPatches(const SDL_Surface* s, int tile) {
             same = runs[i].rect.x == previous[i].rect.x && runs[i].rect.w == previous[i].rect.w &&
                    runs[i].opaque == previous[i].opaque;
         if (same && !runs.empty()) {
-            for (size_t i : previousAt) out[i].rect.h += h;
+            for (size_t i : previousAt)
+                out[i].rect.h += h;
             continue;
         }
         previous = runs;
@@ -100,11 +117,15 @@ SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string spriteDir, bool atl
         pageSize_ = std::min({pageSize_, info.max_texture_width, info.max_texture_height});
 }
 
-SpriteCache::~SpriteCache() { Clear(); }
+SpriteCache::~SpriteCache() {
+    Clear();
+}
 
 void SpriteCache::Clear() {
-    for (Page& p : pages_) SDL_DestroyTexture(p.texture);
-    for (SDL_Texture* t : own_) SDL_DestroyTexture(t);
+    for (Page& p : pages_)
+        SDL_DestroyTexture(p.texture);
+    for (SDL_Texture* t : own_)
+        SDL_DestroyTexture(t);
     pages_.clear();
     own_.clear();
     entries_.clear();
@@ -123,8 +144,11 @@ const SpriteRegion* SpriteCache::Get(std::string_view name, int w, int h, Log& l
         surface = Rasterise(file, w, h, error);
     SpriteRegion region;
     if (surface && !Place(surface, region)) error = SDL_GetError();
-    if (surface && region.texture && surface->w >= kPatchMinSide && surface->h >= kPatchMinSide)
-        region.patches = FindPatches(surface, kPatchTile);
+    if (surface && region.texture) {
+        if (surface->w >= kPatchMinSide && surface->h >= kPatchMinSide)
+            region.patches = FindPatches(surface, kPatchTile);
+        region.uniform = Uniform(surface, region.colour);
+    }
     if (surface) SDL_FreeSurface(surface);
     if (!region.texture) {
         failed_.insert(file);

@@ -33,6 +33,10 @@ struct SpriteRegion {
     // Set for large sprites: copying the opaque parts without blending is
     // several times cheaper on the software renderer.
     std::vector<SpritePatch> patches;
+    // Every pixel the same opaque colour (0xRRGGBB), e.g. the plain square
+    // that dims the screen behind a pop-up: drawn as a filled rectangle.
+    bool uniform = false;
+    uint32_t colour = 0;
 };
 
 // The patches of an ARGB8888 surface, on a grid of `tile` pixels; rows of

@@ -20,10 +20,12 @@ Attr FindAttr(const std::string& s, size_t from, size_t to, std::string_view nam
     while ((i = s.find(name, i)) != std::string::npos && i < to) {
         size_t j = i + name.size();
         bool whole = std::isspace(static_cast<unsigned char>(s[i - 1])) != 0;
-        while (j < to && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+        while (j < to && std::isspace(static_cast<unsigned char>(s[j])))
+            ++j;
         if (whole && j < to && s[j] == '=') {
             ++j;
-            while (j < to && std::isspace(static_cast<unsigned char>(s[j]))) ++j;
+            while (j < to && std::isspace(static_cast<unsigned char>(s[j])))
+                ++j;
             if (j < to && (s[j] == '"' || s[j] == '\'')) {
                 size_t close = s.find(s[j], j + 1);
                 if (close != std::string::npos && close < to) {

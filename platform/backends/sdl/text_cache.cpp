@@ -19,12 +19,14 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath)
 
 TextCache::~TextCache() {
     Clear();
-    for (auto& [px, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [px, font] : fonts_)
+        TTF_CloseFont(font);
     if (ready_) TTF_Quit();
 }
 
 void TextCache::Clear() {
-    for (auto& [key, label] : labels_) SDL_DestroyTexture(label.texture);
+    for (auto& [key, label] : labels_)
+        SDL_DestroyTexture(label.texture);
     labels_.clear();
 }
 
@@ -55,7 +57,8 @@ const Label* TextCache::Get(std::string_view text, int pixels, int wrap, int fit
         TTF_Font* font = Font(px, log);
         if (!font) return nullptr;
         if (surface) SDL_FreeSurface(surface);
-        surface = TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
+        surface =
+            TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), SDL_Color{255, 255, 255, 255}, wrap);
         if (!surface || surface->h <= fit || px <= kMinFitPixels) break;
     }
     if (!surface) return nullptr;
