@@ -97,9 +97,9 @@ ProgressReporter::ProgressReporter(std::FILE* out, ShotHooks shots, std::string 
     : out_(out), shots_(std::move(shots)), dir_(std::move(shotDir)) {}
 
 void ProgressReporter::Report(Session& session, const std::string& shot) {
-    (void)session;
-    std::fprintf(out_, "zunderbay: %7.1f s  %s%s\n", since_, reported_.c_str(),
-                 shot.empty() ? "" : ("  -> " + shot).c_str());
+    // The frame shown (the one before this), for --screenshot FILE --frame N.
+    std::fprintf(out_, "zunderbay: %7.1f s  frame %6d  %s%s\n", since_, session.frame() - 1,
+                 reported_.c_str(), shot.empty() ? "" : ("  -> " + shot).c_str());
     std::fflush(out_);
 }
 

@@ -52,6 +52,9 @@ World::World(WorldConfig config, Backends backends)
         if (trace_->enabled()) trace_->Emit("url", {{"url", url}});
     };
     prefs_ = std::make_unique<Prefs>(*log_, config.prefsPath);
+    prefs_->onChange = [this](const std::string& key, int value) {
+        if (trace_->enabled()) trace_->Emit("prefs", {{"key", key}, {"value", value}});
+    };
     if (!backends.audio) backends.audio = std::make_unique<HeadlessAudio>();
     audio_ = std::make_unique<AudioSystem>(*this, std::move(backends.audio), config.soundsDir);
     analytics_ = backends.analytics ? std::move(backends.analytics)

@@ -25,6 +25,7 @@ int Prefs::GetInt(const std::string& key) const {
 void Prefs::SetInt(const std::string& key, int value) {
     values_[key] = value;
     if (!path_.empty()) Save();
+    if (onChange) onChange(key, value);
 }
 
 void Prefs::Load() {

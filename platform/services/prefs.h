@@ -2,6 +2,7 @@
 // Persisted integer preferences in one JSON file. Every change is written at
 // once and durably: a temporary file, fsync, rename over the old one, fsync of
 // the folder. A corrupt or unreadable file is logged and treated as empty.
+#include <functional>
 #include <map>
 #include <string>
 
@@ -17,6 +18,8 @@ public:
     int GetInt(const std::string& key) const;
     void SetInt(const std::string& key, int value);
     const std::string& path() const { return path_; }
+    // Told of every change (the trace writer).
+    std::function<void(const std::string&, int)> onChange;
 
 private:
     void Load();
