@@ -314,7 +314,7 @@ private:
         float side = std::min(s.w, s.h);
         Vec2 c{s.x + s.w / 2, s.y + s.h / 2};
         out_.items.push_back(
-            Overlay(DrawItem::Kind::Rect, c, {s.w, s.h}, {0.13f, 0.16f, 0.26f, 0.96f}));
+            Overlay(DrawItem::Kind::Rect, c, {s.w, s.h}, {0.13f, 0.16f, 0.26f, 1}));
         bool rewarded = v.format == "rewarded";
         OverlayText(rewarded ? "Rewarded test ad" : "Test ad", {c.x, s.y + s.h * 0.14f},
                     {s.w * 0.8f, s.h * 0.12f}, side * 0.07f, white);

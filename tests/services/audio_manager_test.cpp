@@ -52,6 +52,14 @@ struct AudioManagerTest : ::testing::Test {
         throw std::runtime_error("no entry " + name);
     }
     bool Playing(const std::string& name) { return Source(name).isPlaying(); }
+    enum class Op { Play, PlayClick, Stop };
+    void Call(Op op, const std::string& name) {
+        switch (op) {
+        case Op::Play: manager->Play(name); break;
+        case Op::PlayClick: manager->PlayClick(name); break;
+        case Op::Stop: manager->Stop(name); break;
+        }
+    }
     double Length(const std::string& name) { return t.w().audio().Clip(Source(name).clip).seconds; }
     // Runs whole frames for at least `seconds`.
     void RunFor(double seconds) { t.Step(static_cast<int>(seconds * 60.0) + 1); }
@@ -87,20 +95,20 @@ TEST_F(AudioManagerTest, TheAuthoredCatalogueHasMusicFirstAndAPlayerPerEntry) {
 
 TEST_F(AudioManagerTest, PlayNeverRestartsButPlayClickDoes) {
     struct Case {
-        void (AudioManager::*op)(const std::string&);
+        Op op;
         const char* name;
         bool restarts;
     };
-    for (const Case& c : {Case{&AudioManager::Play, "Task Complete", false},
-                          Case{&AudioManager::PlayClick, "Click", true}}) {
+    for (const Case& c : {Case{Op::Play, "Task Complete", false},
+                          Case{Op::PlayClick, "Click", true}}) {
         // Frames until a start at frame 0 has surely ended; the second call
         // comes half-way, so only a restart is still playing then.
         const int ends = static_cast<int>(Length(c.name) * 60) + 1;
         const int again = std::max(1, ends / 2);
-        (manager->*c.op)(c.name);
+        Call(c.op, c.name);
         t.Step(again);
         ASSERT_TRUE(Playing(c.name)) << c.name;
-        (manager->*c.op)(c.name);
+        Call(c.op, c.name);
         t.Step(ends - again);
         EXPECT_EQ(Playing(c.name), c.restarts) << c.name;
         t.Step(ends);
@@ -163,15 +171,14 @@ TEST_F(AudioManagerTest, BgControllerPicksTheTrackOfTheActiveScene) {
 
 TEST_F(AudioManagerTest, NamesAreExactAndTheErrorCarriesTheCallersSpelling) {
     struct Case {
-        void (AudioManager::*op)(const std::string&);
+        Op op;
         const char* name;
     };
-    for (const Case& c :
-         {Case{&AudioManager::Play, "task complete"}, Case{&AudioManager::PlayClick, "CLICK"},
-          Case{&AudioManager::Stop, "Tooth brush Sound"},
-          Case{&AudioManager::Play, "Task Complete "}, Case{&AudioManager::Play, ""}}) {
+    for (const Case& c : {Case{Op::Play, "task complete"}, Case{Op::PlayClick, "CLICK"},
+                          Case{Op::Stop, "Tooth brush Sound"}, Case{Op::Play, "Task Complete "},
+                          Case{Op::Play, ""}}) {
         t.log().Clear();
-        (manager->*c.op)(c.name);
+        Call(c.op, c.name);
         ASSERT_EQ(t.log().lines().size(), 1u) << c.name;
         EXPECT_EQ(t.log().lines()[0].level, zb::LogLevel::Error);
         EXPECT_EQ(t.log().lines()[0].text, std::string("Sound ") + c.name + " not found");
