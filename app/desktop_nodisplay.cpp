@@ -15,6 +15,7 @@
 
 namespace app {
 
+#ifdef ZB_HAVE_SDL
 namespace {
 
 // Screenshots of an earlier run are replaced, never mixed with this one's.
@@ -28,6 +29,7 @@ void ClearOldShots(const std::string& dir) {
 }
 
 } // namespace
+#endif
 
 int RunWithoutDisplay(const Options& options) {
     std::string dataDir, error;

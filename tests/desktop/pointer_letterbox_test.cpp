@@ -7,6 +7,7 @@
 #include "support/probe.h"
 #include "support/test_world.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
