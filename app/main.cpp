@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
         // Nobody can play without a screen, so the game shows itself off.
         app::Options self = o;
         if (self.replayFile.empty()) self.autoplay = true;
+        // A watchdog: a round takes under two minutes of game time, so a run
+        // that is still going after half an hour has stalled.
+        if (!self.maxSeconds) self.maxSeconds = 1800.0 * self.rounds;
         std::printf("zunderbay: no display found; the game plays by itself headless%s\n",
                     self.autoplay ? " (--autoplay)" : "");
         std::fflush(stdout);

@@ -144,9 +144,10 @@ TEST(AuthoredSceneHome, HomeMidTrayStageLeavesTheNextTreatmentCountingFromZero) 
     s.Seat(s.m->trayColl->GetChild(0));
     ASSERT_EQ(Collision_Teeth::completedTask, 1);
 
-    s.t.Down(CanvasToScreen(610, 314)); // settings
+    const zb::Vec3 settings = s.m->setBtn->position(); // canvas units
+    s.t.Down(CanvasToScreen(settings.x, settings.y));
     s.Step();
-    s.t.Up(CanvasToScreen(610, 314));
+    s.t.Up(CanvasToScreen(settings.x, settings.y));
     s.Step();
     s.t.Down(CanvasToScreen(0, -130)); // Home
     s.Step();
