@@ -1,5 +1,7 @@
 #include "platform/render/draw_list.h"
 
+#include "platform/render/button.h"
+
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/render/animator.h"
@@ -252,6 +254,15 @@ private:
         item.name = img.sprite;
         item.color = img.color;
         item.color.a *= alpha;
+        // A button that is not interactable is drawn greyed and see-through,
+        // as interface buttons usually are, so a child sees it does nothing.
+        if (const auto* b = o.GetComponent<Button>();
+            b && b->isActiveAndEnabled() && !b->interactable) {
+            item.color.r *= 0.6f;
+            item.color.g *= 0.6f;
+            item.color.b *= 0.6f;
+            item.color.a *= 0.5f;
+        }
         item.fill = fill;
         if (item.color.a > kHiddenAlpha) out_.items.push_back(item);
     }
