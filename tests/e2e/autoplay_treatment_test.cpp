@@ -13,6 +13,9 @@ struct Case {
     int seed;
 };
 
+// Readable test names in listings instead of the bytes of the case.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name << " seed " << c.seed; }
+
 class AutoplayTreatment : public ::testing::TestWithParam<Case> {};
 
 TEST_P(AutoplayTreatment, CompletesAWholeTreatment) {
