@@ -7,16 +7,13 @@
 #include <fstream>
 
 using treatment2::Fixture;
+using treatment2::Frames;
 using treatment2::FixtureOptions;
 using treatment2::Near;
 using zb::Object;
 using zb::Vec3;
 
 namespace {
-
-constexpr int Frames(double seconds) {
-    return static_cast<int>(seconds * 60 + 0.5);
-}
 
 struct InjectionTest : ::testing::Test {
     void SetUp() override {

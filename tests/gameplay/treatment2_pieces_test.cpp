@@ -4,15 +4,12 @@
 #include "platform/render/animator.h"
 
 using treatment2::Fixture;
+using treatment2::Frames;
 using treatment2::Near;
 using zb::Object;
 using zb::Vec3;
 
 namespace {
-
-constexpr int Frames(double seconds) {
-    return static_cast<int>(seconds * 60 + 0.5);
-}
 
 struct PiecesTest : ::testing::Test {
     void SetUp() override { f.Settle(); }
