@@ -49,11 +49,11 @@ TEST_P(Monkey, RandomInputNeverBreaksTheGame) {
                                   dir / "log.txt"),
                   0)
             << "scene " << scene << " seed " << seed << ": " << zbtest::ReadFile(dir / "log.txt");
-        for (const auto& line : zbtest::ReadJsonLines(trace))
-            if (line["kind"] == "log")
-                EXPECT_NE(line["level"], "error")
-                    << "scene " << scene << " seed " << seed << " frame " << line["frame"] << ": "
-                    << line["text"];
+        for (const auto& line : zbtest::ReadJsonLines(trace)) {
+            if (line["kind"] != "log") continue;
+            EXPECT_NE(line["level"], "error") << "scene " << scene << " seed " << seed << " frame "
+                                              << line["frame"] << ": " << line["text"];
+        }
     }
 }
 
