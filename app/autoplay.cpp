@@ -51,7 +51,7 @@ public:
         zb::World& w = s.world();
         int scene = w.scenes().activeSceneIndex();
         if (scene != lastScene_) {
-            OnSceneChanged(w, scene);
+            OnSceneChanged(scene);
             lastScene_ = scene;
         }
         if (!gestures_.empty()) {
@@ -104,7 +104,8 @@ private:
         case Gesture::Kind::Move: {
             // One straight step per frame towards the end of the path.
             float k = 1.0f / static_cast<float>(g.frames);
-            pointer_ = {pointer_.x + (g.to.x - pointer_.x) * k, pointer_.y + (g.to.y - pointer_.y) * k};
+            pointer_ = {pointer_.x + (g.to.x - pointer_.x) * k,
+                        pointer_.y + (g.to.y - pointer_.y) * k};
             s.Feed({T::Move, std::round(pointer_.x), std::round(pointer_.y)});
             if (--g.frames <= 0) gestures_.pop_front();
             break;
@@ -146,7 +147,9 @@ private:
         return cam && cam->Viewport().Contains(p.x, p.y);
     }
 
-    static Vec2 ScreenOf(zb::World& w, const Vec3& p) { return w.mainCamera()->WorldToScreenPoint(p); }
+    static Vec2 ScreenOf(zb::World& w, const Vec3& p) {
+        return w.mainCamera()->WorldToScreenPoint(p);
+    }
 
     static Vec3 Centre(const zb::Collider2D& c) {
         zb::Bounds b = c.bounds();
@@ -178,7 +181,8 @@ private:
     static Vec2 UiCentre(zb::World& w, zb::Object& o) {
         auto r = zb::ScreenRect(w, o);
         if (r.is_null()) return {-1, -1};
-        return {(r[0].get<float>() + r[2].get<float>()) / 2, (r[1].get<float>() + r[3].get<float>()) / 2};
+        return {(r[0].get<float>() + r[2].get<float>()) / 2,
+                (r[1].get<float>() + r[3].get<float>()) / 2};
     }
 
     bool TapButton(zb::World& w, const std::string& method) {
@@ -204,28 +208,39 @@ private:
 
     // ------------------------------------------------------------- scenes
 
-    void OnSceneChanged(zb::World& w, int scene) {
+    // A new scene: what was under the finger is gone, and the child looks
+    // before acting. Back at the selection after the last round, it is done.
+    void OnSceneChanged(int scene) {
         gestures_.clear();
         idle_ = 30;
-        (void)w;
         if (scene == 2 && treated_ >= options_.rounds) done_ = true;
     }
 
     void Decide(zb::World& w) {
         if (CloseAd(w)) return;
         switch (w.scenes().activeSceneIndex()) {
-        case 0: MainMenu(w); break;
-        case 2: Selection(w); break;
-        case 3: Treatment(w); break;
-        default: idle_ = 10; break;
+        case 0:
+            MainMenu(w);
+            break;
+        case 2:
+            Selection(w);
+            break;
+        case 3:
+            Treatment(w);
+            break;
+        default:
+            idle_ = 10;
+            break;
         }
     }
 
     bool CloseAd(zb::World& w) {
         zb::AdOverlayView v = zb::AdOverlayOf(w);
         if (!v.fullScreen) return false;
-        if (v.closable) Tap({v.closeRect.x + v.closeRect.w / 2, v.closeRect.y + v.closeRect.h / 2});
-        else idle_ = 10;
+        if (v.closable)
+            Tap({v.closeRect.x + v.closeRect.w / 2, v.closeRect.y + v.closeRect.h / 2});
+        else
+            idle_ = 10;
         return true;
     }
 
@@ -235,9 +250,7 @@ private:
         idle_ = 10;
     }
 
-    int TargetAnimal() const {
-        return options_.animal ? *options_.animal : treated_ % 4;
-    }
+    int TargetAnimal() const { return options_.animal ? *options_.animal : treated_ % 4; }
 
     void Selection(zb::World& w) {
         if (TapButton(w, "WillRateUsLaterButton")) return;
@@ -310,9 +323,8 @@ private:
         // Tools onto their targets.
         zb::Object* dust = pm->dust.empty() ? nullptr : pm->dust.front();
         if (UseTool(w, pm->paste, pm->pasteColl, pm->brushColl, 30)) return;
-        if (dust && UseTool(w, pm->brush, pm->brushColl, dust, 900, [dust, pm] {
-                return pm->dust.empty() || pm->dust.front() != dust;
-            }))
+        if (dust && UseTool(w, pm->brush, pm->brushColl, dust, 900,
+                            [dust, pm] { return pm->dust.empty() || pm->dust.front() != dust; }))
             return;
         if (UseTool(w, pm->plier, pm->plierColl, FirstLive(pm->damagedTeeths), 120)) return;
         if (UseTool(w, pm->pin, pm->pinColl, FirstLive(pm->greenDirt), 120)) return;
