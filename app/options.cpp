@@ -82,11 +82,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         };
         long long n = 0;
         std::string s;
-        if (a == "--headless") o.headless = true;
-        else if (a == "--autoplay") o.autoplay = true;
-        else if (a == "--offline") o.offline = true;
-        else if (a == "--help" || a == "-h") o.showHelp = true;
-        else if (a == "--version") o.showVersion = true;
+        if (a == "--headless")
+            o.headless = true;
+        else if (a == "--autoplay")
+            o.autoplay = true;
+        else if (a == "--offline")
+            o.offline = true;
+        else if (a == "--help" || a == "-h")
+            o.showHelp = true;
+        else if (a == "--version")
+            o.showVersion = true;
         else if (a == "--rounds") {
             if (!integer(1, 100000, n)) return r;
             o.rounds = static_cast<int>(n);
@@ -147,9 +152,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             return r;
         }
     }
-    if (o.replayFile.size() && o.autoplay) r.error = "--replay and --autoplay cannot be combined";
-    else if (o.screenshotFrame && o.screenshotFile.empty()) r.error = "--frame needs --screenshot";
-    else if (!o.screenshotFile.empty() && !o.screenshotFrame) r.error = "--screenshot needs --frame N";
+    if (o.replayFile.size() && o.autoplay)
+        r.error = "--replay and --autoplay cannot be combined";
+    else if (o.screenshotFrame && o.screenshotFile.empty())
+        r.error = "--frame needs --screenshot";
+    else if (!o.screenshotFile.empty() && !o.screenshotFrame)
+        r.error = "--screenshot needs --frame N";
     else if (o.recordFile.size() && o.recordFile == o.replayFile)
         r.error = "--record and --replay name the same file";
     return r;

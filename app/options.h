@@ -11,10 +11,10 @@ struct Options {
     bool headless = false;
     bool autoplay = false;
     int rounds = 1;
-    std::optional<int> animal;   // autoplay: only this patient
+    std::optional<int> animal; // autoplay: only this patient
     uint64_t seed = 1;
     std::optional<double> maxSeconds;
-    std::string dataDir;         // empty: the user's data directory
+    std::string dataDir; // empty: the user's data directory
     bool offline = false;
     std::string replayFile;
     std::string recordFile;
@@ -23,11 +23,11 @@ struct Options {
     std::optional<int> startScene;
     std::string screenshotFile;
     std::optional<int> screenshotFrame;
-    int width = 1360;            // --size: the window's first size, or the screenshot's
+    int width = 1360; // --size: the window's first size, or the screenshot's
     int height = 768;
     bool showHelp = false;
     bool showVersion = false;
-    std::string adsSettings;     // extra local ad network settings ("key=value,...")
+    std::string adsSettings; // extra local ad network settings ("key=value,...")
 };
 
 struct ParseResult {

@@ -12,11 +12,16 @@ using Type = zb::InputEvent::Type;
 
 const char* TypeName(Type t) {
     switch (t) {
-    case Type::Down: return "down";
-    case Type::Move: return "move";
-    case Type::Up: return "up";
-    case Type::KeyDown: return "key_down";
-    case Type::KeyUp: return "key_up";
+    case Type::Down:
+        return "down";
+    case Type::Move:
+        return "move";
+    case Type::Up:
+        return "up";
+    case Type::KeyDown:
+        return "key_down";
+    case Type::KeyUp:
+        return "key_up";
     }
     return "move";
 }
@@ -26,7 +31,8 @@ std::string Number(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
     std::string s = buf;
-    while (s.back() == '0') s.pop_back();
+    while (s.back() == '0')
+        s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s;
 }
@@ -116,8 +122,8 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
 }
 
 std::string FormatScriptLine(const ScriptEvent& e) {
-    std::string s = "{\"frame\": " + std::to_string(e.frame) + ", \"type\": \"" +
-                    TypeName(e.event.type) + "\"";
+    std::string s =
+        "{\"frame\": " + std::to_string(e.frame) + ", \"type\": \"" + TypeName(e.event.type) + "\"";
     if (e.event.type == Type::KeyDown || e.event.type == Type::KeyUp)
         s += ", \"key\": \"escape\"";
     else

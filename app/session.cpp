@@ -48,7 +48,8 @@ float ScriptAspect(zb::World& w) {
     return cam && cam->aspect > 0 ? cam->aspect : 0;
 }
 
-zb::InputEvent MapEvent(zb::InputEvent e, const zb::Screen& from, const zb::Screen& to, float aspect) {
+zb::InputEvent MapEvent(zb::InputEvent e, const zb::Screen& from, const zb::Screen& to,
+                        float aspect) {
     if (from.width == to.width && from.height == to.height) return e;
     zb::Vec2 p = zb::MapThroughViewports({e.x, e.y}, from, to, aspect);
     e.x = p.x;
@@ -68,7 +69,9 @@ zb::InputEvent ScreenToScript(zb::World& w, const zb::InputEvent& e) {
 
 namespace {
 
-extern "C" void OnStopSignal(int) { Session::stopRequested = 1; }
+extern "C" void OnStopSignal(int) {
+    Session::stopRequested = 1;
+}
 
 } // namespace
 
@@ -163,7 +166,8 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     zb::World& w = *s->world_;
     *logPtr = &w.log();
     w.settings() = settings;
-    for (const auto& line : settingsLog.lines()) w.log().Write(line.level, line.text);
+    for (const auto& line : settingsLog.lines())
+        w.log().Write(line.level, line.text);
     w.log().echo = false;
     // Long runs would hold every line in memory; the trace keeps them instead.
     w.log().capture = false;
@@ -185,7 +189,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     return s;
 }
 
-Session::~Session() { Finish(); }
+Session::~Session() {
+    Finish();
+}
 
 void Session::Feed(const zb::InputEvent& e) {
     if (recording_) recorder_.Write({frame_, ScreenToScript(*world_, e)});
@@ -193,7 +199,8 @@ void Session::Feed(const zb::InputEvent& e) {
 }
 
 bool Session::Frame(double dt) {
-    for (auto& d : drivers_) d->BeforeFrame(*this);
+    for (auto& d : drivers_)
+        d->BeforeFrame(*this);
     try {
         world_->Step(dt);
     } catch (const zb::SceneError& e) {
@@ -207,7 +214,8 @@ bool Session::Frame(double dt) {
     ++frame_;
     bool quit = world_->app().quitRequested() || stopRequested;
     if (quit) {
-        if (world_->trace().enabled()) world_->trace().Emit("quit", nlohmann::ordered_json::object());
+        if (world_->trace().enabled())
+            world_->trace().Emit("quit", nlohmann::ordered_json::object());
         return false;
     }
     if (options_.maxSeconds && world_->time().unscaledTime() >= *options_.maxSeconds) return false;

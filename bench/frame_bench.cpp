@@ -65,19 +65,30 @@ struct BusyWorld {
         }
         auto& tweens = world->tweens();
         std::vector<zb::Object*> items;
-        for (zb::BoxCollider2D* c : colliders) items.push_back(&c->object());
+        for (zb::BoxCollider2D* c : colliders)
+            items.push_back(&c->object());
         for (int i = 0; i < 200; ++i) {
             zb::Object& o = *items[static_cast<size_t>(i) % items.size()];
             switch (i % 4) {
-            case 0: tweens.Move(o, {1, 1, 0}, 1e6f); break;
-            case 1: tweens.Rotate(o, {0, 0, 90}, 1e6f); break;
-            case 2: tweens.Scale(o, 2, 1e6f); break;
-            default: tweens.Fade(*o.GetComponent<zb::SpriteRenderer>(), 0, 1e6f); break;
+            case 0:
+                tweens.Move(o, {1, 1, 0}, 1e6f);
+                break;
+            case 1:
+                tweens.Rotate(o, {0, 0, 90}, 1e6f);
+                break;
+            case 2:
+                tweens.Scale(o, 2, 1e6f);
+                break;
+            default:
+                tweens.Fade(*o.GetComponent<zb::SpriteRenderer>(), 0, 1e6f);
+                break;
             }
         }
         auto busies = world->FindComponents<Busy>();
-        for (int i = 0; i < 50; ++i) busies[static_cast<size_t>(i) % busies.size()]->Invoke("Tick", 1e6 + i);
-        for (int i = 0; i < 10; ++i) world->Step(1.0 / 60); // warm up: pools and lists sized
+        for (int i = 0; i < 50; ++i)
+            busies[static_cast<size_t>(i) % busies.size()]->Invoke("Tick", 1e6 + i);
+        for (int i = 0; i < 10; ++i)
+            world->Step(1.0 / 60); // warm up: pools and lists sized
     }
 };
 

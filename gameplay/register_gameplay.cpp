@@ -12,4 +12,6 @@ void RegisterGameplayTypes(zb::Registry& registry) {
     Collision_Teeth::Register(registry);
 }
 
-void ResetGameplayStatics() { Collision_Teeth::completedTask = 0; }
+void ResetGameplayStatics() {
+    Collision_Teeth::completedTask = 0;
+}

@@ -16,7 +16,8 @@ void AudioSource::Play() {
     if (voice_) audio.backend().Stop(voice_);
     voice_ = audio.backend().Play(audio.Clip(clip), HeardVolume(), loop);
     Trace& trace = world().trace();
-    if (trace.enabled()) trace.Emit("sound", {{"op", "start"}, {"name", label.empty() ? clip : label}});
+    if (trace.enabled())
+        trace.Emit("sound", {{"op", "start"}, {"name", label.empty() ? clip : label}});
 }
 
 void AudioSource::Stop() {

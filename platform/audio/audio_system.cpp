@@ -37,7 +37,8 @@ const ClipInfo& AudioSystem::Clip(const std::string& name) {
 
 void AudioSystem::SetListenerVolume(float v) {
     listenerVolume_ = std::clamp(v, 0.0f, 1.0f);
-    for (AudioSource* s : sources_) s->RefreshVolume();
+    for (AudioSource* s : sources_)
+        s->RefreshVolume();
 }
 
 void AudioSystem::Unregister(AudioSource& s) {

@@ -8,7 +8,9 @@ uint32_t HeadlessAudio::Play(const ClipInfo& clip, float volume, bool loop) {
     return id;
 }
 
-void HeadlessAudio::Stop(uint32_t voice) { voices_.erase(voice); }
+void HeadlessAudio::Stop(uint32_t voice) {
+    voices_.erase(voice);
+}
 
 bool HeadlessAudio::IsPlaying(uint32_t voice) const {
     auto it = voices_.find(voice);

@@ -10,7 +10,9 @@ namespace zb {
 struct ObjectId {
     uint32_t index = std::numeric_limits<uint32_t>::max();
     uint32_t generation = 0;
-    bool operator==(const ObjectId& o) const { return index == o.index && generation == o.generation; }
+    bool operator==(const ObjectId& o) const {
+        return index == o.index && generation == o.generation;
+    }
     bool operator!=(const ObjectId& o) const { return !(*this == o); }
 };
 

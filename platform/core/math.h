@@ -27,7 +27,9 @@ struct Vec3 {
     constexpr bool operator!=(const Vec3& o) const { return !(*this == o); }
 
     float Length() const { return std::sqrt(x * x + y * y + z * z); }
-    static constexpr Vec3 Scale(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vec3 Scale(const Vec3& a, const Vec3& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static constexpr Vec3 Lerp(const Vec3& a, const Vec3& b, float t) {
         return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
     }

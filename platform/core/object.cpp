@@ -14,7 +14,8 @@ Object::~Object() = default;
 
 std::string Object::Path() const {
     std::string path = name_;
-    for (const Object* p = parent_; p; p = p->parent_) path = p->name_ + "/" + path;
+    for (const Object* p = parent_; p; p = p->parent_)
+        path = p->name_ + "/" + path;
     return path;
 }
 
@@ -123,10 +124,13 @@ Component& Object::Attach(std::unique_ptr<Component> component) {
 
 bool Object::dontDestroyOnLoad() const {
     const Object* root = this;
-    while (root->parent_) root = root->parent_;
+    while (root->parent_)
+        root = root->parent_;
     return root->dontDestroyOnLoad_;
 }
 
-bool Object::ComponentRemoved(const Component& c) { return c.removed(); }
+bool Object::ComponentRemoved(const Component& c) {
+    return c.removed();
+}
 
 } // namespace zb

@@ -7,15 +7,23 @@ namespace zb {
 
 const char* JsonKindName(const Json& v) {
     switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a bool";
+    case Json::value_t::null:
+        return "null";
+    case Json::value_t::boolean:
+        return "a bool";
     case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
+    case Json::value_t::number_unsigned:
+        return "an integer";
+    case Json::value_t::number_float:
+        return "a number";
+    case Json::value_t::string:
+        return "a string";
+    case Json::value_t::array:
+        return "a list";
+    case Json::value_t::object:
+        return "an object";
+    default:
+        return "an unsupported value";
     }
 }
 
@@ -88,14 +96,15 @@ void FieldCodec<Color>::Read(Color& out, const Json& v, LoadContext&) {
 void FieldCodec<Object*>::Read(Object*& out, const Json& v, LoadContext& ctx) {
     out = nullptr;
     if (v.is_null()) return;
-    if (!v.is_string()) throw FieldError(std::string("expected a reference, got ") + JsonKindName(v));
+    if (!v.is_string())
+        throw FieldError(std::string("expected a reference, got ") + JsonKindName(v));
     Object** slot = &out;
     Json copy = v;
     ctx.Defer([slot, copy, &ctx] { *slot = ctx.ResolveRef(copy); });
 }
 
 void FieldCodec<std::vector<Object*>>::Read(std::vector<Object*>& out, const Json& v,
-                                             LoadContext& ctx) {
+                                            LoadContext& ctx) {
     if (!v.is_array()) throw FieldError(std::string("expected a list, got ") + JsonKindName(v));
     out.assign(v.size(), nullptr);
     for (size_t i = 0; i < v.size(); ++i) {
@@ -115,7 +124,7 @@ void FieldCodec<std::vector<Object*>>::Read(std::vector<Object*>& out, const Jso
 }
 
 void FieldCodec<std::vector<std::string>>::Read(std::vector<std::string>& out, const Json& v,
-                                                 LoadContext&) {
+                                                LoadContext&) {
     if (!v.is_array()) throw FieldError(std::string("expected a list, got ") + JsonKindName(v));
     out.clear();
     for (size_t i = 0; i < v.size(); ++i) {
@@ -166,7 +175,8 @@ const TypeInfo* Registry::FindFor(const Component& c) const {
 
 std::vector<std::string> Registry::Names() const {
     std::vector<std::string> out;
-    for (const auto& [n, t] : types_) out.push_back(n);
+    for (const auto& [n, t] : types_)
+        out.push_back(n);
     return out;
 }
 

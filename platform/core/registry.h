@@ -48,31 +48,23 @@ template <class M, class Enable = void> struct FieldCodec;
 
 template <> struct FieldCodec<bool> {
     static void Read(bool& out, const Json& v, LoadContext&) {
-        if (!v.is_boolean()) throw FieldError(std::string("expected a bool, got ") + JsonKindName(v));
+        if (!v.is_boolean())
+            throw FieldError(std::string("expected a bool, got ") + JsonKindName(v));
         out = v.get<bool>();
     }
 };
-template <> struct FieldCodec<int> {
-    static void Read(int& out, const Json& v, LoadContext&);
-};
-template <> struct FieldCodec<float> {
-    static void Read(float& out, const Json& v, LoadContext&);
-};
+template <> struct FieldCodec<int> { static void Read(int& out, const Json& v, LoadContext&); };
+template <> struct FieldCodec<float> { static void Read(float& out, const Json& v, LoadContext&); };
 template <> struct FieldCodec<std::string> {
     static void Read(std::string& out, const Json& v, LoadContext&) {
-        if (!v.is_string()) throw FieldError(std::string("expected a string, got ") + JsonKindName(v));
+        if (!v.is_string())
+            throw FieldError(std::string("expected a string, got ") + JsonKindName(v));
         out = v.get<std::string>();
     }
 };
-template <> struct FieldCodec<Vec2> {
-    static void Read(Vec2& out, const Json& v, LoadContext&);
-};
-template <> struct FieldCodec<Vec3> {
-    static void Read(Vec3& out, const Json& v, LoadContext&);
-};
-template <> struct FieldCodec<Color> {
-    static void Read(Color& out, const Json& v, LoadContext&);
-};
+template <> struct FieldCodec<Vec2> { static void Read(Vec2& out, const Json& v, LoadContext&); };
+template <> struct FieldCodec<Vec3> { static void Read(Vec3& out, const Json& v, LoadContext&); };
+template <> struct FieldCodec<Color> { static void Read(Color& out, const Json& v, LoadContext&); };
 template <> struct FieldCodec<Object*> {
     static void Read(Object*& out, const Json& v, LoadContext& ctx);
 };
@@ -85,12 +77,12 @@ template <> struct FieldCodec<std::vector<std::string>> {
 
 // A reference to a component: the object's id; the object must carry a
 // component of that type. Written "#id" (the type comes from the field).
-template <class C>
-struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+template <class C> struct FieldCodec<C*, std::enable_if_t<std::is_base_of_v<Component, C>>> {
     static void Read(C*& out, const Json& v, LoadContext& ctx) {
         out = nullptr;
         if (v.is_null()) return;
-        if (!v.is_string()) throw FieldError(std::string("expected a reference, got ") + JsonKindName(v));
+        if (!v.is_string())
+            throw FieldError(std::string("expected a reference, got ") + JsonKindName(v));
         C** slot = &out;
         Json copy = v;
         ctx.Defer([slot, copy, &ctx]() {
@@ -154,15 +146,15 @@ private:
 void ReadRecordFields(void* record, const std::vector<FieldInfo>& fields, const Json& v,
                       LoadContext& ctx);
 
-template <class E>
-E ReadEnum(const Json& v, const std::vector<std::pair<std::string, E>>& names) {
+template <class E> E ReadEnum(const Json& v, const std::vector<std::pair<std::string, E>>& names) {
     if (!v.is_string())
         throw FieldError(std::string("expected an enumeration name, got ") + JsonKindName(v));
     const std::string s = v.get<std::string>();
     for (const auto& [n, e] : names)
         if (n == s) return e;
     std::string all;
-    for (const auto& p : names) all += (all.empty() ? "" : ", ") + p.first;
+    for (const auto& p : names)
+        all += (all.empty() ? "" : ", ") + p.first;
     throw FieldError("unknown value '" + s + "' (one of: " + all + ")");
 }
 
@@ -179,7 +171,8 @@ public:
         return *this;
     }
     template <class E, class C>
-    TypeBuilder& Enum(const char* name, E C::*member, std::vector<std::pair<std::string, E>> names) {
+    TypeBuilder& Enum(const char* name, E C::*member,
+                      std::vector<std::pair<std::string, E>> names) {
         static_assert(std::is_base_of_v<C, T>);
         info_.fields.push_back({name, [member, names](void* owner, const Json& v, LoadContext&) {
                                     static_cast<T*>(owner)->*member = ReadEnum(v, names);
@@ -218,24 +211,23 @@ public:
 
     template <class C> TypeBuilder& Method(const char* name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.methods.push_back({name, MessageArg::Kind::None, [fn](Component& c, const MessageArg&) {
-                                     (static_cast<T&>(c).*fn)();
-                                 }});
+        info_.methods.push_back(
+            {name, MessageArg::Kind::None,
+             [fn](Component& c, const MessageArg&) { (static_cast<T&>(c).*fn)(); }});
         return *this;
     }
     template <class C> TypeBuilder& Method(const char* name, void (C::*fn)(int)) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.methods.push_back({name, MessageArg::Kind::Int, [fn](Component& c, const MessageArg& a) {
-                                     (static_cast<T&>(c).*fn)(a.intValue);
-                                 }});
+        info_.methods.push_back(
+            {name, MessageArg::Kind::Int,
+             [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.intValue); }});
         return *this;
     }
     template <class C> TypeBuilder& Method(const char* name, void (C::*fn)(bool)) {
         static_assert(std::is_base_of_v<C, T>);
-        info_.methods.push_back({name, MessageArg::Kind::Bool,
-                                 [fn](Component& c, const MessageArg& a) {
-                                     (static_cast<T&>(c).*fn)(a.boolValue);
-                                 }});
+        info_.methods.push_back(
+            {name, MessageArg::Kind::Bool,
+             [fn](Component& c, const MessageArg& a) { (static_cast<T&>(c).*fn)(a.boolValue); }});
         return *this;
     }
 
@@ -273,6 +265,7 @@ void RegisterEngineTypes(Registry& registry);
 #include "platform/core/object.h"
 
 template <class C>
-C* zb::FieldCodec<C*, std::enable_if_t<std::is_base_of_v<zb::Component, C>>>::ComponentOf(Object& o) {
+C* zb::FieldCodec<C*, std::enable_if_t<std::is_base_of_v<zb::Component, C>>>::ComponentOf(
+    Object& o) {
     return o.GetComponent<C>();
 }

@@ -45,8 +45,8 @@ World::World(WorldConfig config, Backends backends)
     app_->internetReachable = config.online;
     log_->listener = [this](LogLevel level, const std::string& text) {
         if (trace_->enabled())
-            trace_->Emit("log", {{"level", level == LogLevel::Error ? "error" : "info"},
-                                 {"text", text}});
+            trace_->Emit("log",
+                         {{"level", level == LogLevel::Error ? "error" : "info"}, {"text", text}});
     };
     app_->onOpen = [this](const std::string& url) {
         if (trace_->enabled()) trace_->Emit("url", {{"url", url}});
@@ -57,8 +57,8 @@ World::World(WorldConfig config, Backends backends)
     };
     if (!backends.audio) backends.audio = std::make_unique<HeadlessAudio>();
     audio_ = std::make_unique<AudioSystem>(*this, std::move(backends.audio), config.soundsDir);
-    analytics_ = backends.analytics ? std::move(backends.analytics)
-                                    : std::make_unique<MemoryAnalytics>();
+    analytics_ =
+        backends.analytics ? std::move(backends.analytics) : std::make_unique<MemoryAnalytics>();
     ads_ = std::move(backends.ads);
     if (ads_) ads_->Attach(*this);
     render_ = backends.render;
@@ -71,12 +71,16 @@ World::World(WorldConfig config, Backends backends)
 World::~World() {
     // Objects first, while the services their components use still exist.
     std::vector<Object*> roots = roots_;
-    for (Object* r : roots) DestroyNow(*r, true);
-    for (Component* c : removedComponents_) delete c;
+    for (Object* r : roots)
+        DestroyNow(*r, true);
+    for (Component* c : removedComponents_)
+        delete c;
     removedComponents_.clear();
 }
 
-int World::frame() const { return time_->frameCount(); }
+int World::frame() const {
+    return time_->frameCount();
+}
 
 void World::Step(double dt) {
     time_->Advance(firstFrame_ ? 0.0 : dt);
@@ -122,7 +126,8 @@ Object& World::CreateObject(std::string name, Object* parent) {
         objects_.push_back({});
     }
     ObjectSlot& slot = objects_[index];
-    slot.object = std::make_unique<Object>(*this, ObjectId{index, slot.generation}, std::move(name));
+    slot.object =
+        std::make_unique<Object>(*this, ObjectId{index, slot.generation}, std::move(name));
     Object& o = *slot.object;
     o.parent_ = parent;
     if (parent)
@@ -222,7 +227,8 @@ void World::DetachFromParent(Object& object) {
 
 void World::DestroyNow(Object& object, bool callbacks) {
     std::vector<Object*> children = object.children_;
-    for (Object* child : children) DestroyNow(*child, callbacks);
+    for (Object* child : children)
+        DestroyNow(*child, callbacks);
     for (auto& owned : object.components_) {
         Component* c = owned.get();
         bool wasRemoved = c->removed_;
@@ -248,7 +254,9 @@ void World::DestroyNow(Object& object, bool callbacks) {
     freeObjects_.push_back(index);
 }
 
-void World::DestroyImmediate(Object& object) { DestroyNow(object, false); }
+void World::DestroyImmediate(Object& object) {
+    DestroyNow(object, false);
+}
 
 void World::FlushRemovals() {
     while (!removedComponents_.empty() || !destroyedObjects_.empty()) {
@@ -295,8 +303,8 @@ Object* World::Find(const std::string& path) const {
     size_t start = 0;
     while (start <= path.size()) {
         size_t slash = path.find('/', start);
-        std::string part = path.substr(start, slash == std::string::npos ? std::string::npos
-                                                                         : slash - start);
+        std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         found = nullptr;
         for (Object* o : *level)
             if (o->name_ == part && !o->destroyPending_) {
@@ -319,16 +327,21 @@ std::vector<Object*> World::AllObjects() const {
         stack.pop_back();
         if (o->destroyPending_) continue;
         out.push_back(o);
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            stack.push_back(*it);
     }
     return out;
 }
 
-void World::RegisterCamera(Camera& c) { cameras_.push_back(&c); }
+void World::RegisterCamera(Camera& c) {
+    cameras_.push_back(&c);
+}
 void World::UnregisterCamera(Camera& c) {
     cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), &c), cameras_.end());
 }
-void World::RegisterCanvas(Canvas& c) { canvases_.push_back(&c); }
+void World::RegisterCanvas(Canvas& c) {
+    canvases_.push_back(&c);
+}
 void World::UnregisterCanvas(Canvas& c) {
     canvases_.erase(std::remove(canvases_.begin(), canvases_.end(), &c), canvases_.end());
 }
@@ -408,7 +421,8 @@ void World::PointerEvents() {
             pressed_ = hit->id();
             for (auto& c : hit->components_)
                 if (c->isActiveAndEnabled()) pressedTargets_.push_back(c->id());
-            if (auto* b = hit->GetComponent<Button>(); b && b->isActiveAndEnabled() && b->interactable)
+            if (auto* b = hit->GetComponent<Button>();
+                b && b->isActiveAndEnabled() && b->interactable)
                 pressedButton_ = hit->id();
             for (size_t i = 0; i < pressedTargets_.size(); ++i)
                 if (Component* c = Resolve(pressedTargets_[i]); c && c->isActiveAndEnabled())

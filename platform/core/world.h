@@ -19,10 +19,10 @@
 // destroying objects, loading a scene) take effect in step 10.
 #include "platform/audio/audio_backend.h"
 #include "platform/core/handle.h"
-#include "platform/sdk/ads_sdk.h"
-#include "platform/sdk/analytics_backend.h"
 #include "platform/core/math.h"
 #include "platform/input/screen.h"
+#include "platform/sdk/ads_sdk.h"
+#include "platform/sdk/analytics_backend.h"
 
 #include <cstdint>
 #include <memory>
@@ -225,6 +225,7 @@ template <class T> T* zb::World::FindComponent() const {
 template <class T> std::vector<T*> zb::World::FindComponents() const {
     std::vector<T*> out;
     for (Object* o : AllObjects())
-        for (T* c : o->GetComponents<T>()) out.push_back(c);
+        for (T* c : o->GetComponents<T>())
+            out.push_back(c);
     return out;
 }

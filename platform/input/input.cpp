@@ -9,7 +9,9 @@ void Input::Sample() {
     while (!queue_.empty()) {
         const InputEvent e = queue_.front();
         switch (e.type) {
-        case InputEvent::Type::Move: pointer_ = {e.x, e.y}; break;
+        case InputEvent::Type::Move:
+            pointer_ = {e.x, e.y};
+            break;
         case InputEvent::Type::Down:
             if (held_) {
                 pointer_ = {e.x, e.y};
@@ -30,7 +32,9 @@ void Input::Sample() {
             if (!escapeHeld_) escapeDown_ = true;
             escapeHeld_ = true;
             break;
-        case InputEvent::Type::KeyUp: escapeHeld_ = false; break;
+        case InputEvent::Type::KeyUp:
+            escapeHeld_ = false;
+            break;
         }
         queue_.pop_front();
     }

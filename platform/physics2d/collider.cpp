@@ -8,8 +8,12 @@
 
 namespace zb {
 
-void Collider2D::Awake() { world().physics().Register(*this); }
-void Collider2D::OnDestroy() { world().physics().Unregister(*this); }
+void Collider2D::Awake() {
+    world().physics().Register(*this);
+}
+void Collider2D::OnDestroy() {
+    world().physics().Unregister(*this);
+}
 
 bool Collider2D::ContainsXY(float x, float y) const {
     if (!live()) return false;

@@ -8,7 +8,9 @@
 
 namespace zb {
 
-void Physics2D::Register(Collider2D& c) { colliders_.push_back(&c); }
+void Physics2D::Register(Collider2D& c) {
+    colliders_.push_back(&c);
+}
 
 void Physics2D::Unregister(Collider2D& c) {
     colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());

@@ -8,12 +8,23 @@ Pose EvaluatePose(PoseKind kind, float phase, float amount, float speed) {
     Pose p;
     float s = std::sin(phase * speed * 2 * kPi);
     switch (kind) {
-    case PoseKind::None: break;
-    case PoseKind::Bob: p.offset.y = 0.08f * amount * s; break;
-    case PoseKind::Pulse: p.scale = 1 + 0.08f * amount * (0.5f + 0.5f * s); break;
-    case PoseKind::Wiggle: p.rotation = 6 * amount * s; break;
-    case PoseKind::Blink: p.alpha = 0.55f + 0.45f * (0.5f + 0.5f * s) * (amount > 1 ? 1 : amount); break;
-    case PoseKind::Sway: p.offset.x = 0.08f * amount * s; break;
+    case PoseKind::None:
+        break;
+    case PoseKind::Bob:
+        p.offset.y = 0.08f * amount * s;
+        break;
+    case PoseKind::Pulse:
+        p.scale = 1 + 0.08f * amount * (0.5f + 0.5f * s);
+        break;
+    case PoseKind::Wiggle:
+        p.rotation = 6 * amount * s;
+        break;
+    case PoseKind::Blink:
+        p.alpha = 0.55f + 0.45f * (0.5f + 0.5f * s) * (amount > 1 ? 1 : amount);
+        break;
+    case PoseKind::Sway:
+        p.offset.x = 0.08f * amount * s;
+        break;
     }
     return p;
 }

@@ -11,7 +11,9 @@ float Camera::Aspect() const {
     return s.height > 0 ? static_cast<float>(s.width) / static_cast<float>(s.height) : 1.0f;
 }
 
-Rect Camera::Viewport() const { return world().screen().Viewport(Aspect()); }
+Rect Camera::Viewport() const {
+    return world().screen().Viewport(Aspect());
+}
 
 float Camera::PixelsPerUnit() const {
     return orthographicSize > 0 ? Viewport().h / (2 * orthographicSize) : 1.0f;
@@ -31,7 +33,11 @@ Vec2 Camera::WorldToScreenPoint(const Vec3& w) const {
     return {v.x + v.w / 2 + (w.x - c.x) * ppu, v.y + v.h / 2 - (w.y - c.y) * ppu};
 }
 
-void Camera::Awake() { world().RegisterCamera(*this); }
-void Camera::OnDestroy() { world().UnregisterCamera(*this); }
+void Camera::Awake() {
+    world().RegisterCamera(*this);
+}
+void Camera::OnDestroy() {
+    world().UnregisterCamera(*this);
+}
 
 } // namespace zb

@@ -11,8 +11,8 @@ namespace {
 Rect ViewportOf(const Canvas& c) {
     if (Camera* cam = c.world().mainCamera()) return cam->Viewport();
     const Screen& s = c.world().screen();
-    return s.Viewport(c.referenceResolution.y > 0 ? c.referenceResolution.x / c.referenceResolution.y
-                                                  : 0.0f);
+    return s.Viewport(
+        c.referenceResolution.y > 0 ? c.referenceResolution.x / c.referenceResolution.y : 0.0f);
 }
 
 } // namespace
@@ -53,7 +53,11 @@ Canvas* Canvas::Of(const Object& element) {
     return nullptr;
 }
 
-void Canvas::Awake() { world().RegisterCanvas(*this); }
-void Canvas::OnDestroy() { world().UnregisterCanvas(*this); }
+void Canvas::Awake() {
+    world().RegisterCanvas(*this);
+}
+void Canvas::OnDestroy() {
+    world().UnregisterCanvas(*this);
+}
 
 } // namespace zb

@@ -11,7 +11,7 @@ namespace zb {
 
 class Image : public Component {
 public:
-    std::string sprite; // empty: a plain rectangle of `color`
+    std::string sprite;  // empty: a plain rectangle of `color`
     Vec2 size{100, 100}; // canvas units
     Color color{};
     float fillAmount = 1;

@@ -14,7 +14,9 @@ void ParticleSystem::Play() {
     emitted_ = 0;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::OnEnable() {
     if (playOnAwake) Play();
@@ -22,7 +24,8 @@ void ParticleSystem::OnEnable() {
 
 void ParticleSystem::OnDisable() {
     playing_ = false;
-    for (auto& p : particles_) p.alive = false;
+    for (auto& p : particles_)
+        p.alive = false;
 }
 
 void ParticleSystem::AdvanceVisual(double dt) {
@@ -48,8 +51,11 @@ void ParticleSystem::Simulate(double dtd, Random& random) {
                 if (p.alive) continue;
                 float angle = (90 + random.Range(-spread / 2, spread / 2)) * kDegToRad;
                 float v = speed * random.Range(0.5f, 1.0f);
-                p = {origin, {std::cos(angle) * v, std::sin(angle) * v, 0}, 0,
-                     lifetime * random.Range(0.6f, 1.0f), true};
+                p = {origin,
+                     {std::cos(angle) * v, std::sin(angle) * v, 0},
+                     0,
+                     lifetime * random.Range(0.6f, 1.0f),
+                     true};
                 break;
             }
         }

@@ -17,13 +17,13 @@ public:
     Color color{};
     bool playOnAwake = false; // also replays each time the object is shown
     bool loop = true;
-    float duration = 1;      // seconds of emission when not looping
-    float rate = 20;         // particles per second
-    float lifetime = 1;      // seconds
-    float speed = 2;         // world units per second
-    float spread = 180;      // degrees around straight up
-    float gravity = 0;       // world units per second squared, downwards
-    float size = 0.3f;       // world units
+    float duration = 1; // seconds of emission when not looping
+    float rate = 20;    // particles per second
+    float lifetime = 1; // seconds
+    float speed = 2;    // world units per second
+    float spread = 180; // degrees around straight up
+    float gravity = 0;  // world units per second squared, downwards
+    float size = 0.3f;  // world units
     int sortingOrder = 100;
 
     void Play();

@@ -33,7 +33,8 @@ public:
         : world_(world), file_(std::move(file)), dir_(std::move(dir)) {}
 
     Object* ResolveRef(const Json& v) override {
-        if (!v.is_string()) throw FieldError(std::string("expected a reference, got ") + JsonKindName(v));
+        if (!v.is_string())
+            throw FieldError(std::string("expected a reference, got ") + JsonKindName(v));
         std::string ref = v.get<std::string>();
         if (ref.size() < 2 || ref[0] != '#')
             throw FieldError("expected a reference like \"#id\", got \"" + ref + "\"");
@@ -110,15 +111,17 @@ private:
         std::string parentPath = parent ? parent->Path() + "/" : "";
         Where w{parentPath + position, "", ""};
         if (!j.is_object()) Fail(w, std::string("expected an object, got ") + JsonKindName(j));
-        static const char* const kKeys[] = {"id",    "name",       "active",  "position",
+        static const char* const kKeys[] = {"id",       "name",  "active",     "position",
                                             "rotation", "scale", "components", "children"};
         for (auto it = j.begin(); it != j.end(); ++it) {
             bool known = false;
-            for (const char* k : kKeys) known = known || it.key() == k;
+            for (const char* k : kKeys)
+                known = known || it.key() == k;
             if (!known) Fail({w.object, "", it.key()}, "unknown key");
         }
         auto name = j.find("name");
-        if (name == j.end() || !name->is_string()) Fail({w.object, "", "name"}, "a name is required");
+        if (name == j.end() || !name->is_string())
+            Fail({w.object, "", "name"}, "a name is required");
         Object& o = world_.CreateObject(name->get<std::string>(), parent);
         w.object = o.Path();
         ReadObjectField(j, "id", w, [&](const Json& v) {
@@ -149,7 +152,8 @@ private:
         });
         if (auto comps = j.find("components"); comps != j.end()) {
             if (!comps->is_array()) Fail({w.object, "", "components"}, "expected a list");
-            for (const Json& c : *comps) BuildComponent(o, c);
+            for (const Json& c : *comps)
+                BuildComponent(o, c);
         }
         if (auto kids = j.find("children"); kids != j.end()) {
             if (!kids->is_array()) Fail({w.object, "", "children"}, "expected a list");
@@ -160,7 +164,8 @@ private:
         return o;
     }
 
-    template <class F> void ReadObjectField(const Json& j, const char* key, const Where& w, F read) {
+    template <class F>
+    void ReadObjectField(const Json& j, const char* key, const Where& w, F read) {
         auto it = j.find(key);
         if (it == j.end()) return;
         try {
@@ -177,7 +182,9 @@ private:
         if (type == c.end() || !type->is_string())
             Fail({w.object, "", "components"}, "a component needs a \"type\"");
         const TypeInfo* info = world_.registry().Find(type->get<std::string>());
-        if (!info) Fail({w.object, "", "type"}, "unknown component type '" + type->get<std::string>() + "'");
+        if (!info)
+            Fail({w.object, "", "type"},
+                 "unknown component type '" + type->get<std::string>() + "'");
         w.component = info->name;
         Component& comp = o.Attach(info->create());
         for (auto it = c.begin(); it != c.end(); ++it) {
@@ -186,7 +193,8 @@ private:
             w.field = key;
             where_ = w;
             if (key == "enabled") {
-                if (!it->is_boolean()) Fail(w, std::string("expected a bool, got ") + JsonKindName(*it));
+                if (!it->is_boolean())
+                    Fail(w, std::string("expected a bool, got ") + JsonKindName(*it));
                 comp.SetEnabled(it->get<bool>());
                 continue;
             }
@@ -242,13 +250,15 @@ std::vector<Object*> SceneLoader::LoadJson(World& world, const nlohmann::json& d
         // Roll back everything this file created; none of it was awoken.
         std::vector<Object*> created(world.roots().begin() + static_cast<long>(rootsBefore),
                                      world.roots().end());
-        for (Object* o : created) world.DestroyImmediate(*o);
+        for (Object* o : created)
+            world.DestroyImmediate(*o);
         world.EndLoad();
         throw;
     }
     world.EndLoad();
     std::vector<Object*> roots = builder.roots();
-    for (Object* r : roots) world.AwakeTree(*r);
+    for (Object* r : roots)
+        world.AwakeTree(*r);
     return roots;
 }
 

@@ -8,7 +8,9 @@
 
 namespace zb {
 
-void SceneManager::LoadScene(int buildIndex) { pending_ = buildIndex; }
+void SceneManager::LoadScene(int buildIndex) {
+    pending_ = buildIndex;
+}
 
 void SceneManager::ProcessPending() {
     if (!pending_) return;

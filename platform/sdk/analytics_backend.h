@@ -30,7 +30,8 @@ public:
         events.push_back({name, params, false});
     }
     void Flush() override {
-        for (auto& e : events) e.flushed = true;
+        for (auto& e : events)
+            e.flushed = true;
         ++flushes;
     }
     bool initializeOnStartup() const override { return startsWithApp; }

@@ -35,7 +35,8 @@ void LocalAnalytics::CustomEvent(const std::string& name, const AnalyticsParams&
     nlohmann::ordered_json line;
     line["event"] = name;
     nlohmann::ordered_json p = nlohmann::ordered_json::object();
-    for (const auto& [k, v] : params) p[k] = v;
+    for (const auto& [k, v] : params)
+        p[k] = v;
     line["params"] = p;
     line["time"] = clock ? clock() : 0.0;
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

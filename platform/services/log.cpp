@@ -13,7 +13,9 @@ void Log::Write(LogLevel level, const std::string& text) {
     if (listener) listener(level, text);
 }
 
-bool Log::Contains(const std::string& text) const { return Count(text) > 0; }
+bool Log::Contains(const std::string& text) const {
+    return Count(text) > 0;
+}
 
 int Log::Count(const std::string& text) const {
     int n = 0;

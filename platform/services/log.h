@@ -20,8 +20,8 @@ public:
     void Error(const std::string& text) { Write(LogLevel::Error, text); }
     void Write(LogLevel level, const std::string& text);
 
-    bool echo = false;    // print to stdout / stderr
-    bool capture = true;  // keep lines in lines()
+    bool echo = false;   // print to stdout / stderr
+    bool capture = true; // keep lines in lines()
     const std::vector<LogLine>& lines() const { return lines_; }
     void Clear() { lines_.clear(); }
     bool Contains(const std::string& text) const;

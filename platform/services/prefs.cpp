@@ -71,7 +71,8 @@ bool WriteAll(int fd, const std::string& data) {
 // leaves either the old file or the new one, never a torn one.
 bool Prefs::Save() {
     nlohmann::json doc = nlohmann::json::object();
-    for (const auto& [k, v] : values_) doc[k] = v;
+    for (const auto& [k, v] : values_)
+        doc[k] = v;
     std::string data = doc.dump(2) + "\n";
     std::string tmp = path_ + ".tmp";
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -88,9 +89,8 @@ bool Prefs::Save() {
         ::unlink(tmp.c_str());
         return false;
     }
-    std::string dir = path_.substr(0, path_.find_last_of('/') == std::string::npos
-                                          ? 0
-                                          : path_.find_last_of('/'));
+    std::string dir =
+        path_.substr(0, path_.find_last_of('/') == std::string::npos ? 0 : path_.find_last_of('/'));
     if (dir.empty()) dir = ".";
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {

@@ -17,7 +17,8 @@ void Settings::Load(const std::string& path, Log& log) {
         log.Error("Settings file " + path + " is not a JSON object; using defaults");
         return;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it) values_[it.key()] = it.value();
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        values_[it.key()] = it.value();
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& fallback) const {

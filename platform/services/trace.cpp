@@ -22,7 +22,8 @@ void Trace::Emit(const char* kind, const nlohmann::ordered_json& fields) {
     // Rounded to the microsecond so that equal runs print equal text.
     line["t"] = std::round(seconds_ * 1e6) / 1e6;
     line["kind"] = kind;
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        line[it.key()] = it.value();
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     std::fputs(text.c_str(), file_);
     std::fputc('\n', file_);

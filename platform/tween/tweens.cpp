@@ -17,8 +17,10 @@ float ApplyEase(Ease ease, float t) {
     if (t <= 0) return 0;
     if (t >= 1) return 1;
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::OutQuad: return t * (2 - t);
+    case Ease::Linear:
+        return t;
+    case Ease::OutQuad:
+        return t * (2 - t);
     }
     return t;
 }
@@ -50,7 +52,9 @@ TweenRef& TweenRef::SetLink(const Component& owner) {
     }
     return *this;
 }
-bool TweenRef::alive() const { return tweens_ && tweens_->Get(index_, generation_); }
+bool TweenRef::alive() const {
+    return tweens_ && tweens_->Get(index_, generation_);
+}
 void TweenRef::Kill() {
     if (tweens_ && tweens_->Get(index_, generation_)) tweens_->pool_[index_].alive = false;
 }
@@ -178,9 +182,13 @@ float ShortestDelta(float from, float to) {
 void Tweens::ReadStart(Tween& t) {
     Object& o = *world_.Resolve(t.object);
     switch (t.kind) {
-    case Kind::Move: t.from = o.position(); break;
+    case Kind::Move:
+        t.from = o.position();
+        break;
     case Kind::LocalMove:
-    case Kind::LocalJump: t.from = o.localPosition(); break;
+    case Kind::LocalJump:
+        t.from = o.localPosition();
+        break;
     case Kind::Rotate:
     case Kind::LocalRotate: {
         t.from = t.kind == Kind::Rotate ? o.rotation() : o.localRotation();
@@ -192,12 +200,18 @@ void Tweens::ReadStart(Tween& t) {
         }
         break;
     }
-    case Kind::Scale: t.from = o.localScale(); break;
+    case Kind::Scale:
+        t.from = o.localScale();
+        break;
     case Kind::Fade:
         t.from = {world_.Resolve<SpriteRenderer>(t.component)->color.a, 0, 0};
         break;
-    case Kind::Color: t.colorFrom = world_.Resolve<Image>(t.component)->color; break;
-    case Kind::Fill: t.from = {world_.Resolve<Image>(t.component)->fillAmount, 0, 0}; break;
+    case Kind::Color:
+        t.colorFrom = world_.Resolve<Image>(t.component)->color;
+        break;
+    case Kind::Fill:
+        t.from = {world_.Resolve<Image>(t.component)->fillAmount, 0, 0};
+        break;
     }
 }
 
@@ -205,11 +219,21 @@ void Tweens::Apply(Tween& t, float e) {
     Object& o = *world_.Resolve(t.object);
     const bool done = e >= 1;
     switch (t.kind) {
-    case Kind::Move: o.SetPosition(done ? t.to : Vec3::Lerp(t.from, t.to, e)); break;
-    case Kind::LocalMove: o.SetLocalPosition(done ? t.to : Vec3::Lerp(t.from, t.to, e)); break;
-    case Kind::Rotate: o.SetRotation(done ? t.to : Vec3::Lerp(t.from, t.to, e)); break;
-    case Kind::LocalRotate: o.SetLocalRotation(done ? t.to : Vec3::Lerp(t.from, t.to, e)); break;
-    case Kind::Scale: o.SetLocalScale(done ? t.to : Vec3::Lerp(t.from, t.to, e)); break;
+    case Kind::Move:
+        o.SetPosition(done ? t.to : Vec3::Lerp(t.from, t.to, e));
+        break;
+    case Kind::LocalMove:
+        o.SetLocalPosition(done ? t.to : Vec3::Lerp(t.from, t.to, e));
+        break;
+    case Kind::Rotate:
+        o.SetRotation(done ? t.to : Vec3::Lerp(t.from, t.to, e));
+        break;
+    case Kind::LocalRotate:
+        o.SetLocalRotation(done ? t.to : Vec3::Lerp(t.from, t.to, e));
+        break;
+    case Kind::Scale:
+        o.SetLocalScale(done ? t.to : Vec3::Lerp(t.from, t.to, e));
+        break;
     case Kind::LocalJump: {
         Vec3 p = done ? t.to : Vec3::Lerp(t.from, t.to, e);
         if (!done) {

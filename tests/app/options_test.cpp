@@ -6,10 +6,10 @@
 namespace {
 
 TEST(CommandLine, ParsesTheDocumentedOptions) {
-    auto r = app::ParseOptions({"--headless", "--seed", "42", "--max-seconds", "2.5", "--data-dir",
-                                "/tmp/x", "--offline", "--trace", "t.jsonl", "--snapshot-at", "3",
-                                "--snapshot-at", "9", "--scene", "3", "--autoplay", "--rounds",
-                                "4", "--animal", "2"});
+    auto r = app::ParseOptions(
+        {"--headless", "--seed",  "42",         "--max-seconds", "2.5", "--data-dir",    "/tmp/x",
+         "--offline",  "--trace", "t.jsonl",    "--snapshot-at", "3",   "--snapshot-at", "9",
+         "--scene",    "3",       "--autoplay", "--rounds",      "4",   "--animal",      "2"});
     ASSERT_EQ(r.error, "");
     const app::Options& o = r.options;
     EXPECT_TRUE(o.headless && o.offline && o.autoplay);

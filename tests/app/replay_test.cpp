@@ -27,7 +27,8 @@ TEST(ReplayScript, AMalformedLineIsNamedByNumber) {
         const char* mentions;
     };
     const Case cases[] = {
-        {"{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\nnot json\n", ":2: not a JSON object"},
+        {"{\"frame\": 1, \"type\": \"down\", \"x\": 1, \"y\": 2}\nnot json\n",
+         ":2: not a JSON object"},
         {"\n{\"frame\": -1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n", ":2: \"frame\""},
         {"{\"frame\": 1, \"type\": \"jump\", \"x\": 1, \"y\": 2}\n", ":1: unknown type \"jump\""},
         {"{\"frame\": 1, \"type\": \"down\", \"x\": \"a\", \"y\": 2}\n", ":1: \"x\" and \"y\""},

@@ -11,8 +11,8 @@ struct Trace {
     std::vector<int> scenes;
     std::vector<std::string> analytics; // "Event/Key/Value"
     std::vector<std::string> errors;
-    std::vector<int> loadingPassOfAd;   // loading pass numbers that logged "loading..."
-    std::vector<std::string> music;     // music starts, in order
+    std::vector<int> loadingPassOfAd; // loading pass numbers that logged "loading..."
+    std::vector<std::string> music;   // music starts, in order
 };
 
 Trace Read(const std::string& path) {
@@ -71,11 +71,11 @@ TEST(AutoplayLoop, FourRoundsFromAFreshStartThenASecondStart) {
     const char* patients[] = {"panda", "tiger", "hippo", "bunny"};
     for (int round = 0; round < 4; ++round) {
         std::string p = patients[round];
-        want.push_back(std::string("AnimalSelection/LevelsSelected/SelectionScene ") + cards[round]);
-        for (const char* m :
-             {"Game Play Started ", "Puzzle  Started ", "Puzzle  Ended ", "Puzzle  Started ",
-              "Puzzle  Ended ", "Mouth Interior Started ", "Mouth Interior Completed ",
-              "Game Play Completed "})
+        want.push_back(std::string("AnimalSelection/LevelsSelected/SelectionScene ") +
+                       cards[round]);
+        for (const char* m : {"Game Play Started ", "Puzzle  Started ", "Puzzle  Ended ",
+                              "Puzzle  Started ", "Puzzle  Ended ", "Mouth Interior Started ",
+                              "Mouth Interior Completed ", "Game Play Completed "})
             want.push_back(std::string("GamePlay/GamePlayStartWithLevel/") + m + p);
     }
     EXPECT_EQ(first.analytics, want);

@@ -14,7 +14,9 @@ struct Case {
 };
 
 // Readable test names in listings instead of the bytes of the case.
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name << " seed " << c.seed; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name << " seed " << c.seed;
+}
 
 class AutoplayTreatment : public ::testing::TestWithParam<Case> {};
 
@@ -45,11 +47,11 @@ TEST_P(AutoplayTreatment, CompletesAWholeTreatment) {
         }
     }
     const std::string n = c.name;
-    EXPECT_EQ(milestones, (std::vector<std::string>{
-                              "Game Play Started " + n, "Puzzle  Started " + n, "Puzzle  Ended " + n,
-                              "Puzzle  Started " + n, "Puzzle  Ended " + n,
-                              "Mouth Interior Started " + n, "Mouth Interior Completed " + n,
-                              "Game Play Completed " + n}));
+    EXPECT_EQ(milestones,
+              (std::vector<std::string>{
+                  "Game Play Started " + n, "Puzzle  Started " + n, "Puzzle  Ended " + n,
+                  "Puzzle  Started " + n, "Puzzle  Ended " + n, "Mouth Interior Started " + n,
+                  "Mouth Interior Completed " + n, "Game Play Completed " + n}));
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(lastScene, 2) << "back at the animal selection";
     EXPECT_LT(treatmentSeconds, 300) << "a treatment takes a few minutes of game time at most";

@@ -25,12 +25,12 @@ TEST(HeadlessRuns, RecordReproducesTheReplayAndTracesAreRepeatable) {
             zbtest::TempDir data("replay_data" + std::to_string(run));
             std::string trace = dir / ("trace" + std::to_string(run) + ".jsonl");
             std::string record = dir / "record.jsonl";
-            ASSERT_EQ(zbtest::RunGame({"--headless", "--scene", std::to_string(scene), "--seed", "7",
-                                       "--data-dir", data.path.string(), "--replay",
-                                       dir / "script.jsonl", "--record", record, "--trace", trace,
-                                       "--max-seconds", "6"},
-                                      dir / "log.txt"),
-                      0)
+            ASSERT_EQ(
+                zbtest::RunGame({"--headless", "--scene", std::to_string(scene), "--seed", "7",
+                                 "--data-dir", data.path.string(), "--replay", dir / "script.jsonl",
+                                 "--record", record, "--trace", trace, "--max-seconds", "6"},
+                                dir / "log.txt"),
+                0)
                 << zbtest::ReadFile(dir / "log.txt");
             EXPECT_EQ(zbtest::ReadFile(record), kScript) << "scene " << scene;
             traces.push_back(zbtest::ReadFile(trace));
@@ -50,9 +50,9 @@ TEST(HeadlessRuns, BadCommandLinesAndFilesAreRefused) {
     EXPECT_EQ(zbtest::RunGame({"--help"}), 0);
     EXPECT_EQ(zbtest::RunGame({"--version"}), 0);
     std::ofstream(dir / "bad.jsonl") << "{\"frame\": 1, \"type\": \"down\"}\n";
-    EXPECT_EQ(zbtest::RunGame({"--headless", "--data-dir", dir.path.string(), "--replay",
-                               dir / "bad.jsonl"},
-                              dir / "log.txt"),
+    EXPECT_EQ(zbtest::RunGame(
+                  {"--headless", "--data-dir", dir.path.string(), "--replay", dir / "bad.jsonl"},
+                  dir / "log.txt"),
               1);
     EXPECT_NE(zbtest::ReadFile(dir / "log.txt").find("bad.jsonl:1:"), std::string::npos);
 }
@@ -65,14 +65,15 @@ TEST(HeadlessRuns, TerminationEndsTheRunLikeAQuit) {
     zbtest::TempDir dir("sigterm");
     std::string trace = dir / "trace.jsonl";
     std::string cmd = "timeout --preserve-status -s TERM 1 '" ZB_GAME_BINARY
-                      "' --headless --data-dir '" + dir / "data" + "' --trace '" + trace +
-                      "' >/dev/null 2>&1";
+                      "' --headless --data-dir '" +
+                      dir / "data" + "' --trace '" + trace + "' >/dev/null 2>&1";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     auto lines = zbtest::ReadJsonLines(trace);
     int quits = 0;
-    for (const auto& l : lines) quits += l["kind"] == "quit";
+    for (const auto& l : lines)
+        quits += l["kind"] == "quit";
     EXPECT_EQ(quits, 1) << "the frame finished, then the run ended as on a quit";
 }
 

@@ -25,10 +25,10 @@ TEST_F(Colliders, ContainsIsInclusiveOnEveryAxis) {
         zb::Vec3 p;
         bool inside;
     };
-    for (const Case c : {Case{{1, 1, 0}, true}, Case{{0, 0, 0}, true}, Case{{2, 2, 0}, true},
-                         Case{{2, 1, 0}, true}, Case{{2.001f, 1, 0}, false},
-                         Case{{1, -0.001f, 0}, false}, Case{{1, 1, 0.001f}, false},
-                         Case{{1, 1, -1}, false}})
+    for (const Case c :
+         {Case{{1, 1, 0}, true}, Case{{0, 0, 0}, true}, Case{{2, 2, 0}, true},
+          Case{{2, 1, 0}, true}, Case{{2.001f, 1, 0}, false}, Case{{1, -0.001f, 0}, false},
+          Case{{1, 1, 0.001f}, false}, Case{{1, 1, -1}, false}})
         EXPECT_EQ(box.Contains(c.p), c.inside) << c.p.x << "," << c.p.y << "," << c.p.z;
 }
 

@@ -44,9 +44,8 @@ TEST_F(FrameOrder, StepsRunInTheDocumentedOrder) {
     t.w().tweens().Move(a.object(), {0, 0, 0}, 0).OnComplete([&] { journal.push_back("tween"); });
 
     t.Step();
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "b:start",
-                                                 "a:update", "b:update", "a:trigger", "b:trigger",
-                                                 "a:ping", "tween"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update",
+                                                 "a:trigger", "b:trigger", "a:ping", "tween"}));
 
     // Pointer events come before Update; the trigger fired only once.
     journal.clear();

@@ -49,10 +49,10 @@ TEST(Pointer, ScreenToWorldWithBarsOnAnyWindowShape) {
         zb::Vec3 world;
     };
     const float halfWidth = 5 * 85.0f / 48.0f;
-    for (const Case c : {Case{1360, 768, {680, 384}, {0, 0, 0}},
-                         Case{1360, 768, {0, 0}, {-halfWidth, 5, 0}},
-                         Case{1920, 768, {280, 768}, {-halfWidth, -5, 0}}, // pillarbox: 280 px bars
-                         Case{1360, 1000, {1360, 116}, {halfWidth, 5, 0}}}) { // letterbox
+    for (const Case c :
+         {Case{1360, 768, {680, 384}, {0, 0, 0}}, Case{1360, 768, {0, 0}, {-halfWidth, 5, 0}},
+          Case{1920, 768, {280, 768}, {-halfWidth, -5, 0}},    // pillarbox: 280 px bars
+          Case{1360, 1000, {1360, 116}, {halfWidth, 5, 0}}}) { // letterbox
         zbtest::TestWorld t;
         t.w().screen().width = c.w;
         t.w().screen().height = c.h;
@@ -93,7 +93,8 @@ TEST_F(PointerEvents, DownGoesToTheTopmostAndDragAndUpFollowIt) {
     std::vector<std::string> pointer;
     for (const auto& j : journal)
         if (j.find("update") == std::string::npos) pointer.push_back(j);
-    EXPECT_EQ(pointer, (std::vector<std::string>{"high:down", "high:drag", "high:drag", "high:up"}));
+    EXPECT_EQ(pointer,
+              (std::vector<std::string>{"high:down", "high:drag", "high:drag", "high:up"}));
 }
 
 TEST_F(PointerEvents, InterfaceComesFirstAndButtonsClickOnRelease) {
@@ -115,7 +116,8 @@ TEST_F(PointerEvents, InterfaceComesFirstAndButtonsClickOnRelease) {
     t.Up({680, 384});
     t.Step();
     EXPECT_EQ(probe.lastInt, 4);
-    for (const auto& j : journal) EXPECT_EQ(j.find("world:down"), std::string::npos);
+    for (const auto& j : journal)
+        EXPECT_EQ(j.find("world:down"), std::string::npos);
 
     button.interactable = false;
     t.Down({680, 384});

@@ -16,7 +16,8 @@ namespace fs = std::filesystem;
 struct PrefsFile : ::testing::Test {
     PrefsFile() {
         dir = fs::temp_directory_path() /
-              ("zb_prefs_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("zb_prefs_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         path = (dir / "prefs.json").string();

@@ -67,20 +67,26 @@ TEST_F(SceneFiles, ABadFileNamesFileObjectAndFieldAndLoadsNothing) {
         std::vector<std::string> mentions;
     };
     const Case cases[] = {
-        {"unknown type", R"({"objects": [{"name": "A", "children": [{"name": "B",
+        {"unknown type",
+         R"({"objects": [{"name": "A", "children": [{"name": "B",
             "components": [{"type": "Wobbler"}]}]}]})",
          {"bad.json", "'A/B'", "unknown component type 'Wobbler'"}},
-        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Probe", "colour": 1}]}]})",
+        {"unknown field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe", "colour": 1}]}]})",
          {"bad.json", "'A'", "Probe", "'colour'", "unknown field"}},
-        {"wrong kind", R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer",
+        {"wrong kind",
+         R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer",
             "sortingOrder": "high"}]}]})",
          {"'A'", "SpriteRenderer", "'sortingOrder'", "expected an integer, got a string"}},
-        {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Probe",
+        {"dangling reference",
+         R"({"objects": [{"name": "A", "components": [{"type": "Probe",
             "other": "#nobody"}]}]})",
          {"'A'", "Probe", "'other'", "dangling reference '#nobody'"}},
-        {"duplicate id", R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})",
+        {"duplicate id",
+         R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})",
          {"'B'", "'id'", "duplicate id 'x'"}},
-        {"component of the wrong type", R"({"objects": [{"id": "p", "name": "P"},
+        {"component of the wrong type",
+         R"({"objects": [{"id": "p", "name": "P"},
             {"name": "A", "components": [{"type": "PandaManager", "bubbles": "#p"}]}]})",
          {"'A'", "PandaManager", "'bubbles'", "no component of the referenced type"}},
     };
@@ -141,7 +147,8 @@ TEST_F(SceneFiles, SurvivorsStayAcrossLoadsAndACopyDestroysItself) {
     ASSERT_NE(Keeper::instance, nullptr);
     EXPECT_EQ(Keeper::instance->value, 1) << "the first keeper survives";
     int keepers = 0;
-    for (zb::Object* o : w.w().AllObjects()) keepers += o->name() == "Keeper";
+    for (zb::Object* o : w.w().AllObjects())
+        keepers += o->name() == "Keeper";
     EXPECT_EQ(keepers, 1) << "the copy destroyed itself";
     EXPECT_EQ(w.w().Find("Local"), nullptr);
     EXPECT_EQ(w.w().tweens().active(), 0u);

@@ -14,7 +14,8 @@ struct Tweening : ::testing::Test {
     zb::Object& Make(const char* name = "thing") { return t.w().CreateObject(name); }
     // Steps with a custom frame length.
     void StepBy(double dt, int frames) {
-        for (int i = 0; i < frames; ++i) t.w().Step(dt);
+        for (int i = 0; i < frames; ++i)
+            t.w().Step(dt);
     }
 };
 
@@ -101,7 +102,8 @@ TEST_F(Tweening, ShortestRotationAndTheFullTurn) {
     zb::Object& fullTurn = Make("full");
     shortWay.SetRotation({0, 0, 350});
     tw().Rotate(shortWay, {0, 0, 10}, 1).SetEase(zb::Ease::Linear);
-    tw().LocalRotate(fullTurn, {0, 0, 360}, 1, zb::RotateMode::FastBeyond360).SetEase(zb::Ease::Linear);
+    tw().LocalRotate(fullTurn, {0, 0, 360}, 1, zb::RotateMode::FastBeyond360)
+        .SetEase(zb::Ease::Linear);
     t.Step(31);
     EXPECT_NEAR(shortWay.rotation().z, 360, 1e-3) << "350 -> 10 passes through 0, not 180";
     EXPECT_NEAR(fullTurn.localRotation().z, 180, 1e-3);

@@ -23,7 +23,9 @@
 namespace treatment2 {
 
 // Whole frames of 1/60 s in `seconds`.
-constexpr int Frames(double seconds) { return static_cast<int>(seconds * 60 + 0.5); }
+constexpr int Frames(double seconds) {
+    return static_cast<int>(seconds * 60 + 0.5);
+}
 
 using zb::Object;
 using zb::Vec3;

@@ -7,8 +7,8 @@
 #include <fstream>
 
 using treatment2::Fixture;
-using treatment2::Frames;
 using treatment2::FixtureOptions;
+using treatment2::Frames;
 using treatment2::Near;
 using zb::Object;
 using zb::Vec3;

@@ -2,8 +2,8 @@
 #include "treatment2_fixture.h"
 
 using treatment2::Fixture;
-using treatment2::Frames;
 using treatment2::FixtureOptions;
+using treatment2::Frames;
 using treatment2::Near;
 using zb::Object;
 using zb::Vec3;

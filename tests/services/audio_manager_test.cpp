@@ -55,9 +55,15 @@ struct AudioManagerTest : ::testing::Test {
     enum class Op { Play, PlayClick, Stop };
     void Call(Op op, const std::string& name) {
         switch (op) {
-        case Op::Play: manager->Play(name); break;
-        case Op::PlayClick: manager->PlayClick(name); break;
-        case Op::Stop: manager->Stop(name); break;
+        case Op::Play:
+            manager->Play(name);
+            break;
+        case Op::PlayClick:
+            manager->PlayClick(name);
+            break;
+        case Op::Stop:
+            manager->Stop(name);
+            break;
         }
     }
     double Length(const std::string& name) { return t.w().audio().Clip(Source(name).clip).seconds; }
@@ -99,8 +105,8 @@ TEST_F(AudioManagerTest, PlayNeverRestartsButPlayClickDoes) {
         const char* name;
         bool restarts;
     };
-    for (const Case& c : {Case{Op::Play, "Task Complete", false},
-                          Case{Op::PlayClick, "Click", true}}) {
+    for (const Case& c :
+         {Case{Op::Play, "Task Complete", false}, Case{Op::PlayClick, "Click", true}}) {
         // Frames until a start at frame 0 has surely ended; the second call
         // comes half-way, so only a restart is still playing then.
         const int ends = static_cast<int>(Length(c.name) * 60) + 1;

@@ -71,7 +71,9 @@ public:
     void OnDestroy() override {
         if (instance == this) instance = nullptr;
     }
-    static void Register(zb::Registry& r) { r.Add<Keeper>("Keeper").Field("value", &Keeper::value); }
+    static void Register(zb::Registry& r) {
+        r.Add<Keeper>("Keeper").Field("value", &Keeper::value);
+    }
 };
 
 } // namespace zbtest

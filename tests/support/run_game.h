@@ -14,7 +14,8 @@ namespace zbtest {
 // A fresh temporary folder, removed with the object.
 struct TempDir {
     explicit TempDir(const std::string& name) {
-        path = std::filesystem::temp_directory_path() / ("zb_" + name + "_" + std::to_string(::getpid()));
+        path = std::filesystem::temp_directory_path() /
+               ("zb_" + name + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
@@ -26,7 +27,8 @@ struct TempDir {
 // Exit status of `zunderbay args...` (stdout and stderr go to `log`).
 inline int RunGame(const std::vector<std::string>& args, const std::string& log = "/dev/null") {
     std::string cmd = "'" ZB_GAME_BINARY "'";
-    for (const auto& a : args) cmd += " '" + a + "'";
+    for (const auto& a : args)
+        cmd += " '" + a + "'";
     cmd += " >'" + log + "' 2>&1";
     int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

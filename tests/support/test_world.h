@@ -60,15 +60,14 @@ public:
     zb::Log& log() { return world->log(); }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(1.0 / 60.0);
+        for (int i = 0; i < frames; ++i)
+            world->Step(1.0 / 60.0);
     }
     // Steps until `seconds` of unscaled time have passed.
     void Run(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
 
     // Screen position (pixels) of a world point.
-    zb::Vec2 ScreenOf(const zb::Vec3& p) {
-        return world->mainCamera()->WorldToScreenPoint(p);
-    }
+    zb::Vec2 ScreenOf(const zb::Vec3& p) { return world->mainCamera()->WorldToScreenPoint(p); }
     void Down(zb::Vec2 s) { world->input().Push({zb::InputEvent::Type::Down, s.x, s.y}); }
     void Move(zb::Vec2 s) { world->input().Push({zb::InputEvent::Type::Move, s.x, s.y}); }
     void Up(zb::Vec2 s) { world->input().Push({zb::InputEvent::Type::Up, s.x, s.y}); }
