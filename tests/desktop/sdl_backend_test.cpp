@@ -13,6 +13,7 @@
 #include "platform/render/image.h"
 #include "platform/render/sprite_renderer.h"
 #include "support/test_world.h"
+#include "synth/clip_measures.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -170,8 +171,9 @@ TEST_F(MixerVoices, EachVoiceIsPlayingUntilStoppedAndChannelsGrow) {
 }
 
 // What the mixer decodes of each game clip, Ogg or WAVE, lasts as long as the
-// headless back end says it plays, so "is it still playing" agrees on both.
-TEST_F(MixerVoices, EveryGameClipDecodesToTheLengthItIsSaidToPlay) {
+// headless back end says it plays, so "is it still playing" agrees on both,
+// and the encoding has added no click and no clipping.
+TEST_F(MixerVoices, EveryGameClipDecodesToTheLengthItIsSaidToPlayAndStaysClean) {
     int rate = 0, channels = 0;
     Uint16 format = 0;
     ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
@@ -185,8 +187,19 @@ TEST_F(MixerVoices, EveryGameClipDecodesToTheLengthItIsSaidToPlay) {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
         const double decoded = static_cast<double>(chunk->alen) / frameBytes / rate;
+        std::vector<int16_t> left;
+        if (format == AUDIO_S16SYS) {
+            const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
+            for (size_t i = 0; i < chunk->alen / sizeof(int16_t);
+                 i += static_cast<size_t>(channels))
+                left.push_back(pcm[i]);
+        }
         Mix_FreeChunk(chunk);
         EXPECT_NEAR(decoded, *seconds, 2.0 / rate) << path;
+        if (left.empty()) continue; // a mixer format this check does not read
+        EXPECT_LT(zbtest::clip::Peak(left), 32767 / 32768.0) << path << " clips";
+        EXPECT_TRUE(zbtest::clip::Clicks(left, rate, zbtest::clip::Around::Silence).empty())
+            << path << " clicks";
         ++clips;
     }
     EXPECT_GE(clips, 13);
