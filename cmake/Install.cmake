@@ -92,14 +92,14 @@ file(READ ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE _zb_license)
 string(REGEX REPLACE "\n+$" "" _zb_license "${_zb_license}")
 string(REGEX REPLACE "\n\n" "\n.\n" _zb_license "${_zb_license}")
 string(REGEX REPLACE "\n" "\n " _zb_license "${_zb_license}")
-file(WRITE ${CMAKE_BINARY_DIR}/copyright
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/copyright @ONLY CONTENT
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: zunderbay
 
 Files: *
 Copyright: The Zunderbay developers
 License: Expat
- ${_zb_license}
+ @_zb_license@
 ")
 
 install(TARGETS zunderbay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
