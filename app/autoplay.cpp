@@ -15,6 +15,7 @@
 #include "platform/sdk/local_ads.h"
 #include "services/my_button.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -320,16 +321,30 @@ private:
             Drag(from, to, 30);
             return;
         }
-        // Tools onto their targets.
-        zb::Object* dust = pm->dust.empty() ? nullptr : pm->dust.front();
-        if (UseTool(w, pm->paste, pm->pasteColl, pm->brushColl, 30)) return;
-        if (dust && UseTool(w, pm->brush, pm->brushColl, dust, 900,
-                            [dust, pm] { return pm->dust.empty() || pm->dust.front() != dust; }))
-            return;
-        if (UseTool(w, pm->plier, pm->plierColl, FirstLive(pm->damagedTeeths), 120)) return;
-        if (UseTool(w, pm->pin, pm->pinColl, FirstLive(pm->greenDirt), 120)) return;
-        if (UseTool(w, pm->scanner, pm->scannerColl, FirstLive(pm->cracks), 120)) return;
-        if (UseTool(w, pm->injection, pm->injecColl, FirstLive(pm->pimples), 120)) return;
+        // Tools onto their targets, in the treatment table's order: a tool
+        // that works while held stays on its target until the target is
+        // done; one whose contact takes it is let go soon after.
+        for (const PandaTool& row : pm->tools) {
+            zb::Object* tool = row.tool(*pm);
+            if (!tool) continue;
+            if (row.target) {
+                if (UseTool(w, tool, row.contact(*pm), row.target(*pm), 30)) return;
+                continue;
+            }
+            const std::vector<zb::Object*>& list = row.targets(*pm);
+            zb::Object* target = FirstLive(list);
+            if (!target) continue;
+            if (row.use == PandaTool::Use::WorksWhileHeld) {
+                if (UseTool(w, tool, row.contact(*pm), target, 900,
+                            [pm, targets = row.targets, target] {
+                                const auto& left = targets(*pm);
+                                return std::find(left.begin(), left.end(), target) == left.end();
+                            }))
+                    return;
+            } else if (UseTool(w, tool, row.contact(*pm), target, 120)) {
+                return;
+            }
+        }
         idle_ = 10;
     }
 
