@@ -2,6 +2,7 @@
 
 #include "gameplay/drag_teeth.h"
 #include "gameplay/panda_manager.h"
+#include "menus/selection_manager.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
 #include "platform/physics2d/collider.h"
@@ -251,13 +252,19 @@ private:
         idle_ = 10;
     }
 
-    int TargetAnimal() const { return options_.animal ? *options_.animal : treated_ % 4; }
+    // The patients in turn, as many as the carousel holds.
+    int TargetAnimal(zb::World& w) const {
+        if (options_.animal) return *options_.animal;
+        const auto* carousel = w.FindComponent<SelectionManager>();
+        const int count = carousel ? static_cast<int>(carousel->allButtonsGameobject.size()) : 0;
+        return count > 0 ? treated_ % count : 0;
+    }
 
     void Selection(zb::World& w) {
         if (TapButton(w, "WillRateUsLaterButton")) return;
         int shown = -1;
         if (zb::Object* animal = FindButton(w, "Panda", &shown)) {
-            int target = TargetAnimal();
+            int target = TargetAnimal(w);
             if (shown == target) {
                 Tap(UiCentre(w, *animal));
                 idle_ = 90;

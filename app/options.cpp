@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/session.h"
+
 #include "platform/sdk/local_ads.h"
 
 #include <cerrno>
@@ -33,12 +35,14 @@ bool ParseSeconds(const std::string& s, double& out) {
 } // namespace
 
 std::string HelpText() {
+    const std::string patients = "(0-" + std::to_string(PatientCount() - 1) + ")";
     return "Usage: zunderbay [options]\n"
            "A dentist game for small children.\n\n"
            "  --headless            run with no window (fixed 1/60 s steps)\n"
            "  --autoplay            the game plays itself: menu, selection, treatments\n"
            "  --rounds N            autoplay: treat N patients (default 1)\n"
-           "  --animal N            autoplay: treat only patient N (0-3)\n"
+           "  --animal N            autoplay: treat only patient N " +
+           patients + "\n" +
            "  --seed N              seed of the random generator (default 1)\n"
            "  --max-seconds S       end the run after S unscaled seconds\n"
            "  --data-dir DIR        where preferences and analytics are kept\n"
@@ -96,7 +100,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!integer(1, 100000, n)) return r;
             o.rounds = static_cast<int>(n);
         } else if (a == "--animal") {
-            if (!integer(0, 3, n)) return r;
+            // As many patients as the treatment scene lists.
+            const int patients = PatientCount();
+            if (patients < 1) {
+                r.error = "--animal: the treatment scene lists no patients";
+                return r;
+            }
+            if (!integer(0, patients - 1, n)) return r;
             o.animal = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!integer(0, INT64_MAX, n)) return r;
@@ -121,7 +131,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!integer(0, INT32_MAX, n)) return r;
             o.snapshotAt.push_back(static_cast<int>(n));
         } else if (a == "--scene") {
-            if (!integer(0, 3, n)) return r;
+            if (!integer(0, static_cast<long long>(BuildList().size()) - 1, n)) return r;
             o.startScene = static_cast<int>(n);
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace app {
 
@@ -84,6 +86,19 @@ std::vector<std::string> BuildList() {
     const std::string dir = std::string(ZB_CONTENT_DIR) + "/scenes/";
     return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
             dir + "treatment.json"};
+}
+
+int PatientCount() {
+    std::ifstream in(BuildList()[kTreatmentScene]);
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        for (const auto& object : doc.at("objects"))
+            for (const auto& c : object.value("components", nlohmann::json::array()))
+                if (c.value("type", "") == "PandaManager")
+                    return static_cast<int>(c.value("Animals", nlohmann::json::array()).size());
+    } catch (const nlohmann::json::exception&) {
+    }
+    return 0;
 }
 
 bool ResolveDataDir(const Options& options, std::string& dir, std::string& error) {

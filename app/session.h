@@ -77,6 +77,10 @@ zb::InputEvent ScreenToScript(zb::World& w, const zb::InputEvent& e);
 // $XDG_DATA_HOME/zunderbay, else ~/.local/share/zunderbay. Created if needed.
 bool ResolveDataDir(const Options& options, std::string& dir, std::string& error);
 std::vector<std::string> BuildList();
+constexpr int kTreatmentScene = 3;
+// How many patients the treatment scene lists (its controller's Animals), 0
+// when the scene cannot be read.
+int PatientCount();
 void InstallSignalHandlers();
 
 } // namespace app

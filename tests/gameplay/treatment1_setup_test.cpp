@@ -9,21 +9,21 @@ namespace treatment1 {
 namespace {
 
 TEST(Treatment1Setup, OnlyTheChosenPatientIsShownAndReported) {
-    const char* names[] = {"panda", "tiger", "hippo", "bunny"};
-    for (int chosen = 0; chosen < 4; ++chosen) {
-        Scene s(chosen);
+    const std::vector<std::string> names = {"panda", "tiger", "hippo", "bunny"};
+    for (size_t chosen = 0; chosen < names.size(); ++chosen) {
+        Scene s(static_cast<int>(chosen));
         s.t.Step();
-        ASSERT_EQ(s.m->Animals.size(), 4u);
-        for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(s.m->Animals.size(), names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
             EXPECT_EQ(s.m->Animals[i]->name(), names[i]);
             EXPECT_EQ(s.m->Animals[i]->activeSelf(), i == chosen) << names[i];
         }
         ASSERT_EQ(s.t.analytics->events.size(), 1u);
         EXPECT_EQ(s.t.analytics->events[0].name, "GamePlay");
         EXPECT_EQ(s.t.analytics->events[0].params,
-                  (zb::AnalyticsParams{{"GamePlayStartWithLevel",
-                                        std::string("Game Play Started ") + names[chosen]}}));
-        EXPECT_TRUE(s.t.log().Contains(std::string("Game Play Started ") + names[chosen]));
+                  (zb::AnalyticsParams{
+                      {"GamePlayStartWithLevel", "Game Play Started " + names[chosen]}}));
+        EXPECT_TRUE(s.t.log().Contains("Game Play Started " + names[chosen]));
     }
 }
 

@@ -3,6 +3,8 @@
 // Each test starts from the state the earlier phases leave behind.
 #include "treatment2_driver.h"
 
+#include "app/session.h"
+
 #include "gameplay/collision_teeth.h"
 #include "gameplay/drag_teeth.h"
 #include "gameplay/panda_manager.h"
@@ -136,7 +138,7 @@ TEST_P(AuthoredScene, InteriorInjectionsAndNextCloseTheTreatment) {
     EXPECT_EQ(s.t.log().ErrorCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Patients, AuthoredScene, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Patients, AuthoredScene, ::testing::Range(0, app::PatientCount()));
 
 TEST(AuthoredSceneHome, HomeMidTrayStageLeavesTheNextTreatmentCountingFromZero) {
     SceneRun s(0);
