@@ -6,13 +6,13 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/treatment_layout.h"
 #include "platform/services/random.h"
-#include "treatment2_fixture.h"
+#include "small_treatment.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-using treatment2::Fixture;
-using treatment2::Near;
+using treatment::Fixture;
+using treatment::Near;
 using zb::Object;
 using zb::Vec3;
 
