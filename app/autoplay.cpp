@@ -330,7 +330,8 @@ private:
         }
         // Tools onto their targets, in the treatment table's order: a tool
         // that works while held stays on its target until the target is
-        // done; one whose contact takes it is let go soon after.
+        // done; one whose contact takes it is steered for two seconds at
+        // most, half a second onto a single target.
         for (const PandaTool& row : pm->tools) {
             zb::Object* tool = row.tool(*pm);
             if (!tool) continue;
