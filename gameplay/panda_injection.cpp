@@ -93,9 +93,8 @@ void PandaManager::InjectionPlungerBack() {
     steps::SetActive(endParticles, true);
     steps::Play("Task Complete");
     DragObject = nullptr;
-    steps::SetCollider(injection, false);
     if (trayColl && openMouth) trayColl->SetParent(openMouth, true);
-    world().tweens().Move(*injection, layout::kInjectionAway, 1).SetLink(*this).OnComplete([this] {
+    SendAway(*injection).OnComplete([this] {
         steps::SetActive(mouthInterior, false);
         Object* patient = Patient();
         steps::ReportPlay(world(), "Mouth Interior Completed " +
