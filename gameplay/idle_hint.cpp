@@ -90,8 +90,10 @@ std::optional<IdleHint::Action> TreatmentAction(zb::World& w, PandaManager& m) {
     for (Object* o : row->tapList(m))
         if (auto a = TapOn(w, o)) return a;
 
-    if (row->tool && m.InReach(*row)) {
-        Object* tool = row->tool(m);
+    // A tool put on its target at depth 1 is out of the finger's reach,
+    // unless the phase gave it back to the hand: then any press takes it.
+    Object* tool = row->tool ? row->tool(m) : nullptr;
+    if (tool && ((m.InReach(*row) && tool->position().z == 0) || m.dragObject() == tool)) {
         const Vec2 from = BoundsCentre(w, *tool->GetComponent<zb::Collider2D>());
         Object* target = row->target ? row->target(m) : nullptr;
         if (!LiveCollider(target)) {
@@ -139,7 +141,8 @@ void IdleHint::Start() {
 
 std::optional<IdleHint::Action> IdleHint::NextAction() {
     zb::World& w = world();
-    if (!w.mainCamera()) return std::nullopt;
+    // While a scripted step holds the input, nothing waits for the child.
+    if (!w.mainCamera() || SettingHandler::isDrag) return std::nullopt;
     if (auto* m = w.FindComponent<PandaManager>()) return TreatmentAction(w, *m);
     if (auto* s = w.FindComponent<SelectionManager>()) return SelectionAction(w, *s);
     return std::nullopt;
