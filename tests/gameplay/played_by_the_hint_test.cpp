@@ -1,13 +1,17 @@
-// Tools that cannot be lost, on the real scene: a whole treatment played by
-// following the idle hint (what it shows is the next action of the phase's
-// row), with a press on every tool at the first frame it is on screen while
-// it slides in and at the first frame of its exit, and on both tray teeth
-// while the tray slides in.
+// Whole treatments on the real scene played by following the idle hint (what
+// it shows is the next action of the phase's row), for every patient: tools
+// that cannot be lost (a press on every tool at the first frame it is on
+// screen while it slides in and at the first frame of its exit, and on both
+// tray teeth while the tray slides in), and cracks seen only through their
+// markers.
 #include "gameplay/authored_treatment.h"
 #include "gameplay/drag_teeth.h"
 #include "gameplay/idle_hint.h"
 #include "gameplay/treatment_layout.h"
 #include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
+
+#include <functional>
 
 #include <algorithm>
 #include <map>
@@ -59,6 +63,8 @@ public:
     std::map<Object*, ToolWatch> watch;
     std::vector<std::string> failures;
     int trayTeethChecked = 0;
+    // Runs after every frame.
+    std::function<void()> everyFrame;
 
 private:
     const PandaTool* CurrentRow() {
@@ -98,6 +104,7 @@ private:
     void Frame(int n = 1) {
         for (int i = 0; i < n; ++i) {
             s.t.Step();
+            if (everyFrame) everyFrame();
             Notice();
         }
     }
@@ -161,7 +168,7 @@ private:
         const Vec2 at = VisibleCentre(Collider(tool)->bounds());
         s.t.Down(at);
         held_ = true;
-        s.t.Step();
+        Frame();
         const bool picked = m.dragObject() == tool;
         if (exit && picked) failures.push_back(tool->name() + " picked up as it leaves");
         if (!exit) w.pickedArriving = picked;
@@ -186,13 +193,13 @@ private:
         for (Object* tooth : std::vector<Object*>(m.trayColl->children())) {
             const Vec2 at = VisibleCentre(Collider(tooth)->bounds());
             s.t.Down(at);
-            s.t.Step();
+            Frame();
             s.t.Move({at.x + 60, at.y + 90});
-            s.t.Step(3);
+            Frame(3);
             s.t.Up({at.x + 60, at.y + 90});
-            s.t.Step();
+            Frame();
         }
-        s.t.Run(1.2);
+        Frame(72);
         for (Object* tooth : m.trayColl->children()) {
             auto* drag = tooth->GetComponent<Drag_Teeth>();
             if (!Near(tooth->localPosition(), drag->Location))
@@ -248,6 +255,61 @@ TEST_P(PlayedByTheHint, NoToolIsLostWhenGrabbedAsItComesOrGoes) {
     // comes in, and the press took it.
     for (Object* tool : {s.m->paste, s.m->plier, s.m->pin, s.m->scanner, s.m->injection})
         EXPECT_TRUE(p.watch[tool].pickedArriving) << tool->name();
+}
+
+// The objects of `root`'s subtree that show a sprite now.
+std::vector<std::string> Drawn(Object* root) {
+    std::vector<std::string> out;
+    std::vector<Object*> todo{root};
+    while (!todo.empty()) {
+        Object* o = todo.back();
+        todo.pop_back();
+        auto* sprite = o->GetComponent<zb::SpriteRenderer>();
+        if (o->activeInHierarchy() && sprite && sprite->enabled() && sprite->color.a > 0)
+            out.push_back(o->Path());
+        for (Object* c : o->children())
+            todo.push_back(c);
+    }
+    return out;
+}
+
+TEST_P(PlayedByTheHint, ACrackIsSeenOnlyThroughItsMarkerAndAMendedToothIsWhole) {
+    Scene s(GetParam(), 5);
+    HintPlayer p(s);
+    const std::vector<Object*> cracks = s.m->cracks;
+    ASSERT_EQ(cracks.size(), 2u);
+    enum Stage { Hidden, Found, Mended };
+    std::map<Object*, Stage> stage;
+    zb::DrawList frame;
+    int markersDrawnAtOnce = 0;
+    p.everyFrame = [&] {
+        for (Object* crack : cracks) {
+            Stage& st = stage[crack];
+            if (st == Hidden && crack->GetChild(0)->activeSelf()) st = Found;
+            if (st == Found && !crack->GetChild(0)->activeSelf()) st = Mended;
+            const std::vector<std::string> drawn = Drawn(crack);
+            if (st == Found) {
+                EXPECT_EQ(drawn, std::vector<std::string>{crack->GetChild(0)->Path()});
+            } else {
+                EXPECT_TRUE(drawn.empty()) << crack->name() << (st == Hidden ? " before" : " after")
+                                           << " it was found: " << drawn.front();
+            }
+        }
+        // What the frame shows: the crack lines only while a crack is marked.
+        zb::BuildDrawList(s.w(), frame);
+        int markers = 0;
+        for (const zb::DrawItem& item : frame.items)
+            markers += item.name == "crack_marker.svg";
+        markersDrawnAtOnce = std::max(markersDrawnAtOnce, markers);
+        int found = 0;
+        for (Object* crack : cracks)
+            found += stage[crack] == Found && crack->activeInHierarchy();
+        EXPECT_EQ(markers, found);
+    };
+    ASSERT_TRUE(p.PlayToTheEnd()) << "stuck in " << s.m->phase();
+    for (Object* crack : cracks)
+        EXPECT_EQ(stage[crack], Mended) << crack->name();
+    EXPECT_EQ(markersDrawnAtOnce, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patients, PlayedByTheHint, ::testing::Values(0, 1, 2, 3));
