@@ -196,9 +196,9 @@ bool IdleHint::Show(const Action& action, double t) {
         const float k = Smooth((t - kPress) / kTravel);
         at = {action.from.x + (action.to.x - action.from.x) * k,
               action.from.y + (action.to.y - action.from.y) * k};
-        press = t < kPress                    ? Smooth(t / kPress)
-                : t < kPress + kTravel        ? 1
-                                              : 1 - Smooth((t - kPress - kTravel) / kLift);
+        press = t < kPress             ? Smooth(t / kPress)
+                : t < kPress + kTravel ? 1
+                                       : 1 - Smooth((t - kPress - kTravel) / kLift);
     }
 
     const float shrink = 1 - kPressDepth * press;

@@ -68,10 +68,10 @@ void PandaManager::DelayInjection() {
     // The syringe hops back, then its plunger returns while particles play.
     zb::RunTimeline({
         {[this, &tw] {
-             zb::Vec3 to = HomeOf(*injection) + kHopBeside;
-             to.z = kHopBeside.z;
-             return tw.LocalJump(*injection, to, 4, 1, 1).SetLink(*this);
-         }},
+            zb::Vec3 to = HomeOf(*injection) + kHopBeside;
+            to.z = kHopBeside.z;
+            return tw.LocalJump(*injection, to, 4, 1, 1).SetLink(*this);
+        }},
         {[this, &tw] {
             steps::SetCollider(injection, true);
             zb::TweenRef back;

@@ -10,6 +10,9 @@
 #include "gameplay/treatment_layout.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_list.h"
+#include "platform/scene/snapshot.h"
+#include "platform/services/random.h"
+#include "platform/services/trace.h"
 
 #include <functional>
 
@@ -40,14 +43,30 @@ public:
         while (s.t.w().frame() < 60 * 240) {
             RunProbes();
             if (m.phase() == std::string("finished") && m.nextBtn->activeInHierarchy()) return true;
-            const std::optional<IdleHint::Action> a = hint.NextAction();
+            std::optional<IdleHint::Action> a = hint.NextAction();
             if (!a) {
                 Frame();
                 continue;
             }
+            const std::string phase = m.phase();
+            bool justWaited = false;
+            if (waitAtPhaseStart > 0 && phase != lastWaited_) {
+                lastWaited_ = phase;
+                // Touching nothing at all meanwhile.
+                held_ = true;
+                Frame(static_cast<int>(waitAtPhaseStart * 60 + 0.5));
+                held_ = false;
+                if (waited) waited(phase);
+                justWaited = true;
+                a = hint.NextAction();
+                if (!a) continue;
+            }
+            afterPress_ =
+                justWaited && pressed ? [this, phase] { pressed(phase); } : std::function<void()>();
             if (a->tap) {
                 s.t.Down(a->from);
                 Frame();
+                if (afterPress_) afterPress_();
                 s.t.Up(a->from);
                 Frame(12);
             } else {
@@ -65,6 +84,13 @@ public:
     int trayTeethChecked = 0;
     // Runs after every frame.
     std::function<void()> everyFrame;
+    // Seconds the child waits, touching nothing, once a phase first waits
+    // for them; `waited` runs at the end of the wait and `pressed` after the
+    // first press that follows it.
+    double waitAtPhaseStart = 0;
+    // Whether tools and tray teeth are pressed as they come and go.
+    bool probes = true;
+    std::function<void(const std::string&phase)> waited, pressed;
 
 private:
     const PandaTool* CurrentRow() {
@@ -80,6 +106,7 @@ private:
         s.t.Down(a.from);
         held_ = true;
         Frame();
+        if (afterPress_) afterPress_();
         if (tool && m.dragObject() != tool)
             failures.push_back("a press on " + tool->name() + " picked " +
                                (m.dragObject() ? m.dragObject()->name() : "nothing"));
@@ -211,6 +238,7 @@ private:
     }
 
     void RunProbes() {
+        if (!probes) pending_.clear(), trayPending_ = false;
         while (!pending_.empty()) {
             auto [tool, exit] = pending_.front();
             pending_.erase(pending_.begin());
@@ -222,6 +250,8 @@ private:
         }
     }
 
+    std::string lastWaited_;
+    std::function<void()> afterPress_;
     std::vector<std::pair<Object*, bool>> pending_;
     bool held_ = false, trayPressed_ = false, trayPending_ = false;
 };
@@ -232,13 +262,13 @@ TEST_P(PlayedByTheHint, NoToolIsLostWhenGrabbedAsItComesOrGoes) {
     Scene s(GetParam(), 3);
     HintPlayer p(s);
     ASSERT_TRUE(p.PlayToTheEnd()) << "stuck in " << s.m->phase() << " pimples "
-                                   << s.m->pimples.size() << " inj " << s.m->injection->position().x
-                                   << "," << s.m->injection->position().y << ","
-                                   << s.m->injection->position().z << " coll "
-                                   << ColliderOn(s.m->injection) << " plunger "
-                                   << ColliderOn(s.m->injection->GetChild(1)) << " held "
-                                   << (s.m->dragObject() ? s.m->dragObject()->name() : "-")
-                                   << " act " << p.hint.NextAction().has_value();
+                                  << s.m->pimples.size() << " inj " << s.m->injection->position().x
+                                  << "," << s.m->injection->position().y << ","
+                                  << s.m->injection->position().z << " coll "
+                                  << ColliderOn(s.m->injection) << " plunger "
+                                  << ColliderOn(s.m->injection->GetChild(1)) << " held "
+                                  << (s.m->dragObject() ? s.m->dragObject()->name() : "-")
+                                  << " act " << p.hint.NextAction().has_value();
     for (const std::string& f : p.failures)
         ADD_FAILURE() << f;
     EXPECT_EQ(p.trayTeethChecked, 2);
@@ -310,6 +340,70 @@ TEST_P(PlayedByTheHint, ACrackIsSeenOnlyThroughItsMarkerAndAMendedToothIsWhole) 
     for (Object* crack : cracks)
         EXPECT_EQ(stage[crack], Mended) << crack->name();
     EXPECT_EQ(markersDrawnAtOnce, 1);
+}
+
+// Every line of a trace but the object snapshots.
+std::vector<std::string> EffectLines(Scene& s) {
+    s.w().trace().Flush();
+    std::vector<std::string> out;
+    for (const auto& line : zbtest::ReadJsonLines(s.dir / "trace.jsonl"))
+        if (line["kind"] != "object") out.push_back(line.dump());
+    return out;
+}
+
+// The hand's state in the last object snapshot of the trace.
+std::optional<bool> HandShown(Scene& s) {
+    s.w().trace().Flush();
+    std::optional<bool> shown;
+    for (const auto& line : zbtest::ReadJsonLines(s.dir / "trace.jsonl"))
+        if (line["kind"] == "object" && line["name"] == "idleHand")
+            shown = line["active"].get<bool>();
+    return shown;
+}
+
+TEST_P(PlayedByTheHint, TheHandShowsAfterAWaitInEveryPhaseAndChangesNothingElse) {
+    // The same treatment twice, waiting 5 s whenever a phase first waits for
+    // the child: once with the hand, once with the hint's hand taken away.
+    // (One after the other: the sound manager is one per process.)
+    std::vector<std::string> phases, notShown, notHidden;
+    struct Run {
+        std::vector<std::string> effects;
+        int draw = 0, frames = 0;
+    };
+    auto play = [&](bool withHand) {
+        Scene s(GetParam(), 11);
+        if (!withHand) s.w().FindComponent<IdleHint>()->hand = nullptr;
+        HintPlayer p(s);
+        p.waitAtPhaseStart = 5;
+        p.probes = false;
+        p.waited = [&, withHand](const std::string& phase) {
+            zb::TraceSnapshot(s.w());
+            if (!withHand) return;
+            phases.push_back(phase);
+            if (HandShown(s) != true) notShown.push_back(phase);
+        };
+        p.pressed = [&, withHand](const std::string& phase) {
+            zb::TraceSnapshot(s.w());
+            if (withHand && HandShown(s) != false) notHidden.push_back(phase);
+        };
+        EXPECT_TRUE(p.PlayToTheEnd()) << "stuck in " << s.m->phase();
+        return Run{EffectLines(s), s.w().random().Range(0, 1 << 30), s.w().frame()};
+    };
+    const Run shown = play(true), bare = play(false);
+
+    EXPECT_EQ(phases,
+              (std::vector<std::string>{"toothpaste and brushing", "pliers", "new teeth",
+                                        "pin and green dirt", "scanner", "tooth puzzle", "scanner",
+                                        "tooth puzzle", "germs in the mouth", "injection"}));
+    EXPECT_EQ(notShown, std::vector<std::string>{}) << "the hand did not show after 5 s";
+    EXPECT_EQ(notHidden, std::vector<std::string>{}) << "the hand stayed after a press";
+    // Not a sound, a report, a log line or a scene change more or less, and
+    // the same random draws.
+    EXPECT_EQ(shown.effects.size(), bare.effects.size());
+    for (size_t i = 0; i < std::min(shown.effects.size(), bare.effects.size()); ++i)
+        ASSERT_EQ(shown.effects[i], bare.effects[i]) << "line " << i;
+    EXPECT_EQ(shown.draw, bare.draw);
+    EXPECT_EQ(shown.frames, bare.frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(Patients, PlayedByTheHint, ::testing::Values(0, 1, 2, 3));
