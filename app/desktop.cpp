@@ -11,12 +11,16 @@
 #include "platform/backends/sdl/surface_target.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/local_ads.h"
+#include "platform/services/application.h"
 #include "platform/services/log.h"
+#include "platform/services/system_opener.h"
 
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -42,10 +46,9 @@ void Fail(const std::string& what) {
     std::fprintf(stderr, "zunderbay: %s\n", what.c_str());
 }
 
+// Errors of the log reach stderr too.
 void ReportFontProblem(zb::World& world, const std::string& fontError) {
-    if (fontError.empty()) return;
-    Fail(fontError);
-    world.log().Error(fontError);
+    if (!fontError.empty()) world.log().Error(fontError);
 }
 
 } // namespace
@@ -88,6 +91,8 @@ int RunDesktop(const Options& options) {
         auto mixer = zb::sdl::MixerAudio::Open(audioError);
         zb::sdl::MixerAudio* sound = mixer.get();
         if (mixer) backends.audio = std::move(mixer);
+        // Declared before the session, whose world holds a call into it.
+        zb::SystemOpener opener;
         auto session = Session::Create(options, std::move(backends), error);
         if (!session) {
             Fail(error);
@@ -95,13 +100,19 @@ int RunDesktop(const Options& options) {
             return 1;
         }
         zb::World& world = session->world();
-        world.log().echo = true;
         ReportFontProblem(world, fontError);
         if (sound)
             sound->onError = [&world](const std::string& what) { world.log().Error(what); };
         else
             world.log().Info("No audio device (" + audioError + "); playing without sound");
         if (options.autoplay) session->AddDriver(MakeAutoplay(options));
+        world.app().opener = [&world, &opener](const std::string& url) {
+            std::string why;
+            if (opener.Open(url, &why)) return true;
+            world.log().Error(why);
+            return false;
+        };
+        std::vector<std::string> openerFailures;
 
         zb::sdl::PointerMap pointer;
         zb::sdl::FrameClock clock;
@@ -123,8 +134,13 @@ int RunDesktop(const Options& options) {
             renderer.SetDrawing(visible);
             if (!session->Frame(clock.Tick())) break;
             if (visible) window->Present();
+            opener.Reap(&openerFailures);
+            for (const std::string& failure : openerFailures)
+                world.log().Error(failure);
+            openerFailures.clear();
             window->Pace();
         }
+        opener.Reap();
         session->Finish();
         status = session->exitCode();
         if (status != 0) Fail(session->fatalError());

@@ -28,6 +28,7 @@ struct Options {
     bool showHelp = false;
     bool showVersion = false;
     std::string adsSettings; // extra local ad network settings ("key=value,...")
+    bool verbose = false;    // information lines of the log also on stdout
 };
 
 struct ParseResult {
