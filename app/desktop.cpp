@@ -142,8 +142,8 @@ int RunDesktop(const Options& options) {
         }
         opener.Reap();
         session->Finish();
+        // A fatal error has already reached stderr as an error line.
         status = session->exitCode();
-        if (status != 0) Fail(session->fatalError());
     }
     SDL_Quit();
     return status;
@@ -177,20 +177,14 @@ int RunScreenshot(const Options& options) {
         if (frame == wanted) break;
         if (!more) {
             session->Finish();
-            if (session->exitCode() != 0) {
-                Fail(session->fatalError());
-                return 1;
-            }
+            if (session->exitCode() != 0) return 1;
             Fail("the run ended at frame " + std::to_string(frame) + ", before frame " +
                  std::to_string(wanted));
             return 1;
         }
     }
     session->Finish();
-    if (session->exitCode() != 0) {
-        Fail(session->fatalError());
-        return 1;
-    }
+    if (session->exitCode() != 0) return 1;
     if (!target->SavePng(options.screenshotFile, error)) {
         Fail(error);
         return 1;

@@ -23,16 +23,23 @@ const char* kStorePage = "https://play.google.com/store/apps/details?id=com.Pebb
 
 // Taps on a 1360x768 screen, from `frame` on.
 struct Taps {
-    std::vector<std::pair<int, std::pair<float, float>>> list;
-    void At(int frame, float x, float y) { list.push_back({frame, {x, y}}); }
+    std::vector<json> events;
+    void At(int frame, float x, float y) {
+        events.push_back({{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}});
+        events.push_back({{"frame", frame + 2}, {"type", "up"}, {"x", x}, {"y", y}});
+    }
+    // The back key, then Yes on the exit pop-up: a window paced by the clock
+    // runs its frames as fast as the machine allows, so the run ends by
+    // frame, not by time.
+    void QuitAt(int frame) {
+        events.push_back({{"frame", frame}, {"type", "key_down"}, {"key", "escape"}});
+        events.push_back({{"frame", frame + 2}, {"type", "key_up"}, {"key", "escape"}});
+        At(frame + 20, 550, 444);
+    }
     void Write(const std::string& path) const {
         std::ofstream out(path);
-        for (const auto& [f, p] : list) {
-            out << json{{"frame", f}, {"type", "down"}, {"x", p.first}, {"y", p.second}}.dump()
-                << "\n"
-                << json{{"frame", f + 2}, {"type", "up"}, {"x", p.first}, {"y", p.second}}.dump()
-                << "\n";
-        }
+        for (const json& e : events)
+            out << e.dump() << "\n";
     }
 };
 
@@ -114,13 +121,14 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
             taps.At(frame, gate.keys.at(c).first, gate.keys.at(c).second);
             frame += 10;
         }
+        taps.QuitAt(400);
         taps.Write(dir / "taps.jsonl");
 
         const std::string cmd = "PATH='" + dir / "bin" +
                                 "':\"$PATH\" SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
                                 "1360x768x24' '" ZB_GAME_BINARY "' --data-dir '" +
                                 dir / "data" + "' --replay '" + dir / "taps.jsonl" + "' --trace '" +
-                                dir / "trace.jsonl" + "' --max-seconds 8 >'" + dir / "log.txt" +
+                                dir / "trace.jsonl" + "' --max-seconds 120 >'" + dir / "log.txt" +
                                 "' 2>&1";
         std::string shell = "/bin/sh", dashC = "-c", line = cmd;
         char* argv[] = {shell.data(), dashC.data(), line.data(), nullptr};
@@ -131,7 +139,7 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
         // a zombie waiting for its parent.
         std::string openerPid;
         bool running = true;
-        for (int i = 0; i < 600 && running; ++i) {
+        for (int i = 0; i < 2400 && running; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             std::string first;
             std::getline(std::ifstream(calls) >> std::ws, first);
@@ -159,12 +167,15 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
             if (l.rfind("arg ", 0) == 0) args.push_back(l.substr(4));
         }
         const auto prefs = json::parse(zbtest::ReadFile(dir / "data/prefs.json"));
-        bool gateLine = false;
-        for (const auto& l : zbtest::ReadJsonLines(dir / "trace.jsonl"))
+        bool gateLine = false, quit = false;
+        for (const auto& l : zbtest::ReadJsonLines(dir / "trace.jsonl")) {
             gateLine =
                 gateLine || (l["kind"] == "log" &&
                              l["text"] == (pass ? "Parental gate passed" : "Parental gate failed"));
+            quit = quit || l["kind"] == "quit";
+        }
         EXPECT_TRUE(gateLine) << log;
+        EXPECT_TRUE(quit) << "ended by the exit pop-up's Yes: " << log;
         if (pass) {
             EXPECT_EQ(starts, 1) << log;
             EXPECT_EQ(args, std::vector<std::string>{kStorePage});
