@@ -124,12 +124,15 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
         taps.QuitAt(400);
         taps.Write(dir / "taps.jsonl");
 
-        const std::string cmd = "PATH='" + dir / "bin" +
-                                "':\"$PATH\" SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
-                                "1360x768x24' '" ZB_GAME_BINARY "' --data-dir '" +
-                                dir / "data" + "' --replay '" + dir / "taps.jsonl" + "' --trace '" +
-                                dir / "trace.jsonl" + "' --max-seconds 120 >'" + dir / "log.txt" +
-                                "' 2>&1";
+        // Without vsync the window paces itself to at most 60 frames a
+        // second, so that frame N is at least N/60 s into the game (the menu's
+        // buttons come alive after an intro of 2.4 s).
+        const std::string cmd =
+            "PATH='" + dir / "bin" +
+            "':\"$PATH\" SDL_RENDER_VSYNC=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
+            "1360x768x24' '" ZB_GAME_BINARY "' --data-dir '" +
+            dir / "data" + "' --replay '" + dir / "taps.jsonl" + "' --trace '" +
+            dir / "trace.jsonl" + "' --max-seconds 120 >'" + dir / "log.txt" + "' 2>&1";
         std::string shell = "/bin/sh", dashC = "-c", line = cmd;
         char* argv[] = {shell.data(), dashC.data(), line.data(), nullptr};
         pid_t game = 0;
@@ -168,13 +171,18 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
         }
         const auto prefs = json::parse(zbtest::ReadFile(dir / "data/prefs.json"));
         bool gateLine = false, quit = false;
+        std::string seen;
         for (const auto& l : zbtest::ReadJsonLines(dir / "trace.jsonl")) {
             gateLine =
                 gateLine || (l["kind"] == "log" &&
                              l["text"] == (pass ? "Parental gate passed" : "Parental gate failed"));
             quit = quit || l["kind"] == "quit";
+            if (l["kind"] == "log" && l["text"].get<std::string>().rfind("Parental gate", 0) == 0)
+                seen += "frame " + std::to_string(l["frame"].get<int>()) + ": " +
+                        l["text"].get<std::string>() + "\n";
         }
-        EXPECT_TRUE(gateLine) << log;
+        EXPECT_TRUE(gateLine) << "expected the answer " << typed << "; the gate said:\n"
+                              << seen << log;
         EXPECT_TRUE(quit) << "ended by the exit pop-up's Yes: " << log;
         if (pass) {
             EXPECT_EQ(starts, 1) << log;
