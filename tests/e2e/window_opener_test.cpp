@@ -43,12 +43,18 @@ struct Taps {
     }
 };
 
-// The privacy notice's OK, Accept, then Rate once the intro is over.
+// The privacy notice's OK, Accept, then Rate again and again: a window runs
+// its frames at the display's pace (up to 240 a second under a virtual
+// display), so it is not known in which frame the 2.4 s intro that brings the
+// menu's buttons to life ends. Once the gate is open its dim takes the
+// further taps. Frame 700 is past the intro at any pace.
+constexpr int kDigitsFrom = 720;
 Taps ToTheGate() {
     Taps t;
     t.At(10, 680, 594);
     t.At(20, 460, 534);
-    t.At(170, 1280, 684);
+    for (int f = 170; f <= 700; f += 20)
+        t.At(f, 1280, 684);
     return t;
 }
 
@@ -109,52 +115,63 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
         fs::create_directories(dir.path / "bin");
         const std::string calls = dir / "calls";
         std::ofstream(dir / "bin/xdg-open")
-            << "#!/bin/sh\n{ echo \"pid $$\"; for a in \"$@\"; do echo \"arg $a\"; done; } >> '"
+            << "#!/bin/sh\n{ echo \"pid $$ $PPID\"; for a in \"$@\"; do echo \"arg $a\"; "
+               "done; } >> '"
             << calls << "'\n";
         fs::permissions(dir.path / "bin/xdg-open", fs::perms::owner_all);
 
         Taps taps = ToTheGate();
         const std::string typed = std::to_string(pass ? gate.answer : gate.answer % 90 + 10 + 1);
         ASSERT_EQ(typed.size(), 2u);
-        int frame = 200;
+        int frame = kDigitsFrom;
         for (char c : typed) {
             taps.At(frame, gate.keys.at(c).first, gate.keys.at(c).second);
             frame += 10;
         }
-        taps.QuitAt(400);
+        // Long enough after the opener to see whether the game reaps it.
+        taps.QuitAt(1200);
         taps.Write(dir / "taps.jsonl");
 
-        // Without vsync the window paces itself to at most 60 frames a
-        // second, so that frame N is at least N/60 s into the game (the menu's
-        // buttons come alive after an intro of 2.4 s).
-        const std::string cmd =
-            "PATH='" + dir / "bin" +
-            "':\"$PATH\" SDL_RENDER_VSYNC=0 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
-            "1360x768x24' '" ZB_GAME_BINARY "' --data-dir '" +
-            dir / "data" + "' --replay '" + dir / "taps.jsonl" + "' --trace '" +
-            dir / "trace.jsonl" + "' --max-seconds 120 >'" + dir / "log.txt" + "' 2>&1";
+        const std::string cmd = "PATH='" + dir / "bin" +
+                                "':\"$PATH\" SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
+                                "1360x768x24' '" ZB_GAME_BINARY "' --data-dir '" +
+                                dir / "data" + "' --replay '" + dir / "taps.jsonl" + "' --trace '" +
+                                dir / "trace.jsonl" + "' --max-seconds 120 >'" + dir / "log.txt" +
+                                "' 2>&1";
         std::string shell = "/bin/sh", dashC = "-c", line = cmd;
         char* argv[] = {shell.data(), dashC.data(), line.data(), nullptr};
         pid_t game = 0;
         ASSERT_EQ(posix_spawn(&game, "/bin/sh", nullptr, nullptr, argv, environ), 0);
 
-        // While the game still runs, the opener it started must be gone, not
-        // a zombie waiting for its parent.
-        std::string openerPid;
+        // The opener must vanish while its parent, the game, still runs: a
+        // child left unreaped stays a zombie until the game ends.
+        bool sawOpener = false, reapedByGame = false;
         bool running = true;
-        for (int i = 0; i < 2400 && running; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (int i = 0; i < 6000 && running; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             std::string first;
             std::getline(std::ifstream(calls) >> std::ws, first);
-            if (openerPid.empty() && first.rfind("pid ", 0) == 0) {
-                openerPid = first.substr(4);
-                std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                int st = 0;
-                ASSERT_EQ(::waitpid(game, &st, WNOHANG), 0) << "the game ended too soon to tell";
-                EXPECT_NE(ProcessState(openerPid), "Z") << "the opener is left as a zombie";
+            std::istringstream ids(first);
+            std::string tag, openerPid, gamePid;
+            ids >> tag >> openerPid >> gamePid;
+            if (tag == "pid" && !gamePid.empty() && !sawOpener) {
+                sawOpener = true;
+                for (int k = 0; k < 300; ++k) {
+                    if (ProcessState(openerPid).empty()) {
+                        const std::string parent = ProcessState(gamePid);
+                        reapedByGame = !parent.empty() && parent != "Z";
+                        break;
+                    }
+                    const std::string parent = ProcessState(gamePid);
+                    if (parent.empty() || parent == "Z") break;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                }
             }
             int st = 0;
             running = ::waitpid(game, &st, WNOHANG) == 0;
+        }
+        if (pass) {
+            EXPECT_TRUE(reapedByGame) << "the opener was left as a zombie";
         }
         if (running) {
             int st = 0;
