@@ -1,5 +1,5 @@
-// The desktop game: a window with sound, and screenshots without a display.
-#ifdef ZB_HAVE_SDL
+// The desktop game on SDL: a window with sound, and screenshots without a
+// display. Built only with the SDL back end (see CMakeLists.txt).
 #include "app/desktop.h"
 
 #include "app/autoplay.h"
@@ -184,4 +184,3 @@ int RunScreenshot(const Options& options) {
 }
 
 } // namespace app
-#endif

@@ -1,6 +1,5 @@
 // The screenshot command, with no display: each scene's picture holds its
 // art inside the 85:48 view, and bars outside it, for windows of other shapes.
-#ifdef ZB_HAVE_SDL
 #include "support/run_game.h"
 
 #include <SDL.h>
@@ -67,4 +66,3 @@ INSTANTIATE_TEST_SUITE_P(EachScene, SceneScreenshot,
                                            Shot{2, 90, 800, 800}, Shot{3, 240, 1600, 700}));
 
 } // namespace
-#endif

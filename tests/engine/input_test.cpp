@@ -5,8 +5,8 @@
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/engine_world.h"
 #include "support/probe.h"
-#include "support/test_world.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 using zbtest::Probe;
 
 TEST(Pointer, DownHeldAndReleasedFrames) {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Input& in = t.w().input();
     t.Down({100, 100});
     t.Up({100, 100}); // a tap inside one frame
@@ -53,7 +53,7 @@ TEST(Pointer, ScreenToWorldWithBarsOnAnyWindowShape) {
          {Case{1360, 768, {680, 384}, {0, 0, 0}}, Case{1360, 768, {0, 0}, {-halfWidth, 5, 0}},
           Case{1920, 768, {280, 768}, {-halfWidth, -5, 0}},    // pillarbox: 280 px bars
           Case{1360, 1000, {1360, 116}, {halfWidth, 5, 0}}}) { // letterbox
-        zbtest::TestWorld t;
+        zbtest::EngineWorld t;
         t.w().screen().width = c.w;
         t.w().screen().height = c.h;
         zb::Vec3 p = t.w().mainCamera()->ScreenToWorldPoint(c.screen);
@@ -65,7 +65,7 @@ TEST(Pointer, ScreenToWorldWithBarsOnAnyWindowShape) {
 
 struct PointerEvents : ::testing::Test {
     PointerEvents() { Probe::Register(t.registry); }
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     std::vector<std::string> journal;
     Probe& Target(const char* name, int sortingOrder, bool withSprite = true) {
         zb::Object& o = t.w().CreateObject(name);
