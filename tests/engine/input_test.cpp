@@ -1,5 +1,6 @@
 // The pointer's frame states, pointer events on colliders and interface
 // elements, and the camera's screen-to-world conversion with bars.
+#include "platform/input/pointer_router.h"
 #include "platform/physics2d/collider.h"
 #include "platform/render/button.h"
 #include "platform/render/canvas.h"
@@ -131,6 +132,46 @@ TEST_F(PointerEvents, InterfaceComesFirstAndButtonsClickOnRelease) {
     t.Up({1000, 100}); // released elsewhere
     t.Step();
     EXPECT_EQ(probe.intCalls, 1);
+}
+
+// The router knows no element kinds: any layer may take the pointer, by its
+// band and order, for as long as it is added.
+TEST_F(PointerEvents, AnAddedLayerTakesThePressByItsBandAndOrder) {
+    struct Layer : zb::PointerLayer {
+        Band band = Band::Interface;
+        int order = 0;
+        zb::Object* answer = nullptr;
+        Band pointerBand() const override { return band; }
+        int pointerOrder() const override { return order; }
+        zb::Object* PointerHit(zb::Vec2) const override { return answer; }
+    };
+    Target("world", 100);
+    Layer over, under;
+    over.answer = &Target("over", 0, false).object();
+    under.answer = &Target("under", 0, false).object();
+    under.order = -1;
+    t.w().pointer().Add(under);
+    t.w().pointer().Add(over);
+    t.Step();
+    auto tap = [&] {
+        journal.clear();
+        t.DownAt({0, 0, 0});
+        t.Step();
+        t.UpAt({0, 0, 0});
+        t.Step();
+        std::vector<std::string> pointer;
+        for (const auto& j : journal)
+            if (j.find("update") == std::string::npos) pointer.push_back(j);
+        return pointer;
+    };
+    EXPECT_EQ(tap(), (std::vector<std::string>{"over:down", "over:drag", "over:up", "over:click"}));
+    over.band = zb::PointerLayer::Band::World; // now below the other layer
+    EXPECT_EQ(tap(),
+              (std::vector<std::string>{"under:down", "under:drag", "under:up", "under:click"}));
+    t.w().pointer().Remove(under);
+    t.w().pointer().Remove(over);
+    EXPECT_EQ(tap(),
+              (std::vector<std::string>{"world:down", "world:drag", "world:up", "world:click"}));
 }
 
 } // namespace

@@ -1,4 +1,6 @@
-# Fails when a file of ROOT/platform includes a header of the game.
+# Fails when a file of ROOT/platform includes a header of the game, or when
+# the engine's core includes the render module's element kinds (the core
+# reaches them only through interfaces, such as the pointer's layers).
 #
 #   cmake -DROOT=<source tree> -P check_layering.cmake
 #
@@ -12,6 +14,9 @@ if(NOT ROOT)
 endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 set(game_dirs gameplay services menus ads game app)
+set(core_forbidden
+    platform/render/button.h platform/render/canvas.h platform/render/image.h
+    platform/render/sprite_renderer.h platform/render/text.h)
 
 file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp")
 list(SORT files)
@@ -39,6 +44,9 @@ foreach(file IN LISTS files)
                 set(why "a game header")
             endif()
         endforeach()
+        if(file MATCHES "^platform/core/" AND target IN_LIST core_forbidden)
+            set(why "an element kind of the render module, in the core")
+        endif()
         if(why)
             message("${file}:${number}: includes \"${included}\" (${why})")
             math(EXPR found "${found} + 1")
@@ -47,7 +55,7 @@ foreach(file IN LISTS files)
 endforeach()
 
 if(found GREATER 0)
-    message(FATAL_ERROR "the engine must not include the game: ${found} includes to remove")
+    message(FATAL_ERROR "${found} includes break the engine's layering")
 endif()
 list(LENGTH files count)
-message("checked ${count} files of platform/: no game header included")
+message("checked ${count} files of platform/: layering kept")

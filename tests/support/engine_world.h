@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/engine_types.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/analytics_backend.h"

@@ -32,6 +32,7 @@ public:
     void OnPointerDown() override { Note("down"); }
     void OnPointerDrag() override { Note("drag"); }
     void OnPointerUp() override { Note("up"); }
+    void OnPointerClick() override { Note("click"); }
     void OnTriggerEnter2D(zb::Collider2D&) override { Note("trigger"); }
     void Ping() {
         ++pings;
