@@ -76,7 +76,8 @@ int RunDesktop(const Options& options) {
     std::string error, fontError, audioError;
     int status = 1;
     {
-        auto window = zb::sdl::Window::Open({kTitle, options.width, options.height}, error);
+        auto window =
+            zb::sdl::Window::Open({kTitle, options.width, options.height, !options.unpaced}, error);
         if (!window) {
             Fail(error);
             SDL_Quit();
@@ -85,7 +86,10 @@ int RunDesktop(const Options& options) {
         zb::sdl::SdlRenderer renderer(window->renderer(), RendererSetup(fontError));
         zb::Backends backends;
         backends.render = &renderer;
-        auto mixer = zb::sdl::MixerAudio::Open(audioError);
+        // Unpaced, sounds keep game time as in a headless run (the mixer
+        // plays in real time), so the game goes as it would paced.
+        std::unique_ptr<zb::sdl::MixerAudio> mixer;
+        if (!options.unpaced) mixer = zb::sdl::MixerAudio::Open(audioError);
         zb::sdl::MixerAudio* sound = mixer.get();
         if (mixer) backends.audio = std::move(mixer);
         auto session = Session::Create(options, std::move(backends), error);
@@ -99,6 +103,8 @@ int RunDesktop(const Options& options) {
         ReportFontProblem(world, fontError);
         if (sound)
             sound->onError = [&world](const std::string& what) { world.log().Error(what); };
+        else if (options.unpaced)
+            world.log().Info("Unpaced: sounds keep game time and are not heard");
         else
             world.log().Info("No audio device (" + audioError + "); playing without sound");
         if (options.autoplay) session->AddDriver(MakeAutoplay(options));
@@ -121,9 +127,10 @@ int RunDesktop(const Options& options) {
             if (!window->Poll(pointer, feed)) break;
             bool visible = !window->minimised();
             renderer.SetDrawing(visible);
-            if (!session->Frame(clock.Tick())) break;
+            // Unpaced: the steps of a headless run, with nothing waited for.
+            if (!session->Frame(options.unpaced ? kFixedStep : clock.Tick())) break;
             if (visible) window->Present();
-            window->Pace();
+            if (!options.unpaced) window->Pace();
         }
         session->Finish();
         status = session->exitCode();

@@ -36,6 +36,8 @@ std::string HelpText() {
     return "Usage: zunderbay [options]\n"
            "A dentist game for small children.\n\n"
            "  --headless            run with no window (fixed 1/60 s steps)\n"
+           "  --unpaced             in a window too: fixed 1/60 s steps drawn as fast as\n"
+           "                        the machine can, sounds in game time and not heard\n"
            "  --autoplay            the game plays itself: menu, selection, treatments\n"
            "  --rounds N            autoplay: treat N patients (default 1)\n"
            "  --animal N            autoplay: treat only patient N (0-3)\n"
@@ -84,6 +86,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string s;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--unpaced")
+            o.unpaced = true;
         else if (a == "--autoplay")
             o.autoplay = true;
         else if (a == "--offline")

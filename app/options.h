@@ -9,6 +9,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool unpaced = false; // a window run at fixed steps, as fast as it draws
     bool autoplay = false;
     int rounds = 1;
     std::optional<int> animal; // autoplay: only this patient

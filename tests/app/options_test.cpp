@@ -9,10 +9,11 @@ TEST(CommandLine, ParsesTheDocumentedOptions) {
     auto r = app::ParseOptions(
         {"--headless", "--seed",  "42",         "--max-seconds", "2.5", "--data-dir",    "/tmp/x",
          "--offline",  "--trace", "t.jsonl",    "--snapshot-at", "3",   "--snapshot-at", "9",
-         "--scene",    "3",       "--autoplay", "--rounds",      "4",   "--animal",      "2"});
+         "--scene",    "3",       "--autoplay", "--rounds",      "4",   "--animal",      "2",
+         "--unpaced"});
     ASSERT_EQ(r.error, "");
     const app::Options& o = r.options;
-    EXPECT_TRUE(o.headless && o.offline && o.autoplay);
+    EXPECT_TRUE(o.headless && o.offline && o.autoplay && o.unpaced);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_DOUBLE_EQ(*o.maxSeconds, 2.5);
     EXPECT_EQ(o.dataDir, "/tmp/x");

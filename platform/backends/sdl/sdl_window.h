@@ -20,6 +20,9 @@ void SetVideoHints();
 struct WindowOptions {
     std::string title;
     int width = 1360, height = 768;
+    // false: present each frame as soon as it is drawn, never waiting for
+    // the display (unpaced runs).
+    bool vsync = true;
 };
 
 class Window {
