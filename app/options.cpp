@@ -46,6 +46,7 @@ std::string HelpText() {
            "  --data-dir DIR        where preferences and analytics are kept\n"
            "  --offline             no network: no ads, no rate-us pop-up\n"
            "  --replay FILE         feed pointer and key events from a JSON-lines script\n"
+           "  --quit-after-replay N end the run N frames after the script's last event\n"
            "  --record FILE         write the player's pointer and key events to FILE\n"
            "  --trace FILE          write every observable effect as JSON lines\n"
            "  --snapshot-at FRAME   also list every object in the trace at FRAME (repeatable)\n"
@@ -117,6 +118,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--replay") {
             if (!value(o.replayFile)) return r;
+        } else if (a == "--quit-after-replay") {
+            if (!integer(0, INT32_MAX, n)) return r;
+            o.quitAfterReplay = static_cast<int>(n);
         } else if (a == "--record") {
             if (!value(o.recordFile)) return r;
         } else if (a == "--trace") {
@@ -162,6 +166,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--frame needs --screenshot";
     else if (!o.screenshotFile.empty() && !o.screenshotFrame)
         r.error = "--screenshot needs --frame N";
+    else if (o.quitAfterReplay && o.replayFile.empty())
+        r.error = "--quit-after-replay needs --replay";
     else if (o.recordFile.size() && o.recordFile == o.replayFile)
         r.error = "--record and --replay name the same file";
     return r;

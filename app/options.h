@@ -18,6 +18,7 @@ struct Options {
     std::string dataDir; // empty: the user's data directory
     bool offline = false;
     std::string replayFile;
+    std::optional<int> quitAfterReplay; // frames after the script's last event
     std::string recordFile;
     std::string traceFile;
     std::vector<int> snapshotAt;

@@ -21,6 +21,11 @@ TEST(CommandLine, ParsesTheDocumentedOptions) {
     EXPECT_EQ(*o.startScene, 3);
     EXPECT_EQ(o.rounds, 4);
     EXPECT_EQ(*o.animal, 2);
+
+    auto replay = app::ParseOptions({"--replay", "s.jsonl", "--quit-after-replay", "30"});
+    ASSERT_EQ(replay.error, "");
+    EXPECT_EQ(replay.options.replayFile, "s.jsonl");
+    EXPECT_EQ(*replay.options.quitAfterReplay, 30);
 }
 
 TEST(CommandLine, BadArgumentsAreNamed) {
@@ -41,6 +46,8 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--frame", "3"}, "--frame needs --screenshot"},
         {{"--replay", "a", "--autoplay"}, "cannot be combined"},
         {{"--replay", "a", "--record", "a"}, "name the same file"},
+        {{"--quit-after-replay", "5"}, "--quit-after-replay needs --replay"},
+        {{"--replay", "a", "--quit-after-replay", "-5"}, "from 0"},
     };
     for (const Case& c : cases) {
         auto r = app::ParseOptions(c.args);
