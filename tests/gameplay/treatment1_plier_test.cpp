@@ -15,6 +15,9 @@ struct Extraction {
     Vec3 thrownTo; // local to the patient
     float finalTurn;
 };
+void PrintTo(const Extraction& e, std::ostream* os) {
+    *os << e.tooth;
+}
 
 class Treatment1Plier : public testing::TestWithParam<Extraction> {};
 

@@ -78,6 +78,9 @@ struct GiveBackCase {
     const char* name;
     bool fingerUpDuringLock;
 };
+void PrintTo(const GiveBackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PinGivenBack : public PinTest, public ::testing::WithParamInterface<GiveBackCase> {};
 

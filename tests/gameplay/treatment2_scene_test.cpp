@@ -136,7 +136,12 @@ TEST_P(AuthoredScene, InteriorInjectionsAndNextCloseTheTreatment) {
     EXPECT_EQ(s.t.log().ErrorCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Patients, AuthoredScene, ::testing::Values(0, 1, 2, 3));
+std::string PatientName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const kNames[] = {"Panda", "Tiger", "Hippo", "Bunny"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Patients, AuthoredScene, ::testing::Values(0, 1, 2, 3), PatientName);
 
 TEST(AuthoredSceneHome, HomeMidTrayStageLeavesTheNextTreatmentCountingFromZero) {
     SceneRun s(0);

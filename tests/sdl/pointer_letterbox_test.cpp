@@ -14,6 +14,9 @@ struct Shape {
     int pointsW, pointsH; // the window in points
     float density;        // drawable pixels per point
 };
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.pointsW << "x" << s.pointsH << " points, " << s.density << " pixels each";
+}
 
 // Where a world point lies in the window, worked out from the 85:48 view
 // being fitted between bars.
@@ -63,7 +66,12 @@ TEST_P(PointerLetterbox, PressOnAToolPicksItUpAndBarsTakeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoWindowShapes, PointerLetterbox,
-                         ::testing::Values(Shape{1000, 1000, 1},  // letterbox
-                                           Shape{1600, 600, 2})); // pillarbox, high-DPI
+                         ::testing::Values(Shape{1000, 1000, 1}, // letterbox
+                                           Shape{1600, 600, 2}), // pillarbox, high-DPI
+                         [](const auto& info) {
+                             const Shape& s = info.param;
+                             return std::to_string(s.pointsW) + "x" + std::to_string(s.pointsH) +
+                                    (s.density > 1 ? "HighDpi" : "");
+                         });
 
 } // namespace
