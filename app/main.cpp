@@ -4,6 +4,7 @@
 #include "app/options.h"
 #include "app/replay.h"
 #include "app/session.h"
+#include "platform/services/content_paths.h"
 
 #include <cstdio>
 #include <string>
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zunderbay: %s\nTry 'zunderbay --help'.\n", parsed.error.c_str());
         return 2;
     }
-    const app::Options& o = parsed.options;
+    app::Options& o = parsed.options;
     if (o.showHelp) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
             return 2;
         }
+    }
+    std::string error;
+    if (!zb::FindContent(zb::DefaultContentSearch(argv[0]), o.content, error)) {
+        std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
+        return 1;
     }
     app::InstallSignalHandlers();
     if (!o.screenshotFile.empty()) return app::RunScreenshot(o);

@@ -92,8 +92,8 @@ void InstallSignalHandlers() {
     std::signal(SIGTERM, OnStopSignal);
 }
 
-std::vector<std::string> BuildList() {
-    const std::string dir = std::string(ZB_CONTENT_DIR) + "/scenes/";
+std::vector<std::string> BuildList(const zb::ContentPaths& content) {
+    const std::string dir = content.scenes() + "/";
     return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
             dir + "treatment.json"};
 }
@@ -122,6 +122,10 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
                                          std::string& error) {
     std::unique_ptr<Session> s(new Session());
     s->options_ = options;
+    if (options.content.root.empty()) {
+        error = "no game content given";
+        return nullptr;
+    }
     std::string dataDir;
     if (!ResolveDataDir(options, dataDir, error)) return nullptr;
 
@@ -146,9 +150,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
 
     zb::WorldConfig config;
     config.registry = s->registry_.get();
-    config.buildList = BuildList();
+    config.buildList = BuildList(options.content);
     config.prefsPath = dataDir + "/prefs.json";
-    config.soundsDir = ZB_SOUNDS_DIR;
+    config.soundsDir = options.content.sounds;
     config.seed = options.seed;
     config.online = !options.offline;
     config.screenWidth = options.width;
