@@ -60,7 +60,8 @@ public:
     // Frame step 8, for visual-only components (animators, particles).
     virtual void AdvanceVisual(double dt) { (void)dt; }
     // Adds what this component knows of the game's state to the trace's
-    // `state` line (see docs/TRACE.md); called on live, enabled components.
+    // `state` line (docs/TRACE.md), for example the treatment's phase; called
+    // on live, enabled components.
     virtual void WriteState(nlohmann::json& state) const { (void)state; }
 
     // Calls the registered no-argument operation `method` of this component

@@ -1,11 +1,11 @@
 // Loose teeth and their slots: the tray stage and the tooth puzzle boards.
-#include "treatment2_fixture.h"
+#include "small_treatment.h"
 
 #include "platform/render/animator.h"
 
-using treatment2::Fixture;
-using treatment2::Frames;
-using treatment2::Near;
+using treatment::Fixture;
+using treatment::Frames;
+using treatment::Near;
 using zb::Object;
 using zb::Vec3;
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace treatment2 {
+namespace treatment {
 
 using zb::Object;
 using zb::Vec3;
@@ -143,8 +143,8 @@ public:
 private:
     static std::string UniqueName() {
         static int n = 0;
-        return "treatment2_" + std::to_string(++n);
+        return "small_treatment_" + std::to_string(++n);
     }
 };
 
-} // namespace treatment2
+} // namespace treatment

@@ -1,9 +1,9 @@
 // The pin and the green dirt it scrapes off.
-#include "treatment2_fixture.h"
+#include "small_treatment.h"
 
-using treatment2::Fixture;
-using treatment2::Frames;
-using treatment2::Near;
+using treatment::Fixture;
+using treatment::Frames;
+using treatment::Near;
 using zb::Object;
 using zb::Vec3;
 
