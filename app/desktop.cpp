@@ -1,5 +1,5 @@
-// The desktop game: a window with sound, and screenshots without a display.
-#ifdef ZB_HAVE_SDL
+// The desktop game on SDL: a window with sound, and screenshots without a
+// display. Built only with the SDL back end (see CMakeLists.txt).
 #include "app/desktop.h"
 
 #include "app/autoplay.h"
@@ -82,8 +82,9 @@ int RunDesktop(const Options& options) {
     std::string error, fontError, audioError;
     int status = 1;
     {
-        auto window = zb::sdl::Window::Open(
-            {kTitle, options.width, options.height, options.fullscreen.value_or(false)}, error);
+        auto window = zb::sdl::Window::Open({kTitle, options.width, options.height,
+                                             options.fullscreen.value_or(false), !options.unpaced},
+                                            error);
         if (!window) {
             Fail(error);
             SDL_Quit();
@@ -95,7 +96,10 @@ int RunDesktop(const Options& options) {
         zb::sdl::SdlRenderer renderer(window->renderer(), RendererSetup(options, fontError));
         zb::Backends backends;
         backends.render = &renderer;
-        auto mixer = zb::sdl::MixerAudio::Open(audioError);
+        // Unpaced, sounds keep game time as in a headless run (the mixer
+        // plays in real time), so the game goes as it would paced.
+        std::unique_ptr<zb::sdl::MixerAudio> mixer;
+        if (!options.unpaced) mixer = zb::sdl::MixerAudio::Open(audioError);
         zb::sdl::MixerAudio* sound = mixer.get();
         if (mixer) backends.audio = std::move(mixer);
         // Declared before the session, whose world holds a call into it.
@@ -111,6 +115,8 @@ int RunDesktop(const Options& options) {
         if (!iconError.empty()) world.log().Error(iconError);
         if (sound)
             sound->onError = [&world](const std::string& what) { world.log().Error(what); };
+        else if (options.unpaced)
+            world.log().Info("Unpaced: sounds keep game time and are not heard");
         else
             world.log().Info("No audio device (" + audioError + "); playing without sound");
         if (options.autoplay) session->AddDriver(MakeAutoplay(options));
@@ -140,13 +146,14 @@ int RunDesktop(const Options& options) {
             if (!window->Poll(pointer, feed)) break;
             bool visible = !window->minimised();
             renderer.SetDrawing(visible);
-            if (!session->Frame(clock.Tick())) break;
+            // Unpaced: the steps of a headless run, with nothing waited for.
+            if (!session->Frame(options.unpaced ? kFixedStep : clock.Tick())) break;
             if (visible) window->Present();
             opener.Reap(&openerFailures);
             for (const std::string& failure : openerFailures)
                 world.log().Error(failure);
             openerFailures.clear();
-            window->Pace();
+            if (!options.unpaced) window->Pace();
         }
         opener.Reap();
         session->Finish();
@@ -202,4 +209,3 @@ int RunScreenshot(const Options& options) {
 }
 
 } // namespace app
-#endif

@@ -1,14 +1,14 @@
+// Playing without a display on SDL: headless, with a screenshot of each
+// moment the progress reporter names.
 #include "app/desktop.h"
 #include "app/desktop_progress.h"
 #include "app/headless.h"
 #include "app/session.h"
 #include "platform/services/log.h"
 
-#ifdef ZB_HAVE_SDL
 #include "platform/backends/sdl/font_lookup.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/surface_target.h"
-#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +16,6 @@
 
 namespace app {
 
-#ifdef ZB_HAVE_SDL
 namespace {
 
 // Screenshots of an earlier run are replaced, never mixed with this one's.
@@ -30,7 +29,6 @@ void ClearOldShots(const std::string& dir) {
 }
 
 } // namespace
-#endif
 
 int RunWithoutDisplay(const Options& options) {
     std::string dataDir, error;
@@ -38,7 +36,6 @@ int RunWithoutDisplay(const Options& options) {
         std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
         return 1;
     }
-#ifdef ZB_HAVE_SDL
     const std::string shotDir = dataDir + "/screenshots";
     std::error_code ec;
     std::filesystem::create_directories(shotDir, ec);
@@ -69,10 +66,6 @@ int RunWithoutDisplay(const Options& options) {
         s.world().SetRenderer(&renderer);
         s.AddDriver(std::make_unique<ProgressReporter>(stdout, hooks, shotDir));
     });
-#else
-    return RunHeadless(options,
-                       [](Session& s) { s.AddDriver(std::make_unique<ProgressReporter>(stdout)); });
-#endif
 }
 
 } // namespace app

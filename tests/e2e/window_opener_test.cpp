@@ -5,6 +5,7 @@
 #include "support/run_game.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -28,14 +29,6 @@ struct Taps {
         events.push_back({{"frame", frame}, {"type", "down"}, {"x", x}, {"y", y}});
         events.push_back({{"frame", frame + 2}, {"type", "up"}, {"x", x}, {"y", y}});
     }
-    // The back key, then Yes on the exit pop-up: a window paced by the clock
-    // runs its frames as fast as the machine allows, so the run ends by
-    // frame, not by time.
-    void QuitAt(int frame) {
-        events.push_back({{"frame", frame}, {"type", "key_down"}, {"key", "escape"}});
-        events.push_back({{"frame", frame + 2}, {"type", "key_up"}, {"key", "escape"}});
-        At(frame + 20, 550, 444);
-    }
     void Write(const std::string& path) const {
         std::ofstream out(path);
         for (const json& e : events)
@@ -43,18 +36,15 @@ struct Taps {
     }
 };
 
-// The privacy notice's OK, Accept, then Rate again and again: a window runs
-// its frames at the display's pace (up to 240 a second under a virtual
-// display), so it is not known in which frame the 2.4 s intro that brings the
-// menu's buttons to life ends. Once the gate is open its dim takes the
-// further taps. Frame 700 is past the intro at any pace.
-constexpr int kDigitsFrom = 720;
+// The privacy notice's OK, Accept, then Rate once the 2.4 s intro has
+// brought the menu's buttons to life. The window runs --unpaced (1/60 s a
+// frame), so frame numbers mean the same game time as in a headless run.
+constexpr int kDigitsFrom = 200;
 Taps ToTheGate() {
     Taps t;
     t.At(10, 680, 594);
     t.At(20, 460, 534);
-    for (int f = 170; f <= 700; f += 20)
-        t.At(f, 1280, 684);
+    t.At(170, 1280, 684);
     return t;
 }
 
@@ -128,23 +118,24 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
             taps.At(frame, gate.keys.at(c).first, gate.keys.at(c).second);
             frame += 10;
         }
-        // Long enough after the opener to see whether the game reaps it.
-        taps.QuitAt(1200);
         taps.Write(dir / "taps.jsonl");
 
         const std::string cmd = "PATH='" + dir / "bin" +
                                 "':\"$PATH\" SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 "
                                 "1360x768x24' '" ZB_GAME_BINARY "' --data-dir '" +
                                 dir / "data" + "' --replay '" + dir / "taps.jsonl" + "' --trace '" +
-                                dir / "trace.jsonl" + "' --max-seconds 120 >'" + dir / "log.txt" +
+                                dir / "trace.jsonl" + "' --unpaced --max-seconds 600" +
+                                (pass ? "" : " --quit-after-replay 30") + " >'" + dir / "log.txt" +
                                 "' 2>&1";
         std::string shell = "/bin/sh", dashC = "-c", line = cmd;
         char* argv[] = {shell.data(), dashC.data(), line.data(), nullptr};
         pid_t game = 0;
         ASSERT_EQ(posix_spawn(&game, "/bin/sh", nullptr, nullptr, argv, environ), 0);
 
-        // The opener must vanish while its parent, the game, still runs: a
-        // child left unreaped stays a zombie until the game ends.
+        // The opener must vanish while its parent, the game, still plays: a
+        // child left unreaped stays a zombie until the game ends (which
+        // collects it on the way out), so the run is ended from here, by
+        // SIGTERM, only once that is settled.
         bool sawOpener = false, reapedByGame = false;
         bool running = true;
         for (int i = 0; i < 6000 && running; ++i) {
@@ -156,7 +147,7 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
             ids >> tag >> openerPid >> gamePid;
             if (tag == "pid" && !gamePid.empty() && !sawOpener) {
                 sawOpener = true;
-                for (int k = 0; k < 300; ++k) {
+                for (int k = 0; k < 500; ++k) {
                     if (ProcessState(openerPid).empty()) {
                         const std::string parent = ProcessState(gamePid);
                         reapedByGame = !parent.empty() && parent != "Z";
@@ -166,6 +157,7 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
                     if (parent.empty() || parent == "Z") break;
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 }
+                ::kill(std::stoi(gamePid), SIGTERM);
             }
             int st = 0;
             running = ::waitpid(game, &st, WNOHANG) == 0;
@@ -186,21 +178,20 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
             if (l.rfind("pid ", 0) == 0) ++starts;
             if (l.rfind("arg ", 0) == 0) args.push_back(l.substr(4));
         }
-        const auto prefs = json::parse(zbtest::ReadFile(dir / "data/prefs.json"));
-        bool gateLine = false, quit = false;
+        const auto prefs = json::parse(zbtest::ReadFile(dir / "data/prefs.json"), nullptr, false);
+        ASSERT_TRUE(prefs.is_object()) << "no preferences written: " << log;
+        bool gateLine = false;
         std::string seen;
         for (const auto& l : zbtest::ReadJsonLines(dir / "trace.jsonl")) {
             gateLine =
                 gateLine || (l["kind"] == "log" &&
                              l["text"] == (pass ? "Parental gate passed" : "Parental gate failed"));
-            quit = quit || l["kind"] == "quit";
             if (l["kind"] == "log" && l["text"].get<std::string>().rfind("Parental gate", 0) == 0)
                 seen += "frame " + std::to_string(l["frame"].get<int>()) + ": " +
                         l["text"].get<std::string>() + "\n";
         }
         EXPECT_TRUE(gateLine) << "expected the answer " << typed << "; the gate said:\n"
                               << seen << log;
-        EXPECT_TRUE(quit) << "ended by the exit pop-up's Yes: " << log;
         if (pass) {
             EXPECT_EQ(starts, 1) << log;
             EXPECT_EQ(args, std::vector<std::string>{kStorePage});
