@@ -131,7 +131,9 @@ private:
                 dy *= kStep / len;
             }
             if (len > 0.5f) {
-                pointer_ = {pointer_.x + dx, pointer_.y + dy};
+                // A finger stays on the screen, also when the tool it steers
+                // has been taken from it and no longer follows.
+                pointer_ = OnScreen(w, {pointer_.x + dx, pointer_.y + dy});
                 s.Feed({T::Move, std::round(pointer_.x), std::round(pointer_.y)});
             }
             break;
@@ -151,6 +153,14 @@ private:
 
     static Vec2 ScreenOf(zb::World& w, const Vec3& p) {
         return w.mainCamera()->WorldToScreenPoint(p);
+    }
+
+    // `p` moved onto the game's part of the screen, edges included.
+    static Vec2 OnScreen(zb::World& w, Vec2 p) {
+        zb::Camera* cam = w.mainCamera();
+        if (!cam) return p;
+        const zb::Rect v = cam->Viewport();
+        return {std::clamp(p.x, v.x, v.x + v.w), std::clamp(p.y, v.y, v.y + v.h)};
     }
 
     static Vec3 Centre(const zb::Collider2D& c) {

@@ -23,7 +23,7 @@ constexpr zb::Vec3 kPinRest{5.5f, -3, 0};
 constexpr zb::Vec3 kPinAway{15.31f, -2.64f, 0};
 constexpr zb::Vec3 kScannerRest{6, -3.1f, 0};
 constexpr zb::Vec3 kScannerAway{16.75f, -2.59f, 0};
-constexpr zb::Vec3 kInjectionRest{4.9f, -4.55f, 0};
+constexpr zb::Vec3 kInjectionRest{4.9f, -4.35f, 0};
 constexpr zb::Vec3 kInjectionAway{20.37f, -1.16f, 0};
 
 // The tray of replacement teeth.
