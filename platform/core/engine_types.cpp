@@ -18,6 +18,9 @@ const std::vector<std::pair<std::string, PoseKind>> kPoses = {
     {"None", PoseKind::None},     {"Bob", PoseKind::Bob},     {"Pulse", PoseKind::Pulse},
     {"Wiggle", PoseKind::Wiggle}, {"Blink", PoseKind::Blink}, {"Sway", PoseKind::Sway}};
 
+const std::vector<std::pair<std::string, TextStyle>> kTextStyles = {
+    {"Title", TextStyle::Title}, {"Body", TextStyle::Body}, {"Button", TextStyle::Button}};
+
 } // namespace
 
 void RegisterEngineTypes(Registry& r) {
@@ -46,9 +49,10 @@ void RegisterEngineTypes(Registry& r) {
         .Field("raycastTarget", &Image::raycastTarget);
     r.Add<Text>("Text")
         .Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
+        .Enum("style", &Text::style, kTextStyles)
         .Field("size", &Text::size)
-        .Field("color", &Text::color);
+        .Field("color", &Text::color)
+        .Field("sortingOrder", &Text::sortingOrder);
     r.Add<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Records<ButtonCall>("onClick", &Button::onClick, [](RecordBuilder<ButtonCall>& b) {

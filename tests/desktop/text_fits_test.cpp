@@ -1,0 +1,283 @@
+// Every text label of every scene and pop-up, drawn by the SDL back end into
+// a picture as the player sees it: its letters inside its box, on the plain
+// inside of whatever it sits on (never on a frame's rim or across a
+// decoration), and at its style's size, so that no panel mixes sizes.
+#ifdef ZB_HAVE_SDL
+#include "ads/mob_ads_network.h"
+#include "platform/backends/sdl/font_lookup.h"
+#include "platform/backends/sdl/sdl_renderer.h"
+#include "platform/backends/sdl/surface_target.h"
+#include "platform/backends/sdl/text_fit.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/text.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/prefs.h"
+#include "support/test_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1360, kHeight = 768;
+
+struct Picture {
+    std::vector<uint32_t> px;
+    uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * kWidth + x]; }
+};
+
+int Distance(uint32_t a, uint32_t b) {
+    int d = 0;
+    for (int shift : {0, 8, 16})
+        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 255) -
+                                 static_cast<int>((b >> shift) & 255)));
+    return d;
+}
+
+std::string Hex(uint32_t c) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%06x", c & 0xffffff);
+    return buf;
+}
+
+struct Box {
+    int x0, y0, x1, y1; // inclusive pixels
+    bool Contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
+};
+
+// A label's box in whole pixels, with the pixel that anti-aliasing may
+// touch around it.
+Box BoxOf(const zb::DrawItem& item) {
+    return {static_cast<int>(std::floor(item.center.x - item.size.x / 2)) - 1,
+            static_cast<int>(std::floor(item.center.y - item.size.y / 2)) - 1,
+            static_cast<int>(std::ceil(item.center.x + item.size.x / 2)),
+            static_cast<int>(std::ceil(item.center.y + item.size.y / 2))};
+}
+
+class TextFits : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        font_ = new std::string(zb::sdl::FindFont(error));
+        target_ = zb::sdl::SurfaceTarget::Create(kWidth, kHeight, error).release();
+        if (!target_ || font_->empty()) return;
+        renderer_ = new zb::sdl::SdlRenderer(target_->renderer(),
+                                             {ZB_CONTENT_DIR "/sprites", *font_, true});
+        fitter_ = new zb::sdl::TextFitter(*font_);
+    }
+    static void TearDownTestSuite() {
+        delete fitter_;
+        delete renderer_;
+        delete target_;
+        delete font_;
+        fitter_ = nullptr;
+        renderer_ = nullptr;
+        target_ = nullptr;
+        font_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_FALSE(font_->empty()) << "the tests need the font the game draws with "
+                                        "(Debian package fonts-dejavu-core)";
+        ASSERT_TRUE(target_);
+    }
+
+    static Picture Draw(const zb::DrawList& list, zb::Log& log) {
+        renderer_->Draw(list, log);
+        Picture p;
+        p.px.resize(static_cast<size_t>(kWidth) * kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                p.px[static_cast<size_t>(y) * kWidth + x] = target_->Pixel(x, y);
+        return p;
+    }
+
+    // Draws the world's frame without its labels, then with each of the
+    // labels that `mine` picks alone: the pixels that differ are that
+    // label's letters. Returns how many labels were checked.
+    static size_t CheckFrame(const std::string& view, zbtest::TestWorld& t,
+                             const std::function<bool(const zb::DrawItem&)>& mine) {
+        zb::DrawList list;
+        zb::BuildDrawList(t.w(), list);
+        zb::DrawList bare = list;
+        bare.items.clear();
+        std::vector<std::pair<size_t, zb::DrawItem>> labels; // place in the list, label
+        for (const zb::DrawItem& item : list.items) {
+            if (item.kind != zb::DrawItem::Kind::Text)
+                bare.items.push_back(item);
+            else if (mine(item))
+                labels.emplace_back(bare.items.size(), item);
+        }
+        Picture without = Draw(bare, t.log());
+        for (const auto& [place, l] : labels) {
+            zb::DrawList one = bare;
+            one.items.insert(one.items.begin() + static_cast<std::ptrdiff_t>(place), l);
+            Picture with = Draw(one, t.log());
+            std::string what = view + ": \"" + std::string(l.name) + "\"";
+            Box box = BoxOf(l);
+            std::vector<uint32_t> under;
+            std::vector<std::string> strays;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x) {
+                    if (with.at(x, y) == without.at(x, y)) continue;
+                    under.push_back(without.at(x, y));
+                    if (!box.Contains(x, y) && strays.size() < 5)
+                        strays.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+                }
+            EXPECT_TRUE(strays.empty())
+                << what << " has letters outside its box (" << box.x0 << ", " << box.y0 << ") to ("
+                << box.x1 << ", " << box.y1 << "), at " << ::testing::PrintToString(strays);
+            EXPECT_FALSE(under.empty()) << what << " is not seen at all";
+            if (under.empty()) continue;
+            // What the letters cover must be one plain colour: the frame's
+            // inside, a button's face, the ribbon's band.
+            std::map<uint32_t, size_t> counts;
+            for (uint32_t c : under)
+                ++counts[c];
+            uint32_t plain = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                 return a.second < b.second;
+                             })->first;
+            size_t off = 0;
+            uint32_t worst = plain;
+            for (uint32_t c : under)
+                if (Distance(c, plain) > 12) {
+                    ++off;
+                    if (Distance(c, plain) > Distance(worst, plain)) worst = c;
+                }
+            EXPECT_EQ(off, 0u) << what << " covers " << off << " of " << under.size()
+                               << " pixels that are not its background " << Hex(plain)
+                               << " (such as " << Hex(worst)
+                               << "): it runs onto a frame or a picture";
+
+            int px = static_cast<int>(std::lround(l.fontPixels));
+            zb::sdl::TextFit fit =
+                fitter_->Fit(l.name, px, static_cast<int>(std::floor(l.size.x + 0.01f)),
+                             static_cast<int>(std::floor(l.size.y + 0.01f)));
+            EXPECT_TRUE(fit.fits) << what << " does not fit its box";
+            EXPECT_EQ(fit.pixels, px)
+                << what << " had to shrink to fit its box: its size is " << fit.width << " x "
+                << fit.height << " at " << px << " px, the box " << l.size.x << " x " << l.size.y;
+        }
+        return labels.size();
+    }
+
+    static std::string* font_;
+    static zb::sdl::SurfaceTarget* target_;
+    static zb::sdl::SdlRenderer* renderer_;
+    static zb::sdl::TextFitter* fitter_;
+};
+
+std::string* TextFits::font_ = nullptr;
+zb::sdl::SurfaceTarget* TextFits::target_ = nullptr;
+zb::sdl::SdlRenderer* TextFits::renderer_ = nullptr;
+zb::sdl::TextFitter* TextFits::fitter_ = nullptr;
+
+// A second start of the game: no first-start notice over the menu.
+void Load(zbtest::TestWorld& t, const std::string& scene) {
+    t.w().prefs().SetInt("AdsPopUp", 1);
+    t.w().prefs().SetInt("ConsentSet", 1);
+    zb::SceneLoader::LoadFile(t.w(), scene);
+    t.Run(3); // past every intro
+}
+
+// The object that hides a label until a pop-up opens: its highest inactive
+// ancestor (or itself); null when the label shows with the scene.
+zb::Object* PopUpOf(zb::Object& o) {
+    zb::Object* hidden = nullptr;
+    for (zb::Object* a = &o; a; a = a->parent())
+        if (!a->activeSelf()) hidden = a;
+    return hidden;
+}
+
+TEST_F(TextFits, EveryLabelOfEveryScenePopUpAndPanel) {
+    std::vector<std::string> scenes;
+    for (const auto& e : std::filesystem::directory_iterator(ZB_CONTENT_DIR "/scenes"))
+        if (e.path().extension() == ".json") scenes.push_back(e.path().string());
+    std::sort(scenes.begin(), scenes.end());
+    ASSERT_GE(scenes.size(), 4u);
+
+    size_t views = 0, labels = 0;
+    for (const std::string& scene : scenes) {
+        std::string name = std::filesystem::path(scene).stem().string();
+        // The views: the scene as it starts, then each pop-up open over it.
+        std::vector<std::string> popUps{""};
+        {
+            zbtest::TestWorld t;
+            Load(t, scene);
+            for (zb::Object* o : t.w().AllObjects()) {
+                if (!o->GetComponent<zb::Text>()) continue;
+                ++labels;
+                zb::Object* p = PopUpOf(*o);
+                std::string key = p ? p->Path() : "";
+                if (std::find(popUps.begin(), popUps.end(), key) == popUps.end())
+                    popUps.push_back(key);
+            }
+        }
+        for (const std::string& popUp : popUps) {
+            zbtest::TestWorld t;
+            Load(t, scene);
+            std::vector<const char*> texts; // the view's own labels
+            for (zb::Object* o : t.w().AllObjects()) {
+                auto* text = o->GetComponent<zb::Text>();
+                if (!text) continue;
+                zb::Object* p = PopUpOf(*o);
+                if ((p ? p->Path() : "") != popUp) continue;
+                for (zb::Object* a = o; a; a = a->parent())
+                    a->SetActive(true);
+                texts.push_back(text->text.data());
+            }
+            t.Step();
+            std::string view = name + (popUp.empty() ? "" : " with " + popUp + " open");
+            size_t checked = CheckFrame(view, t, [&](const zb::DrawItem& item) {
+                return std::find(texts.begin(), texts.end(), item.name.data()) != texts.end();
+            });
+            EXPECT_EQ(checked, texts.size()) << view << ": every label is drawn";
+            ++views;
+        }
+    }
+    EXPECT_GT(labels, 0u);
+    EXPECT_GT(views, scenes.size()) << "pop-ups were opened";
+}
+
+TEST_F(TextFits, TheTestAdsWords) {
+    struct View {
+        const char* name;
+        std::function<void()> show;
+    };
+    zb::LocalAdSettings settings;
+    settings.latency = 0.1;
+    for (const View& v :
+         {View{"the banner", [] {}},
+          View{"an interstitial", [] { MobAdsNetwork::instance->ShowInterstitial(); }},
+          View{"a rewarded ad", [] { MobAdsNetwork::instance->ShowRewardedAd([] {}, [] {}); }}}) {
+        zbtest::TestWorldOptions o;
+        o.localAds = settings;
+        zbtest::TestWorld t(o);
+        Load(t, ZB_CONTENT_DIR "/scenes/main_menu.json");
+        ASSERT_TRUE(MobAdsNetwork::instance);
+        v.show();
+        t.Run(1);
+        // The network's own words, not the menu's labels under them, nor
+        // the banner's under a full-screen ad.
+        zb::DrawList probe;
+        zb::BuildDrawList(t.w(), probe);
+        const zb::AdOverlayView ad = zb::AdOverlayOf(t.w());
+        auto own = [&](const zb::DrawItem& item) {
+            if (ad.fullScreen && ad.bannerRect.Contains(item.center.x, item.center.y)) return false;
+            for (const std::string& s : probe.strings)
+                if (std::string_view(s) == item.name) return true;
+            return false;
+        };
+        EXPECT_GE(CheckFrame(std::string("the main menu with ") + v.name, t, own), 1u);
+    }
+}
+
+} // namespace
+#endif
