@@ -4,9 +4,8 @@
 // decoration), and at its style's size, so that no panel mixes sizes.
 #ifdef ZB_HAVE_SDL
 #include "ads/mob_ads_network.h"
+#include "desktop/ink_probe.h"
 #include "platform/backends/sdl/font_lookup.h"
-#include "platform/backends/sdl/sdl_renderer.h"
-#include "platform/backends/sdl/surface_target.h"
 #include "platform/backends/sdl/text_fit.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/text.h"
@@ -19,34 +18,10 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
-#include <map>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr int kWidth = 1360, kHeight = 768;
-
-struct Picture {
-    std::vector<uint32_t> px;
-    uint32_t at(int x, int y) const { return px[static_cast<size_t>(y) * kWidth + x]; }
-};
-
-int Distance(uint32_t a, uint32_t b) {
-    int d = 0;
-    for (int shift : {0, 8, 16})
-        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 255) -
-                                 static_cast<int>((b >> shift) & 255)));
-    return d;
-}
-
-std::string Hex(uint32_t c) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "#%06x", c & 0xffffff);
-    return buf;
-}
 
 struct Box {
     int x0, y0, x1, y1; // inclusive pixels
@@ -67,94 +42,59 @@ protected:
     static void SetUpTestSuite() {
         std::string error;
         font_ = new std::string(zb::sdl::FindFont(error));
-        target_ = zb::sdl::SurfaceTarget::Create(kWidth, kHeight, error).release();
-        if (!target_ || font_->empty()) return;
-        renderer_ = new zb::sdl::SdlRenderer(target_->renderer(),
-                                             {ZB_CONTENT_DIR "/sprites", *font_, true});
+        probe_ = new zbtest::InkProbe(*font_);
         fitter_ = new zb::sdl::TextFitter(*font_);
     }
     static void TearDownTestSuite() {
         delete fitter_;
-        delete renderer_;
-        delete target_;
+        delete probe_;
         delete font_;
         fitter_ = nullptr;
-        renderer_ = nullptr;
-        target_ = nullptr;
+        probe_ = nullptr;
         font_ = nullptr;
     }
     void SetUp() override {
         ASSERT_FALSE(font_->empty()) << "the tests need the font the game draws with "
                                         "(Debian package fonts-dejavu-core)";
-        ASSERT_TRUE(target_);
+        ASSERT_TRUE(probe_->ready());
     }
 
-    static Picture Draw(const zb::DrawList& list, zb::Log& log) {
-        renderer_->Draw(list, log);
-        Picture p;
-        p.px.resize(static_cast<size_t>(kWidth) * kHeight);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                p.px[static_cast<size_t>(y) * kWidth + x] = target_->Pixel(x, y);
-        return p;
-    }
-
-    // Draws the world's frame without its labels, then with each of the
-    // labels that `mine` picks alone: the pixels that differ are that
-    // label's letters. Returns how many labels were checked.
+    // Draws the world's frame without its labels, then with each label that
+    // `mine` picks alone, and checks where its letters land. Returns how
+    // many labels were checked.
     static size_t CheckFrame(const std::string& view, zbtest::TestWorld& t,
                              const std::function<bool(const zb::DrawItem&)>& mine) {
         zb::DrawList list;
         zb::BuildDrawList(t.w(), list);
         zb::DrawList bare = list;
         bare.items.clear();
-        std::vector<std::pair<size_t, zb::DrawItem>> labels; // place in the list, label
+        std::vector<std::pair<size_t, zb::DrawItem>> labels; // place among the rest, label
         for (const zb::DrawItem& item : list.items) {
             if (item.kind != zb::DrawItem::Kind::Text)
                 bare.items.push_back(item);
             else if (mine(item))
                 labels.emplace_back(bare.items.size(), item);
         }
-        Picture without = Draw(bare, t.log());
         for (const auto& [place, l] : labels) {
-            zb::DrawList one = bare;
-            one.items.insert(one.items.begin() + static_cast<std::ptrdiff_t>(place), l);
-            Picture with = Draw(one, t.log());
             std::string what = view + ": \"" + std::string(l.name) + "\"";
+            zbtest::Ink ink = probe_->Of(bare, place, l, t.log());
             Box box = BoxOf(l);
-            std::vector<uint32_t> under;
             std::vector<std::string> strays;
-            for (int y = 0; y < kHeight; ++y)
-                for (int x = 0; x < kWidth; ++x) {
-                    if (with.at(x, y) == without.at(x, y)) continue;
-                    under.push_back(without.at(x, y));
-                    if (!box.Contains(x, y) && strays.size() < 5)
-                        strays.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + ")");
-                }
+            for (const zbtest::Ink::Pixel& p : ink.pixels)
+                if (!box.Contains(p.x, p.y) && strays.size() < 5)
+                    strays.push_back("(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
             EXPECT_TRUE(strays.empty())
                 << what << " has letters outside its box (" << box.x0 << ", " << box.y0 << ") to ("
                 << box.x1 << ", " << box.y1 << "), at " << ::testing::PrintToString(strays);
-            EXPECT_FALSE(under.empty()) << what << " is not seen at all";
-            if (under.empty()) continue;
+            EXPECT_FALSE(ink.pixels.empty()) << what << " is not seen at all";
+            if (ink.pixels.empty()) continue;
             // What the letters cover must be one plain colour: the frame's
             // inside, a button's face, the ribbon's band.
-            std::map<uint32_t, size_t> counts;
-            for (uint32_t c : under)
-                ++counts[c];
-            uint32_t plain = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
-                                 return a.second < b.second;
-                             })->first;
-            size_t off = 0;
-            uint32_t worst = plain;
-            for (uint32_t c : under)
-                if (Distance(c, plain) > 12) {
-                    ++off;
-                    if (Distance(c, plain) > Distance(worst, plain)) worst = c;
-                }
-            EXPECT_EQ(off, 0u) << what << " covers " << off << " of " << under.size()
-                               << " pixels that are not its background " << Hex(plain)
-                               << " (such as " << Hex(worst)
-                               << "): it runs onto a frame or a picture";
+            zbtest::Plainness p = zbtest::PlainnessOf(ink);
+            EXPECT_EQ(p.off, 0u) << what << " covers " << p.off << " of " << ink.pixels.size()
+                                 << " pixels that are not its background " << zbtest::Hex(p.plain)
+                                 << " (such as " << zbtest::Hex(p.worst)
+                                 << "): it runs onto a frame or a picture";
 
             int px = static_cast<int>(std::lround(l.fontPixels));
             zb::sdl::TextFit fit =
@@ -169,14 +109,12 @@ protected:
     }
 
     static std::string* font_;
-    static zb::sdl::SurfaceTarget* target_;
-    static zb::sdl::SdlRenderer* renderer_;
+    static zbtest::InkProbe* probe_;
     static zb::sdl::TextFitter* fitter_;
 };
 
 std::string* TextFits::font_ = nullptr;
-zb::sdl::SurfaceTarget* TextFits::target_ = nullptr;
-zb::sdl::SdlRenderer* TextFits::renderer_ = nullptr;
+zbtest::InkProbe* TextFits::probe_ = nullptr;
 zb::sdl::TextFitter* TextFits::fitter_ = nullptr;
 
 // A second start of the game: no first-start notice over the menu.

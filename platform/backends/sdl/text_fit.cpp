@@ -81,7 +81,11 @@ bool TextFitter::Wrap(std::string_view text, int width, TextFit& out) {
         finish(line);
         start = end + 1;
     }
-    out.height = (count - 1) * TTF_FontLineSkip(font_) + TTF_FontHeight(font_);
+    // As the wrapped renderer sizes its picture: a line step per break, and
+    // the height of the tallest glyphs once.
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font_, out.lines.c_str(), &w, &h) != 0) h = TTF_FontHeight(font_);
+    out.height = (count - 1) * TTF_FontLineSkip(font_) + std::max(h, TTF_FontHeight(font_));
     return fits;
 }
 
