@@ -1,5 +1,5 @@
-// The desktop game: a window with sound, and screenshots without a display.
-#ifdef ZB_HAVE_SDL
+// The desktop game on SDL: a window with sound, and screenshots without a
+// display. Built only with the SDL back end (see CMakeLists.txt).
 #include "app/desktop.h"
 
 #include "app/autoplay.h"
@@ -79,8 +79,9 @@ int RunDesktop(const Options& options) {
     std::string error, fontError, audioError;
     int status = 1;
     {
-        auto window = zb::sdl::Window::Open(
-            {kTitle, options.width, options.height, options.fullscreen.value_or(false)}, error);
+        auto window = zb::sdl::Window::Open({kTitle, options.width, options.height,
+                                             options.fullscreen.value_or(false), !options.unpaced},
+                                            error);
         if (!window) {
             Fail(error);
             SDL_Quit();
@@ -92,7 +93,10 @@ int RunDesktop(const Options& options) {
         zb::sdl::SdlRenderer renderer(window->renderer(), RendererSetup(options, fontError));
         zb::Backends backends;
         backends.render = &renderer;
-        auto mixer = zb::sdl::MixerAudio::Open(audioError);
+        // Unpaced, sounds keep game time as in a headless run (the mixer
+        // plays in real time), so the game goes as it would paced.
+        std::unique_ptr<zb::sdl::MixerAudio> mixer;
+        if (!options.unpaced) mixer = zb::sdl::MixerAudio::Open(audioError);
         zb::sdl::MixerAudio* sound = mixer.get();
         if (mixer) backends.audio = std::move(mixer);
         auto session = Session::Create(options, std::move(backends), error);
@@ -107,6 +111,8 @@ int RunDesktop(const Options& options) {
         if (!iconError.empty()) world.log().Error(iconError);
         if (sound)
             sound->onError = [&world](const std::string& what) { world.log().Error(what); };
+        else if (options.unpaced)
+            world.log().Info("Unpaced: sounds keep game time and are not heard");
         else
             world.log().Info("No audio device (" + audioError + "); playing without sound");
         if (options.autoplay) session->AddDriver(MakeAutoplay(options));
@@ -129,9 +135,10 @@ int RunDesktop(const Options& options) {
             if (!window->Poll(pointer, feed)) break;
             bool visible = !window->minimised();
             renderer.SetDrawing(visible);
-            if (!session->Frame(clock.Tick())) break;
+            // Unpaced: the steps of a headless run, with nothing waited for.
+            if (!session->Frame(options.unpaced ? kFixedStep : clock.Tick())) break;
             if (visible) window->Present();
-            window->Pace();
+            if (!options.unpaced) window->Pace();
         }
         session->Finish();
         status = session->exitCode();
@@ -192,4 +199,3 @@ int RunScreenshot(const Options& options) {
 }
 
 } // namespace app
-#endif

@@ -2,6 +2,7 @@
 #include "app/desktop.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/session.h"
 #include "platform/services/content_paths.h"
 
@@ -20,6 +21,16 @@ int main(int argc, char** argv) {
     if (o.showVersion && !o.showHelp) {
         std::printf("zunderbay %s\n", ZB_VERSION);
         return 0;
+    }
+    if (!o.replayFile.empty()) {
+        // The script is input given on the command line: a bad one is
+        // refused as a bad argument is, before anything starts.
+        std::vector<app::ScriptEvent> script;
+        std::string error;
+        if (!app::LoadScript(o.replayFile, script, error)) {
+            std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
+            return 2;
+        }
     }
     std::string error;
     const bool found = zb::FindContent(zb::DefaultContentSearch(argv[0]), o.content, error);

@@ -11,6 +11,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool unpaced = false; // a window run at fixed steps, as fast as it draws
     bool autoplay = false;
     int rounds = 1;
     std::optional<int> animal; // autoplay: only this patient
@@ -19,6 +20,7 @@ struct Options {
     std::string dataDir; // empty: the user's data directory
     bool offline = false;
     std::string replayFile;
+    std::optional<int> quitAfterReplay; // frames after the script's last event
     std::string recordFile;
     std::string traceFile;
     std::vector<int> snapshotAt;

@@ -2,6 +2,7 @@
 
 #include "game/register_game.h"
 #include "menus/selection_manager.h"
+#include "menus/setting_handler.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/letterbox.h"
@@ -30,17 +31,28 @@ volatile std::sig_atomic_t Session::stopRequested = 0;
 namespace {
 
 // Replays a script: each event is fed before the frame it is stamped with.
+// With `quitAfter`, the run ends once that many frames have run after the
+// frame of the last event.
 class ReplayDriver : public Driver {
 public:
-    explicit ReplayDriver(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+    ReplayDriver(std::vector<ScriptEvent> events, std::optional<int> quitAfter)
+        : events_(std::move(events)) {
+        if (quitAfter)
+            lastFrame_ =
+                static_cast<long long>(events_.empty() ? 0 : events_.back().frame) + *quitAfter;
+    }
     void BeforeFrame(Session& s) override {
+        frame_ = s.frame();
         while (next_ < events_.size() && events_[next_].frame <= s.frame())
             s.Feed(ScriptToScreen(s.world(), events_[next_++].event));
     }
+    bool done() const override { return lastFrame_ && frame_ >= *lastFrame_; }
 
 private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
+    std::optional<long long> lastFrame_;
+    long long frame_ = -1;
 };
 
 // Scripts are written for a 1360x768 screen; a window of another shape gets
@@ -213,7 +225,12 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
             return nullptr;
         }
     }
-    if (!script.empty()) s->AddDriver(std::make_unique<ReplayDriver>(std::move(script)));
+    // The input lock is process-wide: no scene's component holds it.
+    w.trace().stateWriter = [](nlohmann::json& state) {
+        state["inputLock"] = SettingHandler::isDrag;
+    };
+    if (!options.replayFile.empty())
+        s->AddDriver(std::make_unique<ReplayDriver>(std::move(script), options.quitAfterReplay));
     try {
         w.scenes().LoadNow(options.startScene.value_or(0));
     } catch (const zb::SceneError& e) {

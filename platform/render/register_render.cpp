@@ -1,6 +1,5 @@
-#include "platform/audio/audio_source.h"
 #include "platform/core/registry.h"
-#include "platform/physics2d/collider.h"
+#include "platform/engine_types.h"
 #include "platform/render/animator.h"
 #include "platform/render/button.h"
 #include "platform/render/camera.h"
@@ -23,7 +22,7 @@ const std::vector<std::pair<std::string, TextStyle>> kTextStyles = {
 
 } // namespace
 
-void RegisterEngineTypes(Registry& r) {
+void RegisterRenderTypes(Registry& r) {
     r.Add<Camera>("Camera")
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("aspect", &Camera::aspect)
@@ -34,10 +33,6 @@ void RegisterEngineTypes(Registry& r) {
         .Field("color", &SpriteRenderer::color)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("flipX", &SpriteRenderer::flipX);
-    r.Add<BoxCollider2D>("BoxCollider2D")
-        .Field("size", &BoxCollider2D::size)
-        .Field("offset", &BoxCollider2D::offset)
-        .Field("isTrigger", &BoxCollider2D::isTrigger);
     r.Add<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("sortingOrder", &Canvas::sortingOrder);
@@ -96,13 +91,6 @@ void RegisterEngineTypes(Registry& r) {
         .Field("sortingOrder", &ParticleSystem::sortingOrder)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop);
-    r.Add<AudioSource>("AudioSource")
-        .Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
-        .Field("loop", &AudioSource::loop)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
-        .Field("label", &AudioSource::label);
 }
 
 } // namespace zb

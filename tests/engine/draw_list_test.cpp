@@ -6,7 +6,7 @@
 #include "platform/render/image.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,8 +14,8 @@
 
 namespace {
 
-zb::Object& Sprite(zbtest::TestWorld& t, const char* file, int order, zb::Object* parent = nullptr,
-                   zb::Vec3 at = {}) {
+zb::Object& Sprite(zbtest::EngineWorld& t, const char* file, int order,
+                   zb::Object* parent = nullptr, zb::Vec3 at = {}) {
     zb::Object& o = t.w().CreateObject(file, parent);
     o.SetLocalPosition(at);
     auto& sr = o.AddComponent<zb::SpriteRenderer>();
@@ -32,7 +32,7 @@ std::vector<std::string> Names(const zb::DrawList& list) {
 }
 
 TEST(DrawList, WorldBySortingOrderThenHierarchyWithTheInterfaceOnTop) {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Object& canvas = t.w().CreateObject("Canvas");
     canvas.AddComponent<zb::Canvas>().sortingOrder = -5;
     zb::Object& button = t.w().CreateObject("button", &canvas);
@@ -69,7 +69,7 @@ TEST(DrawList, PosesMoveWhatIsDrawnButNotTheTransform) {
           Case{zb::PoseKind::Sway, 10, {2.8f, 0, 0}, 1},
           Case{zb::PoseKind::Pulse, 5, {2.8f, 0, 0}, 1.4f},
           Case{zb::PoseKind::Wiggle, 7.5f, {2 * 0.7071068f, 2 * 0.7071068f, 0}, 1}}) {
-        zbtest::TestWorld t;
+        zbtest::EngineWorld t;
         zb::Object& parent = t.w().CreateObject("patient");
         auto& anim = parent.AddComponent<zb::Animator>();
         anim.pose = c.pose;
@@ -91,7 +91,7 @@ TEST(DrawList, PosesMoveWhatIsDrawnButNotTheTransform) {
 }
 
 TEST(DrawList, LabelsOnWorldObjectsSortWithTheSpritesAndFollowTheirPoses) {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     t.w().screen() = {2720, 1536}; // twice the reference size
     zb::Object& sign = Sprite(t, "sign.svg", 5, nullptr, {1, 2, 0});
     sign.AddComponent<zb::Animator>().pose = zb::PoseKind::Bob;
