@@ -57,6 +57,7 @@ TEST_F(TextFitterTest, LargestSizeThatFitsWrappedAtWordsAndDrawnAsMeasured) {
              Case{"wraps instead of shrinking", question, 44, 480, 120, 2, false},
              Case{"shrinks when two lines are too tall", question, 44, 480, 60, 1, true},
              Case{"a long word shrinks, never breaks", "Zunderbay", 44, 120, 60, 1, true},
+             Case{"a tiny window keeps its tiny size", "Rate", 4, 20, 8, 1, false},
              Case{"line breaks of its own are kept", "one\ntwo", 26, 400, 200, 2, false},
              Case{"a blank line between paragraphs", "one\n\ntwo", 26, 400, 200, 3, false},
              Case{"a long text fills the box",

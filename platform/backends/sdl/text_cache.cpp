@@ -42,8 +42,7 @@ const Label* TextCache::Get(std::string_view text, int pixels, int boxWidth, int
                   std::to_string(boxWidth) + "x" + std::to_string(boxHeight) + " pixels");
     SDL_Surface* surface = fitter_.Render(fit);
     if (!surface) return nullptr;
-    Label label{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h,
-                fit.pixels};
+    Label label{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
     SDL_FreeSurface(surface);
     if (!label.texture) return nullptr;
     SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);

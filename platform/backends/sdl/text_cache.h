@@ -21,7 +21,6 @@ namespace zb::sdl {
 struct Label {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
-    int pixels = 0; // the font size it was drawn at
 };
 
 class TextCache {

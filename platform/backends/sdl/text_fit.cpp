@@ -101,7 +101,8 @@ TextFit TextFitter::Fit(std::string_view text, int pixels, int boxWidth, int box
     // The largest size that fits: a label that fits at one size fits at
     // every smaller one, give or take a wrap falling differently, which the
     // search may miss by a pixel or two.
-    int lo = kMinPixels, hi = std::clamp(pixels, kMinPixels, kMaxPixels);
+    // A label asked for below the smallest size (a tiny window) keeps its size.
+    int hi = std::clamp(pixels, 1, kMaxPixels), lo = std::min(kMinPixels, hi);
     TextFit f;
     if (attempt(hi, f)) return f;
     if (!attempt(lo, best)) return best; // spills over even at the smallest size

@@ -21,8 +21,8 @@ struct TextFit {
 
 class TextFitter {
 public:
-    // Labels smaller than this are not worth reading; below it a label
-    // overflows instead.
+    // Labels are not made smaller than this to fit (they would not be
+    // read); one that still spills over is drawn at this size anyway.
     static constexpr int kMinPixels = 8;
     static constexpr int kMaxPixels = 512;
 
