@@ -5,6 +5,7 @@
 #ifdef ZB_HAVE_SDL
 #include "ads/mob_ads_network.h"
 #include "desktop/ink_probe.h"
+#include "menus/parental_gate.h"
 #include "platform/backends/sdl/font_lookup.h"
 #include "platform/backends/sdl/text_fit.h"
 #include "platform/render/draw_list.h"
@@ -161,20 +162,36 @@ TEST_F(TextFits, EveryLabelOfEveryScenePopUpAndPanel) {
         for (const std::string& popUp : popUps) {
             zbtest::TestWorld t;
             Load(t, scene);
-            std::vector<const char*> texts; // the view's own labels
+            std::vector<zb::Text*> texts; // the view's own labels
             for (zb::Object* o : t.w().AllObjects()) {
-                auto* text = o->GetComponent<zb::Text>();
-                if (!text) continue;
                 zb::Object* p = PopUpOf(*o);
-                if ((p ? p->Path() : "") != popUp) continue;
-                for (zb::Object* a = o; a; a = a->parent())
-                    a->SetActive(true);
-                texts.push_back(text->text.data());
+                if (auto* text = o->GetComponent<zb::Text>(); text && (p ? p->Path() : "") == popUp)
+                    texts.push_back(text);
             }
+            for (zb::Text* text : texts)
+                for (zb::Object* a = &text->object(); a; a = a->parent())
+                    a->SetActive(true);
+            // Pop-ups that the game fills as it opens them are opened by it:
+            // the parental gate asks its question, and a digit is typed.
+            for (zb::Object* o : t.w().AllObjects())
+                if (auto* gate = o->GetComponent<ParentalGate>();
+                    gate && gate->panel && gate->panel->activeSelf()) {
+                    gate->panel->SetActive(false);
+                    gate->Ask({});
+                    gate->Digit(8);
+                }
             t.Step();
             std::string view = name + (popUp.empty() ? "" : " with " + popUp + " open");
+            for (zb::Object* o : t.w().AllObjects()) {
+                auto* text = o->GetComponent<zb::Text>();
+                if (text && text->isActiveAndEnabled() && text->text.empty())
+                    ADD_FAILURE() << view << ": " << o->Path()
+                                  << " is empty: open its pop-up the way the game fills it";
+            }
             size_t checked = CheckFrame(view, t, [&](const zb::DrawItem& item) {
-                return std::find(texts.begin(), texts.end(), item.name.data()) != texts.end();
+                return std::any_of(texts.begin(), texts.end(), [&](const zb::Text* text) {
+                    return item.name.data() == text->text.data();
+                });
             });
             EXPECT_EQ(checked, texts.size()) << view << ": every label is drawn";
             ++views;
