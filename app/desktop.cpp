@@ -13,10 +13,17 @@
 #include "platform/sdk/local_ads.h"
 #include "platform/services/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/web_page.h"
+
+#include <emscripten.h>
+#endif
+
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 namespace app {
 
@@ -27,8 +34,8 @@ constexpr const char* kTitle = "Zunderbay";
 
 zb::sdl::RendererConfig RendererSetup(std::string& fontError) {
     zb::sdl::RendererConfig c;
-    c.spriteDir = std::string(ZB_CONTENT_DIR) + "/sprites";
-    c.fontPath = zb::sdl::FindFont(fontError);
+    c.spriteDir = ContentDir() + "/sprites";
+    c.fontPath = zb::sdl::FindFont(ContentDir(), fontError);
     return c;
 }
 
@@ -67,70 +74,144 @@ bool DesktopAvailable() {
     return real;
 }
 
-int RunDesktop(const Options& options) {
+namespace {
+
+// One run in a window, with everything it needs on the heap: in the browser
+// the page's loop calls Frame long after RunDesktop has returned.
+class WindowRun {
+public:
+    // Opens the window and starts the session; null with `status` set when
+    // either fails.
+    static std::unique_ptr<WindowRun> Start(const Options& options, int& status);
+    ~WindowRun() { Close(); }
+    // One frame: the window's events, the game's step, the picture. False
+    // once the run is over.
+    bool Frame();
+    void Pace() { window_->Pace(); }
+    // Ends the session and closes the window; the run's exit status.
+    int Finish();
+
+private:
+    WindowRun() = default;
+    void Close();
+
+    std::unique_ptr<zb::sdl::Window> window_;
+    std::unique_ptr<zb::sdl::SdlRenderer> renderer_;
+    std::unique_ptr<Session> session_;
+    zb::sdl::PointerMap pointer_;
+    zb::sdl::FrameClock clock_;
+    bool sdlStarted_ = false;
+};
+
+std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status) {
+    status = 1;
     zb::sdl::SetVideoHints();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Fail(std::string("cannot start the display: ") + SDL_GetError());
-        return 1;
+        return nullptr;
     }
+    std::unique_ptr<WindowRun> run(new WindowRun());
+    run->sdlStarted_ = true;
     std::string error, fontError, audioError;
-    int status = 1;
-    {
-        auto window = zb::sdl::Window::Open({kTitle, options.width, options.height}, error);
-        if (!window) {
-            Fail(error);
-            SDL_Quit();
-            return 1;
-        }
-        zb::sdl::SdlRenderer renderer(window->renderer(), RendererSetup(fontError));
-        zb::Backends backends;
-        backends.render = &renderer;
-        auto mixer = zb::sdl::MixerAudio::Open(audioError);
-        zb::sdl::MixerAudio* sound = mixer.get();
-        if (mixer) backends.audio = std::move(mixer);
-        auto session = Session::Create(options, std::move(backends), error);
-        if (!session) {
-            Fail(error);
-            SDL_Quit();
-            return 1;
-        }
-        zb::World& world = session->world();
-        world.log().echo = true;
-        ReportFontProblem(world, fontError);
-        if (sound)
-            sound->onError = [&world](const std::string& what) { world.log().Error(what); };
-        else
-            world.log().Info("No audio device (" + audioError + "); playing without sound");
-        if (options.autoplay) session->AddDriver(MakeAutoplay(options));
-
-        zb::sdl::PointerMap pointer;
-        zb::sdl::FrameClock clock;
-        auto feed = [&session](const zb::InputEvent& e) { session->Feed(e); };
-        for (;;) {
-            int w = 0, h = 0;
-            window->DrawableSize(w, h);
-            world.screen().width = w;
-            world.screen().height = h;
-            zb::Camera* cam = world.mainCamera();
-            pointer.SetGeometry(window->PixelsPerPoint(),
-                                cam ? cam->Viewport() : world.screen().Viewport(0));
-            zb::AdOverlayView ad = zb::AdOverlayOf(world);
-            pointer.SetOverlays(ad.fullScreen, ad.bannerShown
-                                                   ? std::optional<zb::Rect>(ad.bannerRect)
-                                                   : std::nullopt);
-            if (!window->Poll(pointer, feed)) break;
-            bool visible = !window->minimised();
-            renderer.SetDrawing(visible);
-            if (!session->Frame(clock.Tick())) break;
-            if (visible) window->Present();
-            window->Pace();
-        }
-        session->Finish();
-        status = session->exitCode();
-        if (status != 0) Fail(session->fatalError());
+    run->window_ = zb::sdl::Window::Open({kTitle, options.width, options.height}, error);
+    if (!run->window_) {
+        Fail(error);
+        return nullptr;
     }
-    SDL_Quit();
+    run->renderer_ =
+        std::make_unique<zb::sdl::SdlRenderer>(run->window_->renderer(), RendererSetup(fontError));
+    zb::Backends backends;
+    backends.render = run->renderer_.get();
+    auto mixer = zb::sdl::MixerAudio::Open(audioError);
+    zb::sdl::MixerAudio* sound = mixer.get();
+    if (mixer) backends.audio = std::move(mixer);
+    run->session_ = Session::Create(options, std::move(backends), error);
+    if (!run->session_) {
+        Fail(error);
+        return nullptr;
+    }
+    zb::World& world = run->session_->world();
+    world.log().echo = true;
+    ReportFontProblem(world, fontError);
+    if (sound)
+        sound->onError = [&world](const std::string& what) { world.log().Error(what); };
+    else
+        world.log().Info("No audio device (" + audioError + "); playing without sound");
+    if (options.autoplay) run->session_->AddDriver(MakeAutoplay(options));
+#ifdef __EMSCRIPTEN__
+    zb::web::ConnectPage(world);
+#endif
+    status = 0;
+    return run;
+}
+
+bool WindowRun::Frame() {
+    zb::World& world = session_->world();
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    world.screen().width = w;
+    world.screen().height = h;
+    zb::Camera* cam = world.mainCamera();
+    pointer_.SetGeometry(window_->PixelsPerPoint(),
+                         cam ? cam->Viewport() : world.screen().Viewport(0));
+    zb::AdOverlayView ad = zb::AdOverlayOf(world);
+    pointer_.SetOverlays(ad.fullScreen,
+                         ad.bannerShown ? std::optional<zb::Rect>(ad.bannerRect) : std::nullopt);
+    Session& session = *session_;
+    if (!window_->Poll(pointer_, [&session](const zb::InputEvent& e) { session.Feed(e); }))
+        return false;
+    bool visible = !window_->minimised();
+    renderer_->SetDrawing(visible);
+    if (!session.Frame(clock_.Tick())) return false;
+    if (visible) window_->Present();
+    return true;
+}
+
+int WindowRun::Finish() {
+    session_->Finish();
+    int status = session_->exitCode();
+    if (status != 0) Fail(session_->fatalError());
+    Close();
     return status;
+}
+
+void WindowRun::Close() {
+    // The session (and the mixer inside it) before the renderer, the
+    // renderer before its window, all before SDL itself.
+    session_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop and calls this once per frame.
+void BrowserFrame(void* arg) {
+    auto* run = static_cast<WindowRun*>(arg);
+    if (run->Frame()) return;
+    emscripten_cancel_main_loop();
+    int status = run->Finish();
+    delete run;
+    std::exit(status);
+}
+#endif
+
+} // namespace
+
+int RunDesktop(const Options& options) {
+    int status = 1;
+    std::unique_ptr<WindowRun> run = WindowRun::Start(options, status);
+    if (!run) return status;
+#ifdef __EMSCRIPTEN__
+    // Does not return: the page's loop runs the frames from here on.
+    emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, 1);
+    return 0;
+#else
+    while (run->Frame())
+        run->Pace();
+    return run->Finish();
+#endif
 }
 
 int RunScreenshot(const Options& options) {

@@ -80,8 +80,25 @@ void InstallSignalHandlers() {
     std::signal(SIGTERM, OnStopSignal);
 }
 
+namespace {
+
+std::string FromEnvironment(const char* name, const char* fallback) {
+    const char* v = std::getenv(name);
+    return v && *v ? v : fallback;
+}
+
+} // namespace
+
+std::string ContentDir() {
+    return FromEnvironment("ZB_CONTENT_DIR", ZB_CONTENT_DIR);
+}
+
+std::string SoundsDir() {
+    return FromEnvironment("ZB_SOUNDS_DIR", ZB_SOUNDS_DIR);
+}
+
 std::vector<std::string> BuildList() {
-    const std::string dir = std::string(ZB_CONTENT_DIR) + "/scenes/";
+    const std::string dir = ContentDir() + "/scenes/";
     return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
             dir + "treatment.json"};
 }
@@ -136,7 +153,7 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     config.registry = s->registry_.get();
     config.buildList = BuildList();
     config.prefsPath = dataDir + "/prefs.json";
-    config.soundsDir = ZB_SOUNDS_DIR;
+    config.soundsDir = SoundsDir();
     config.seed = options.seed;
     config.online = !options.offline;
     config.screenWidth = options.width;

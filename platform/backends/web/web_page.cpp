@@ -1,0 +1,51 @@
+#include "platform/backends/web/web_page.h"
+
+#include "platform/backends/web/web_links.h"
+#include "platform/core/world.h"
+#include "platform/services/application.h"
+#include "platform/services/prefs.h"
+#include "platform/services/settings.h"
+
+#include <emscripten.h>
+
+namespace {
+
+// clang-format off
+EM_JS(void, zb_open_in_new_tab, (const char* url), {
+    window.open(UTF8ToString(url), "_blank", "noopener");
+});
+
+EM_JS(void, zb_save_storage, (), {
+    if (Module["zbSaveStorage"]) Module["zbSaveStorage"]();
+});
+// clang-format on
+
+} // namespace
+
+namespace zb::web {
+
+void SaveStorage() {
+    zb_save_storage();
+}
+
+void OpenInNewTab(const std::string& url) {
+    zb_open_in_new_tab(url.c_str());
+}
+
+void ConnectPage(World& world) {
+    const std::string host = world.settings().GetString("storeHost", kDefaultStoreHost);
+    world.app().opener = [host](const std::string& url) {
+        const std::string address = BrowserAddress(url, host);
+        if (!address.empty()) OpenInNewTab(address);
+    };
+    // After the file is written (the trace hook runs after the write too).
+    Prefs& prefs = world.prefs();
+    prefs.onChange = [traced = prefs.onChange](const std::string& key, int value) {
+        if (traced) traced(key, value);
+        SaveStorage();
+    };
+    // Anything written while the first scene loaded.
+    SaveStorage();
+}
+
+} // namespace zb::web
