@@ -16,8 +16,8 @@ bool IsPlainHost(const std::string& host) {
     const size_t colon = host.find(':');
     for (size_t i = 0; i < host.size(); ++i) {
         const char c = host[i];
-        const bool ok = i < colon ? IsAlnum(c) || c == '.' || c == '-'
-                                  : i == colon || (c >= '0' && c <= '9');
+        const bool ok =
+            i < colon ? IsAlnum(c) || c == '.' || c == '-' : i == colon || (c >= '0' && c <= '9');
         if (!ok) return false;
     }
     return colon == std::string::npos || colon + 1 < host.size();

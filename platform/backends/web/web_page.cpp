@@ -18,6 +18,10 @@ EM_JS(void, zb_open_in_new_tab, (const char* url), {
 EM_JS(void, zb_save_storage, (), {
     if (Module["zbSaveStorage"]) Module["zbSaveStorage"]();
 });
+
+EM_JS(void, zb_keep_file, (const char* path), {
+    if (Module["zbKeepFile"]) Module["zbKeepFile"](UTF8ToString(path));
+});
 // clang-format on
 
 } // namespace
@@ -26,6 +30,10 @@ namespace zb::web {
 
 void SaveStorage() {
     zb_save_storage();
+}
+
+void KeepFile(const std::string& path) {
+    zb_keep_file(path.c_str());
 }
 
 void OpenInNewTab(const std::string& url) {
@@ -38,13 +46,17 @@ void ConnectPage(World& world) {
         const std::string address = BrowserAddress(url, host);
         if (!address.empty()) OpenInNewTab(address);
     };
-    // After the file is written (the trace hook runs after the write too).
+    // Called once the file is written (the trace hook is told after the
+    // write too).
     Prefs& prefs = world.prefs();
-    prefs.onChange = [traced = prefs.onChange](const std::string& key, int value) {
+    prefs.onChange = [traced = prefs.onChange, path = prefs.path()](const std::string& key,
+                                                                    int value) {
         if (traced) traced(key, value);
+        if (!path.empty()) KeepFile(path);
         SaveStorage();
     };
     // Anything written while the first scene loaded.
+    if (!prefs.path().empty()) KeepFile(prefs.path());
     SaveStorage();
 }
 

@@ -1,6 +1,15 @@
 // The page's side of the browser build, run before the game's main():
 // where the packed content is, the data folder kept in IndexedDB, and sound
 // that starts on the first touch.
+//
+// IndexedDB is written asynchronously, and a tab closed at once would lose
+// the last write. The preference file is small, so every write of it is also
+// copied into localStorage, which keeps it the moment the call returns; at
+// the next start that copy wins over IndexedDB's.
+var zbKeptPrefix = "zunderbay:file:";
+function zbHome() {
+  return ENV["HOME"] || "/home/web_user";
+}
 Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function () {
   // The packed files (see web/CMakeLists.txt), found the way the game looks
@@ -10,7 +19,7 @@ Module["preRun"].push(function () {
 
   // The data folder lives under the home folder, which is the browser's
   // storage for this page; the game starts once it has been read in.
-  var home = ENV["HOME"] || "/home/web_user";
+  var home = zbHome();
   FS.mkdirTree(home);
   FS.mount(IDBFS, {}, home);
   addRunDependency("zb-storage");
@@ -20,9 +29,35 @@ Module["preRun"].push(function () {
       // forgets its preferences with the page.
       console.info("zunderbay: no saved data in this browser (" + error + ")");
     }
+    zbRestoreKept(home);
     removeRunDependency("zb-storage");
   });
 });
+
+function zbRestoreKept(home) {
+  try {
+    for (var i = 0; i < localStorage.length; ++i) {
+      var key = localStorage.key(i);
+      if (key.indexOf(zbKeptPrefix) !== 0) continue;
+      var path = key.slice(zbKeptPrefix.length);
+      if (path.indexOf(home + "/") !== 0 || path.indexOf("/../") >= 0) continue;
+      FS.mkdirTree(path.slice(0, path.lastIndexOf("/")));
+      FS.writeFile(path, localStorage.getItem(key));
+    }
+  } catch (error) {
+    console.info("zunderbay: no quick storage in this browser (" + error + ")");
+  }
+}
+
+// Copies a file of the data folder into localStorage at once.
+Module["zbKeepFile"] = function (path) {
+  if (path.indexOf(zbHome() + "/") !== 0) return; // not kept by the page at all
+  try {
+    localStorage.setItem(zbKeptPrefix + path, FS.readFile(path, { encoding: "utf8" }));
+  } catch (error) {
+    console.info("zunderbay: cannot keep " + path + " (" + error + ")");
+  }
+};
 
 // One write-back at a time; calls during one make a single one after it.
 (function () {

@@ -1,0 +1,80 @@
+// The page played by hand: taps and clicks reach the game through the
+// letterbox, and what the game stores outlives the page.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { startBrowser, GamePage, pointOf, snapshotPoint, assertNoProblems } from "./support.mjs";
+
+let env;
+before(async () => { env = await startBrowser(); });
+after(async () => { await env?.close(); });
+
+// No ads: a full-screen ad would wait for its close button.
+const ARGS = ["--trace", "/dev/tty", "--ads", "fill=0"];
+
+test("a tap on Play reaches the selection, and a tap on the patient starts a treatment", async () => {
+  const context = await env.browser.newContext({ viewport: { width: 1360, height: 768 }, hasTouch: true });
+  try {
+    // The Play button slides in: where it ends, from a snapshot after that.
+    const game = await GamePage.open(context, env.server.address, { args: [...ARGS, "--snapshot-at", "300"] });
+    const { page } = game;
+    await game.scene(0);
+    const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state);
+    // Sound waits for the player's first touch (a touch device's browser
+    // gives it no earlier).
+    assert.equal(await audioState(), "suspended");
+    const isSound = (name) => (l) => l.kind === "sound" && l.op === "start" && l.name === name;
+    // A first start: the privacy notice and the consent question come first.
+    await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/PrivacyPolicyPanel/OkButton"),
+      isSound("Click"), { touch: true, what: "the notice's click" });
+    assert.equal(await audioState(), "running");
+    await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/ConsentPanel/AcceptButton"),
+      (l) => l.kind === "prefs" && l.key === "ConsentSet" && l.frame > 0, { touch: true, what: "the answer stored" });
+    await game.pressUntil(await snapshotPoint(game, 300, "MenuCanvas/PlayButton"),
+      (l) => l.kind === "scene" && l.index === 1, { touch: true, what: "the loading screen" });
+    await game.scene(2, 20000);
+    const atSelection = game.trace.length;
+    await game.pressUntil(await pointOf(page, "selection.json", "SelectionCanvas/Panda"),
+      (l) => l.kind === "scene" && l.index === 1 && game.trace.indexOf(l) >= atSelection,
+      { touch: true, what: "the patient chosen" });
+    await game.scene(3, 20000);
+    assert.equal((await game.state()).zbState, "running");
+    assertNoProblems(assert, game);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a declined consent and the first-start notice are remembered after a reload", async () => {
+  const context = await env.browser.newContext({ viewport: { width: 1360, height: 768 } });
+  const args = [...ARGS, "--snapshot-at", "60"];
+  const panels = async (game) => {
+    const active = {};
+    for (const name of ["PrivacyPolicyPanel", "ConsentPanel"]) {
+      const line = await game.lineWhere((l) => l.kind === "object" && l.frame === 60 && l.path === `PopupCanvas/${name}`);
+      active[name] = line.active;
+    }
+    return active;
+  };
+  try {
+    const game = await GamePage.open(context, env.server.address, { args });
+    const { page } = game;
+    assert.deepEqual(await panels(game), { PrivacyPolicyPanel: true, ConsentPanel: true });
+    await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/PrivacyPolicyPanel/OkButton"),
+      (l) => l.kind === "sound" && l.name === "Click", { what: "the notice's click" });
+    await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/ConsentPanel/DeclineButton"),
+      (l) => l.kind === "prefs" && l.key === "ConsentSet" && l.value === 0, { what: "the refusal stored" });
+    const firstProblems = [...game.problems];
+
+    // At once: nothing else may be needed for the write to reach storage.
+    await game.goto(env.server.address, { args });
+    assert.deepEqual(await panels(game), { PrivacyPolicyPanel: false, ConsentPanel: false });
+    const stored = await page.evaluate(() => JSON.parse(
+      Module.FS.readFile("/home/web_user/.local/share/zunderbay/prefs.json", { encoding: "utf8" })));
+    assert.deepEqual(stored, { AdsPopUp: 1, ConsentSet: 0 });
+    assert.deepEqual(game.trace.filter((l) => l.kind === "prefs"), [], "a second start writes no preference");
+    assert.deepEqual(firstProblems, []);
+    assertNoProblems(assert, game);
+  } finally {
+    await context.close();
+  }
+});
