@@ -12,7 +12,10 @@ after(async () => { await env?.close(); });
 const ARGS = ["--trace", "/dev/tty", "--ads", "fill=0"];
 
 test("a tap on Play reaches the selection, and a tap on the patient starts a treatment", async () => {
-  const context = await env.browser.newContext({ viewport: { width: 1360, height: 768 }, hasTouch: true });
+  // A tablet: touch, a 4:3 screen (bars above and below the game) and two
+  // device pixels to each of the page's.
+  const context = await env.browser.newContext(
+    { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
   try {
     // The Play button slides in: where it ends, from a snapshot after that.
     const game = await GamePage.open(context, env.server.address, { args: [...ARGS, "--snapshot-at", "300"] });
