@@ -9,6 +9,7 @@
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sdl/surface_target.h"
+#include "platform/backends/sdl/window_icon.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/local_ads.h"
 #include "platform/services/log.h"
@@ -32,10 +33,10 @@ namespace {
 constexpr double kFixedStep = 1.0 / 60.0;
 constexpr const char* kTitle = "Zunderbay";
 
-zb::sdl::RendererConfig RendererSetup(std::string& fontError) {
+zb::sdl::RendererConfig RendererSetup(const Options& options, std::string& fontError) {
     zb::sdl::RendererConfig c;
-    c.spriteDir = ContentDir() + "/sprites";
-    c.fontPath = zb::sdl::FindFont(ContentDir(), fontError);
+    c.spriteDir = options.content.sprites();
+    c.fontPath = zb::sdl::FindFont(options.content.root, fontError);
     return c;
 }
 
@@ -113,13 +114,22 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     std::unique_ptr<WindowRun> run(new WindowRun());
     run->sdlStarted_ = true;
     std::string error, fontError, audioError;
-    run->window_ = zb::sdl::Window::Open({kTitle, options.width, options.height}, error);
+    run->window_ = zb::sdl::Window::Open(
+        {kTitle, options.width, options.height, options.fullscreen.value_or(false)}, error);
     if (!run->window_) {
         Fail(error);
         return nullptr;
     }
-    run->renderer_ =
-        std::make_unique<zb::sdl::SdlRenderer>(run->window_->renderer(), RendererSetup(fontError));
+    std::string iconError;
+#ifndef __EMSCRIPTEN__
+    // A page has no window icon: its manifest and favicon stand for it.
+    // Window managers scale the icon down for title bars and up for switchers.
+    constexpr int kIconSize = 128;
+    run->window_->SetIcon(
+        zb::sdl::LoadWindowIcon(options.content.icon(), kIconSize, iconError).get());
+#endif
+    run->renderer_ = std::make_unique<zb::sdl::SdlRenderer>(run->window_->renderer(),
+                                                            RendererSetup(options, fontError));
     zb::Backends backends;
     backends.render = run->renderer_.get();
     auto mixer = zb::sdl::MixerAudio::Open(audioError);
@@ -133,6 +143,7 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     zb::World& world = run->session_->world();
     world.log().echo = true;
     ReportFontProblem(world, fontError);
+    if (!iconError.empty()) world.log().Error(iconError);
     if (sound)
         sound->onError = [&world](const std::string& what) { world.log().Error(what); };
     else
@@ -221,7 +232,7 @@ int RunScreenshot(const Options& options) {
         Fail(error);
         return 1;
     }
-    zb::sdl::SdlRenderer renderer(target->renderer(), RendererSetup(fontError));
+    zb::sdl::SdlRenderer renderer(target->renderer(), RendererSetup(options, fontError));
     // Attached from the first frame, so that effects and ads run as in a
     // window; only the chosen frame is drawn.
     renderer.SetDrawing(false);

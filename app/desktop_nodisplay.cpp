@@ -52,8 +52,8 @@ int RunWithoutDisplay(const Options& options) {
     ClearOldShots(shotDir);
     std::string fontError;
     zb::sdl::RendererConfig config;
-    config.spriteDir = ContentDir() + "/sprites";
-    config.fontPath = zb::sdl::FindFont(ContentDir(), fontError);
+    config.spriteDir = options.content.sprites();
+    config.fontPath = zb::sdl::FindFont(options.content.root, fontError);
     if (!fontError.empty()) std::fprintf(stderr, "zunderbay: %s\n", fontError.c_str());
     zb::sdl::SdlRenderer renderer(target->renderer(), config);
     renderer.SetDrawing(false);

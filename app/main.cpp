@@ -3,6 +3,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "platform/services/content_paths.h"
 
 #include <cstdio>
 #include <string>
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zunderbay: %s\nTry 'zunderbay --help'.\n", parsed.error.c_str());
         return 2;
     }
-    const app::Options& o = parsed.options;
+    app::Options& o = parsed.options;
     if (o.showHelp) {
         std::fputs(app::HelpText().c_str(), stdout);
         return 0;
@@ -23,6 +24,11 @@ int main(int argc, char** argv) {
     if (o.showVersion) {
         std::printf("zunderbay %s\n", ZB_VERSION);
         return 0;
+    }
+    std::string error;
+    if (!zb::FindContent(zb::DefaultContentSearch(argv[0]), o.content, error)) {
+        std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
+        return 1;
     }
     app::InstallSignalHandlers();
     if (!o.screenshotFile.empty()) return app::RunScreenshot(o);

@@ -51,10 +51,17 @@ std::string HelpText() {
            "  --screenshot FILE     render frame --frame N to a PNG and stop\n"
            "  --frame N             the frame for --screenshot\n"
            "  --size WxH            window size, or the screenshot's (default 1360x768)\n"
+           "  --fullscreen          start in fullscreen\n"
+           "  --window              start in a window (the default)\n"
            "  --ads SETTINGS        local ad network settings: fill=0..1, latency=SECONDS,\n"
            "                        message=TEXT, panel=1 (the ads test panel)\n"
-           "  --help                show this help\n"
-           "  --version             show the version\n";
+           "  --help, -h            show this help\n"
+           "  --version             show the version\n"
+           "\nKeys:\n"
+           "  Escape                the back key: in the main menu, asks whether to quit\n"
+           "  F11, Alt+Enter        toggle fullscreen\n"
+           "\nEnvironment: ZB_CONTENT_DIR and ZB_SOUNDS_DIR point at the game's content\n"
+           "(scenes and sprites, and the sound clips) instead of the installed copy.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -92,6 +99,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.showHelp = true;
         else if (a == "--version")
             o.showVersion = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--window")
+            o.fullscreen = false;
         else if (a == "--rounds") {
             if (!integer(1, 100000, n)) return r;
             o.rounds = static_cast<int>(n);

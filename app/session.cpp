@@ -80,25 +80,8 @@ void InstallSignalHandlers() {
     std::signal(SIGTERM, OnStopSignal);
 }
 
-namespace {
-
-std::string FromEnvironment(const char* name, const char* fallback) {
-    const char* v = std::getenv(name);
-    return v && *v ? v : fallback;
-}
-
-} // namespace
-
-std::string ContentDir() {
-    return FromEnvironment("ZB_CONTENT_DIR", ZB_CONTENT_DIR);
-}
-
-std::string SoundsDir() {
-    return FromEnvironment("ZB_SOUNDS_DIR", ZB_SOUNDS_DIR);
-}
-
-std::vector<std::string> BuildList() {
-    const std::string dir = ContentDir() + "/scenes/";
+std::vector<std::string> BuildList(const zb::ContentPaths& content) {
+    const std::string dir = content.scenes() + "/";
     return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
             dir + "treatment.json"};
 }
@@ -127,6 +110,10 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
                                          std::string& error) {
     std::unique_ptr<Session> s(new Session());
     s->options_ = options;
+    if (options.content.root.empty()) {
+        error = "no game content given";
+        return nullptr;
+    }
     std::string dataDir;
     if (!ResolveDataDir(options, dataDir, error)) return nullptr;
 
@@ -151,9 +138,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
 
     zb::WorldConfig config;
     config.registry = s->registry_.get();
-    config.buildList = BuildList();
+    config.buildList = BuildList(options.content);
     config.prefsPath = dataDir + "/prefs.json";
-    config.soundsDir = SoundsDir();
+    config.soundsDir = options.content.sounds;
     config.seed = options.seed;
     config.online = !options.offline;
     config.screenWidth = options.width;

@@ -76,12 +76,8 @@ zb::InputEvent ScreenToScript(zb::World& w, const zb::InputEvent& e);
 // The folder for preferences and analytics: --data-dir, else
 // $XDG_DATA_HOME/zunderbay, else ~/.local/share/zunderbay. Created if needed.
 bool ResolveDataDir(const Options& options, std::string& dir, std::string& error);
-std::vector<std::string> BuildList();
-// Where the game's content and its synthesised sounds are: $ZB_CONTENT_DIR and
-// $ZB_SOUNDS_DIR when set (the browser's page sets them to its packed
-// files), else the build tree.
-std::string ContentDir();
-std::string SoundsDir();
+// The scene files by build index.
+std::vector<std::string> BuildList(const zb::ContentPaths& content);
 void InstallSignalHandlers();
 
 } // namespace app

@@ -1,6 +1,5 @@
-// The page's side of the browser build, run before the game's main():
-// where the packed content is, the data folder kept in IndexedDB, and sound
-// that starts on the first touch.
+// The page's side of the browser build, run before the game's main(): the
+// data folder kept in IndexedDB, and sound that starts on the first touch.
 //
 // IndexedDB is written asynchronously, and a tab closed at once would lose
 // the last write. The preference file is small, so every write of it is also
@@ -12,11 +11,6 @@ function zbHome() {
 }
 Module["preRun"] = Module["preRun"] || [];
 Module["preRun"].push(function () {
-  // The packed files (see web/CMakeLists.txt), found the way the game looks
-  // for its content on any machine.
-  ENV["ZB_CONTENT_DIR"] = "/content";
-  ENV["ZB_SOUNDS_DIR"] = "/content/sounds";
-
   // The data folder lives under the home folder, which is the browser's
   // storage for this page; the game starts once it has been read in.
   var home = zbHome();
