@@ -1,6 +1,15 @@
-# Writes the service worker (sw.js) for the files of the page in DIR: its
-# version is a hash of all of them, so any change makes browsers fetch anew.
+# Finishes the page in DIR after the game is linked. The linker names the
+# packed content after its full path on the build machine, which the page
+# does not need: that path goes. Then the service worker (sw.js) is written
+# for the page's files, its version a hash of all of them, so that any change
+# makes browsers fetch anew.
 #   cmake -DDIR=... -DTEMPLATE=.../sw.js.in -DFILES="a;b" -P write_sw.cmake
+file(READ ${DIR}/zunderbay.js js)
+string(FIND "${js}" "${DIR}/" at)
+if(at GREATER -1)
+    string(REPLACE "${DIR}/" "" js "${js}")
+    file(WRITE ${DIR}/zunderbay.js "${js}")
+endif()
 set(hashes "")
 set(list "\"./\"")
 foreach(f IN LISTS FILES)
