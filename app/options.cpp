@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/session.h"
+
 #include "platform/sdk/local_ads.h"
 
 #include <cerrno>
@@ -32,13 +34,16 @@ bool ParseSeconds(const std::string& s, double& out) {
 
 } // namespace
 
-std::string HelpText() {
+std::string HelpText(int patients) {
+    const std::string range = patients > 0 ? "(0-" + std::to_string(patients - 1) + ")"
+                                           : "(as the treatment scene lists)";
     return "Usage: zunderbay [options]\n"
            "A dentist game for small children.\n\n"
            "  --headless            run with no window (fixed 1/60 s steps)\n"
            "  --autoplay            the game plays itself: menu, selection, treatments\n"
            "  --rounds N            autoplay: treat N patients (default 1)\n"
-           "  --animal N            autoplay: treat only patient N (0-3)\n"
+           "  --animal N            autoplay: treat only patient N " +
+           range + "\n" +
            "  --seed N              seed of the random generator (default 1)\n"
            "  --max-seconds S       end the run after S unscaled seconds\n"
            "  --data-dir DIR        where preferences and analytics are kept\n"
@@ -107,7 +112,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!integer(1, 100000, n)) return r;
             o.rounds = static_cast<int>(n);
         } else if (a == "--animal") {
-            if (!integer(0, 3, n)) return r;
+            // Checked against the treatment scene's patients once the content
+            // is found (CheckOptionsAgainstContent).
+            if (!integer(0, INT32_MAX, n)) return r;
             o.animal = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!integer(0, INT64_MAX, n)) return r;
@@ -132,7 +139,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!integer(0, INT32_MAX, n)) return r;
             o.snapshotAt.push_back(static_cast<int>(n));
         } else if (a == "--scene") {
-            if (!integer(0, 3, n)) return r;
+            if (!integer(0, static_cast<long long>(BuildList(zb::ContentPaths{}).size()) - 1, n))
+                return r;
             o.startScene = static_cast<int>(n);
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;

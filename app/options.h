@@ -41,6 +41,7 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
-std::string HelpText();
+// `patients`: how many the treatment scene lists, 0 when not known.
+std::string HelpText(int patients = 0);
 
 } // namespace app

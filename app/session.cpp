@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace app {
 
@@ -84,6 +86,34 @@ std::vector<std::string> BuildList(const zb::ContentPaths& content) {
     const std::string dir = content.scenes() + "/";
     return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
             dir + "treatment.json"};
+}
+
+int PatientCount(const zb::ContentPaths& content) {
+    std::ifstream in(BuildList(content)[kTreatmentScene]);
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        for (const auto& object : doc.at("objects"))
+            for (const auto& c : object.value("components", nlohmann::json::array()))
+                if (c.value("type", "") == "PandaManager")
+                    return static_cast<int>(c.value("Animals", nlohmann::json::array()).size());
+    } catch (const nlohmann::json::exception&) {
+    }
+    return 0;
+}
+
+bool CheckOptionsAgainstContent(const Options& options, std::string& error) {
+    if (!options.animal) return true;
+    const int patients = PatientCount(options.content);
+    if (patients < 1) {
+        error = "--animal: the treatment scene lists no patients";
+        return false;
+    }
+    if (*options.animal >= patients) {
+        error = "--animal: '" + std::to_string(*options.animal) +
+                "' is not a whole number from 0 to " + std::to_string(patients - 1);
+        return false;
+    }
+    return true;
 }
 
 bool ResolveDataDir(const Options& options, std::string& dir, std::string& error) {

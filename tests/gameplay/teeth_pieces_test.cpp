@@ -1,11 +1,11 @@
 // Loose teeth and their slots: the tray stage and the tooth puzzle boards.
-#include "treatment2_fixture.h"
+#include "small_treatment.h"
 
 #include "platform/render/animator.h"
 
-using treatment2::Fixture;
-using treatment2::Frames;
-using treatment2::Near;
+using treatment::Fixture;
+using treatment::Frames;
+using treatment::Near;
 using zb::Object;
 using zb::Vec3;
 
@@ -77,6 +77,9 @@ struct AwayCase {
     const char* name;
     bool puzzle;
 };
+void PrintTo(const AwayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReleasedAway : public PiecesTest, public ::testing::WithParamInterface<AwayCase> {};
 
@@ -211,6 +214,9 @@ struct IgnoredCase {
     // Turns tray tooth 2 into the piece that is dragged into gap 1.
     void (*prepare)(Drag_Teeth& piece, Fixture& f);
 };
+void PrintTo(const IgnoredCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class IgnoredBySlot : public PiecesTest, public ::testing::WithParamInterface<IgnoredCase> {};
 
@@ -288,6 +294,9 @@ struct BoardCase {
     const char* name;
     bool lastCrack;
 };
+void PrintTo(const BoardCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoardClosing : public PiecesTest, public ::testing::WithParamInterface<BoardCase> {};
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-namespace treatment1 {
+namespace authored {
 
 using zb::Object;
 using zb::Vec3;
@@ -66,7 +66,7 @@ inline Vec3 Centre(Object* o) {
 class Scene {
 public:
     explicit Scene(int animal = 0, uint64_t seed = 1)
-        : t(Options(seed)), dir("treatment1_" + std::to_string(Counter()++)) {
+        : t(Options(seed)), dir("authored_treatment_" + std::to_string(Counter()++)) {
         SelectionManager::selectedAnimal = animal;
         std::string error;
         t.w().trace().Open(dir / "trace.jsonl", &error);
@@ -219,4 +219,4 @@ private:
     }
 };
 
-} // namespace treatment1
+} // namespace authored

@@ -14,13 +14,13 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_loader.h"
 #include "services/my_button.h"
-#include "treatment2_driver.h"
+#include "treatment_driver.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
-namespace treatment2 {
+namespace treatment {
 
 // Whole frames of 1/60 s in `seconds`.
 constexpr int Frames(double seconds) {
@@ -334,4 +334,4 @@ public:
     std::vector<Object*> slots, pieces;
 };
 
-} // namespace treatment2
+} // namespace treatment

@@ -1,7 +1,9 @@
 // The later phases on the authored treatment scene: the mouth interior, the
 // injections and Next for every patient, and the Home button's fresh count.
 // Each test starts from the state the earlier phases leave behind.
-#include "treatment2_driver.h"
+#include "treatment_driver.h"
+
+#include "app/session.h"
 
 #include "gameplay/collision_teeth.h"
 #include "gameplay/drag_teeth.h"
@@ -11,8 +13,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
 
-using treatment2::Driver;
-using treatment2::Near;
+using treatment::Driver;
+using treatment::Near;
 using zb::Object;
 using zb::Vec3;
 
@@ -88,9 +90,9 @@ struct SceneRun : Driver {
     PandaManager* m = nullptr;
 };
 
-class AuthoredScene : public ::testing::TestWithParam<int> {};
+class TreatmentEnd : public ::testing::TestWithParam<int> {};
 
-TEST_P(AuthoredScene, InteriorInjectionsAndNextCloseTheTreatment) {
+TEST_P(TreatmentEnd, InteriorInjectionsAndNextCloseTheTreatment) {
     SceneRun s(GetParam());
     PandaManager& m = *s.m;
     const std::string name = s.Name();
@@ -136,9 +138,10 @@ TEST_P(AuthoredScene, InteriorInjectionsAndNextCloseTheTreatment) {
     EXPECT_EQ(s.t.log().ErrorCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Patients, AuthoredScene, ::testing::Values(0, 1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Patients, TreatmentEnd,
+                         ::testing::Range(0, app::PatientCount(zbtest::BuildTreeContent())));
 
-TEST(AuthoredSceneHome, HomeMidTrayStageLeavesTheNextTreatmentCountingFromZero) {
+TEST(HomeMidTreatment, HomeMidTrayStageLeavesTheNextTreatmentCountingFromZero) {
     SceneRun s(0);
     s.ReachTray();
     s.Seat(s.m->trayColl->GetChild(0));

@@ -1,10 +1,10 @@
 // The scanner finding cracks and opening their puzzle boards.
-#include "treatment2_fixture.h"
+#include "small_treatment.h"
 
-using treatment2::Fixture;
-using treatment2::FixtureOptions;
-using treatment2::Frames;
-using treatment2::Near;
+using treatment::Fixture;
+using treatment::FixtureOptions;
+using treatment::Frames;
+using treatment::Near;
 using zb::Object;
 using zb::Vec3;
 

@@ -1,11 +1,11 @@
 // The tool drag engine on the real scene: which tool a press picks up, and
 // what a release does.
-#include "gameplay/treatment1_scene.h"
+#include "gameplay/authored_treatment.h"
 
-namespace treatment1 {
+namespace authored {
 namespace {
 
-TEST(Treatment1Drag, WhereToolsOverlapThePressPicksTheFirstInOrder) {
+TEST(ToolDrag, WhereToolsOverlapThePressPicksTheFirstInOrder) {
     Scene s;
     s.Grown();
     PandaManager& m = *s.m;
@@ -27,7 +27,7 @@ TEST(Treatment1Drag, WhereToolsOverlapThePressPicksTheFirstInOrder) {
     }
 }
 
-TEST(Treatment1Drag, AToolReleasedShortOfItsTargetIsBackAtOnceWithHoldReleasing) {
+TEST(ToolDrag, AToolReleasedShortOfItsTargetIsBackAtOnceWithHoldReleasing) {
     Scene s;
     s.ToolsIn();
     PandaManager& m = *s.m;
@@ -54,7 +54,7 @@ TEST(Treatment1Drag, AToolReleasedShortOfItsTargetIsBackAtOnceWithHoldReleasing)
     EXPECT_EQ(m.dragObject(), m.paste);
 }
 
-TEST(Treatment1Drag, AReleaseWithNothingHeldChangesNothing) {
+TEST(ToolDrag, AReleaseWithNothingHeldChangesNothing) {
     Scene s;
     s.ToolsIn();
     PandaManager& m = *s.m;
@@ -73,4 +73,4 @@ TEST(Treatment1Drag, AReleaseWithNothingHeldChangesNothing) {
 }
 
 } // namespace
-} // namespace treatment1
+} // namespace authored

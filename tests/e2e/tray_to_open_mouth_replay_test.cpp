@@ -13,15 +13,15 @@
 
 namespace {
 
-// Frames of the replay (see tests/data/treatment2_replay.jsonl).
+// Frames of the replay (see tests/data/tray_to_open_mouth_replay.jsonl).
 constexpr int kTrayStage = 2900;
 constexpr int kSnapshot = 5600;
 
-TEST(Treatment2Replay, TrayPinScannerAndPuzzlesUntilTheOpenMouthButtonTakesATap) {
-    zbtest::TempDir dir("treatment2_replay");
+TEST(TrayToOpenMouthReplay, TrayPinScannerAndPuzzlesUntilTheOpenMouthButtonTakesATap) {
+    zbtest::TempDir dir("tray_to_open_mouth_replay");
     const std::string trace = dir / "trace.jsonl";
     ASSERT_EQ(zbtest::RunGame({"--headless", "--scene", "3", "--replay",
-                               std::string(ZB_TEST_DATA_DIR) + "/treatment2_replay.jsonl",
+                               std::string(ZB_TEST_DATA_DIR) + "/tray_to_open_mouth_replay.jsonl",
                                "--trace", trace, "--data-dir", dir / "data", "--max-seconds", "96",
                                "--snapshot-at", std::to_string(kSnapshot)},
                               dir / "log.txt"),

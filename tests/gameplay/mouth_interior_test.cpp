@@ -1,9 +1,9 @@
 // The inside of the mouth: the open-mouth button and the germs.
-#include "treatment2_fixture.h"
+#include "small_treatment.h"
 
-using treatment2::Fixture;
-using treatment2::FixtureOptions;
-using treatment2::Near;
+using treatment::Fixture;
+using treatment::FixtureOptions;
+using treatment::Near;
 using zb::Object;
 using zb::Vec3;
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-namespace treatment2 {
+namespace treatment {
 
 using zb::Object;
 using zb::Vec3;
@@ -157,7 +157,7 @@ public:
 private:
     static std::string UniqueName() {
         static int n = 0;
-        return "treatment2_" + std::to_string(++n);
+        return "small_treatment_" + std::to_string(++n);
     }
 };
 
@@ -168,4 +168,4 @@ inline ::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float eps =
                                          << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
-} // namespace treatment2
+} // namespace treatment

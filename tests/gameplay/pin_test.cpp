@@ -1,9 +1,9 @@
 // The pin and the green dirt it scrapes off.
-#include "treatment2_fixture.h"
+#include "small_treatment.h"
 
-using treatment2::Fixture;
-using treatment2::Frames;
-using treatment2::Near;
+using treatment::Fixture;
+using treatment::Frames;
+using treatment::Near;
 using zb::Object;
 using zb::Vec3;
 
@@ -78,6 +78,9 @@ struct GiveBackCase {
     const char* name;
     bool fingerUpDuringLock;
 };
+void PrintTo(const GiveBackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PinGivenBack : public PinTest, public ::testing::WithParamInterface<GiveBackCase> {};
 

@@ -1,15 +1,15 @@
 // The syringe and the pimples, and the end of the treatment.
-#include "treatment2_fixture.h"
+#include "small_treatment.h"
 
 #include "menus/loading_scene.h"
 #include "platform/scene/scene_manager.h"
 
 #include <fstream>
 
-using treatment2::Fixture;
-using treatment2::FixtureOptions;
-using treatment2::Frames;
-using treatment2::Near;
+using treatment::Fixture;
+using treatment::FixtureOptions;
+using treatment::Frames;
+using treatment::Near;
 using zb::Object;
 using zb::Vec3;
 
@@ -167,7 +167,7 @@ struct NextTest : ::testing::Test {
     }
     void TearDown() override { SettingHandler::isDrag = false; }
 
-    zbtest::TempDir scenes{"treatment2_next"};
+    zbtest::TempDir scenes{"next_button"};
     Fixture f{WithScenes(scenes)};
 };
 

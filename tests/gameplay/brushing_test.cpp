@@ -1,12 +1,12 @@
 // Toothpaste and brushing on the real scene.
-#include "gameplay/treatment1_scene.h"
+#include "gameplay/authored_treatment.h"
 
 #include <algorithm>
 
-namespace treatment1 {
+namespace authored {
 namespace {
 
-TEST(Treatment1Brush, TheButtonBringsTheToolsInOnce) {
+TEST(Brushing, TheButtonBringsTheToolsInOnce) {
     Scene s;
     s.Grown();
     PandaManager& m = *s.m;
@@ -25,7 +25,7 @@ TEST(Treatment1Brush, TheButtonBringsTheToolsInOnce) {
     EXPECT_EQ(s.Count("Click"), 1);
 }
 
-TEST(Treatment1Brush, ThePasteSqueezedOnTheBrushHeadReadiesTheBrush) {
+TEST(Brushing, ThePasteSqueezedOnTheBrushHeadReadiesTheBrush) {
     Scene s;
     s.ToolsIn();
     PandaManager& m = *s.m;
@@ -62,7 +62,7 @@ TEST(Treatment1Brush, ThePasteSqueezedOnTheBrushHeadReadiesTheBrush) {
 
 // The brush held outside the mouth, in the mouth away from the dust, on a
 // dust item, and out again.
-TEST(Treatment1Brush, SoundBubblesAndFoamFollowTheBrushHead) {
+TEST(Brushing, SoundBubblesAndFoamFollowTheBrushHead) {
     Scene s;
     s.ReadyToBrush();
     PandaManager& m = *s.m;
@@ -100,7 +100,7 @@ TEST(Treatment1Brush, SoundBubblesAndFoamFollowTheBrushHead) {
     EXPECT_EQ(sounds.back().name, "Tooth Brush Sound");
 }
 
-TEST(Treatment1Brush, DustFadesOnlyOnTheFramesItIsPickedAndGoesAtTheTenth) {
+TEST(Brushing, DustFadesOnlyOnTheFramesItIsPickedAndGoesAtTheTenth) {
     Scene s(0, 7);
     s.ReadyToBrush();
     PandaManager& m = *s.m;
@@ -134,7 +134,7 @@ TEST(Treatment1Brush, DustFadesOnlyOnTheFramesItIsPickedAndGoesAtTheTenth) {
     EXPECT_TRUE(item->activeSelf());
 }
 
-TEST(Treatment1Brush, TheLastDustItemEndsBrushingAndReadiesThePliers) {
+TEST(Brushing, TheLastDustItemEndsBrushingAndReadiesThePliers) {
     Scene s;
     s.ReadyToBrush();
     PandaManager& m = *s.m;
@@ -167,4 +167,4 @@ TEST(Treatment1Brush, TheLastDustItemEndsBrushingAndReadiesThePliers) {
 }
 
 } // namespace
-} // namespace treatment1
+} // namespace authored

@@ -1,33 +1,33 @@
 // Start-up of the treatment on the real scene: the chosen patient grows,
 // greets, and gets its mouth and the tool panel; the eyes follow the finger.
-#include "gameplay/treatment1_scene.h"
+#include "gameplay/authored_treatment.h"
 
 #include "gameplay/eye.h"
 #include "platform/render/camera.h"
 
-namespace treatment1 {
+namespace authored {
 namespace {
 
-TEST(Treatment1Setup, OnlyTheChosenPatientIsShownAndReported) {
-    const char* names[] = {"panda", "tiger", "hippo", "bunny"};
-    for (int chosen = 0; chosen < 4; ++chosen) {
-        Scene s(chosen);
+TEST(TreatmentSetup, OnlyTheChosenPatientIsShownAndReported) {
+    const std::vector<std::string> names = {"panda", "tiger", "hippo", "bunny"};
+    for (size_t chosen = 0; chosen < names.size(); ++chosen) {
+        Scene s(static_cast<int>(chosen));
         s.t.Step();
-        ASSERT_EQ(s.m->Animals.size(), 4u);
-        for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(s.m->Animals.size(), names.size());
+        for (size_t i = 0; i < names.size(); ++i) {
             EXPECT_EQ(s.m->Animals[i]->name(), names[i]);
             EXPECT_EQ(s.m->Animals[i]->activeSelf(), i == chosen) << names[i];
         }
         ASSERT_EQ(s.t.analytics->events.size(), 1u);
         EXPECT_EQ(s.t.analytics->events[0].name, "GamePlay");
         EXPECT_EQ(s.t.analytics->events[0].params,
-                  (zb::AnalyticsParams{{"GamePlayStartWithLevel",
-                                        std::string("Game Play Started ") + names[chosen]}}));
-        EXPECT_TRUE(s.t.log().Contains(std::string("Game Play Started ") + names[chosen]));
+                  (zb::AnalyticsParams{
+                      {"GamePlayStartWithLevel", "Game Play Started " + names[chosen]}}));
+        EXPECT_TRUE(s.t.log().Contains("Game Play Started " + names[chosen]));
     }
 }
 
-TEST(Treatment1Setup, GreetsDuringTheGrowthAndBringsThePanelAfterIt) {
+TEST(TreatmentSetup, GreetsDuringTheGrowthAndBringsThePanelAfterIt) {
     Scene s;
     Object* body = s.Body();
     const float startScale = body->localScale().x;
@@ -61,7 +61,7 @@ TEST(Treatment1Setup, GreetsDuringTheGrowthAndBringsThePanelAfterIt) {
     EXPECT_EQ(s.m->openMouth->position(), Vec3(0.172f, -2.088f, 0));
 }
 
-TEST(Treatment1Setup, TheCameraKeepsItsAspectOnEveryScreenShape) {
+TEST(TreatmentSetup, TheCameraKeepsItsAspectOnEveryScreenShape) {
     for (auto [w, h] : {std::pair{1000, 1000}, {2400, 1080}, {768, 1360}}) {
         Scene s;
         s.w().screen().width = w;
@@ -72,7 +72,7 @@ TEST(Treatment1Setup, TheCameraKeepsItsAspectOnEveryScreenShape) {
     }
 }
 
-TEST(Treatment1Setup, AnEyesLensStaysWithinItsReach) {
+TEST(TreatmentSetup, AnEyesLensStaysWithinItsReach) {
     Scene s;
     s.Grown();
     std::vector<std::pair<Eye*, Vec3>> lenses;
@@ -97,4 +97,4 @@ TEST(Treatment1Setup, AnEyesLensStaysWithinItsReach) {
 }
 
 } // namespace
-} // namespace treatment1
+} // namespace authored

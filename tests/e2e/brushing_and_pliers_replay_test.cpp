@@ -10,11 +10,11 @@
 
 namespace {
 
-TEST(Treatment1Replay, BrushingAndPullingTeethSoundInOrderUntilTheTrayIsIn) {
-    zbtest::TempDir dir("treatment1_replay");
+TEST(BrushingAndPliersReplay, BrushingAndPullingTeethSoundInOrderUntilTheTrayIsIn) {
+    zbtest::TempDir dir("brushing_and_pliers_replay");
     const std::string trace = dir / "trace.jsonl";
     ASSERT_EQ(zbtest::RunGame({"--headless", "--scene", "3", "--replay",
-                               std::string(ZB_TEST_DATA_DIR) + "/treatment1_replay.jsonl",
+                               std::string(ZB_TEST_DATA_DIR) + "/brushing_and_pliers_replay.jsonl",
                                "--trace", trace, "--data-dir", dir / "data", "--max-seconds", "47",
                                "--snapshot-at", "2800"},
                               dir / "log.txt"),

@@ -1,7 +1,7 @@
 // Pulling the two damaged teeth on the real scene.
-#include "gameplay/treatment1_scene.h"
+#include "gameplay/authored_treatment.h"
 
-namespace treatment1 {
+namespace authored {
 namespace {
 
 // Frames from the hit, at 60 frames a second; the approach starts moving in
@@ -16,9 +16,14 @@ struct Extraction {
     float finalTurn;
 };
 
-class Treatment1Plier : public testing::TestWithParam<Extraction> {};
+// Test listings name the tooth instead of printing the case's bytes.
+void PrintTo(const Extraction& e, std::ostream* os) {
+    *os << e.tooth;
+}
 
-TEST_P(Treatment1Plier, TheScriptPullsTheToothOnItsTimeline) {
+class ToothExtraction : public testing::TestWithParam<Extraction> {};
+
+TEST_P(ToothExtraction, TheScriptPullsTheToothOnItsTimeline) {
     const Extraction& x = GetParam();
     Scene s;
     s.PliersIn();
@@ -74,7 +79,7 @@ TEST_P(Treatment1Plier, TheScriptPullsTheToothOnItsTimeline) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    BothTeeth, Treatment1Plier,
+    BothTeeth, ToothExtraction,
     testing::Values(
         Extraction{"damage teeth 2",
                    {-1.257f, -2.376f, 0},
@@ -92,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 // During the approach to "damage teeth 2" the input is not locked yet and the
 // pliers' collider is on: a new press on them must neither start a second
 // extraction nor change the tooth being pulled.
-TEST(Treatment1PlierGap, APressDuringTheApproachStartsNoSecondExtraction) {
+TEST(PlierApproach, APressDuringTheApproachStartsNoSecondExtraction) {
     Scene s;
     s.PliersIn();
     PandaManager& m = *s.m;
@@ -125,7 +130,7 @@ TEST(Treatment1PlierGap, APressDuringTheApproachStartsNoSecondExtraction) {
     EXPECT_FALSE(SettingHandler::isDrag);
 }
 
-TEST(Treatment1PlierEnd, TheLastToothBringsTheTrayWithItsTeethLive) {
+TEST(PlierPhaseEnd, TheLastToothBringsTheTrayWithItsTeethLive) {
     Scene s;
     s.PliersIn();
     PandaManager& m = *s.m;
@@ -158,4 +163,4 @@ TEST(Treatment1PlierEnd, TheLastToothBringsTheTrayWithItsTeethLive) {
 }
 
 } // namespace
-} // namespace treatment1
+} // namespace authored
