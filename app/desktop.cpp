@@ -1,5 +1,5 @@
-// The desktop game: a window with sound, and screenshots without a display.
-#ifdef ZB_HAVE_SDL
+// The desktop game on SDL: a window with sound, and screenshots without a
+// display. Built only with the SDL back end (see CMakeLists.txt).
 #include "app/desktop.h"
 
 #include "app/autoplay.h"
@@ -12,7 +12,11 @@
 #include "platform/backends/sdl/window_icon.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/local_ads.h"
+#include "platform/services/application.h"
 #include "platform/services/log.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/services/system_opener.h"
+#endif
 
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/web/web_page.h"
@@ -25,6 +29,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -32,6 +38,10 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60.0;
 constexpr const char* kTitle = "Zunderbay";
+#ifndef __EMSCRIPTEN__
+// Window managers scale the icon down for title bars and up for switchers.
+constexpr int kIconSize = 128;
+#endif
 
 zb::sdl::RendererConfig RendererSetup(const Options& options, std::string& fontError) {
     zb::sdl::RendererConfig c;
@@ -50,10 +60,9 @@ void Fail(const std::string& what) {
     std::fprintf(stderr, "zunderbay: %s\n", what.c_str());
 }
 
+// Errors of the log reach stderr too.
 void ReportFontProblem(zb::World& world, const std::string& fontError) {
-    if (fontError.empty()) return;
-    Fail(fontError);
-    world.log().Error(fontError);
+    if (!fontError.empty()) world.log().Error(fontError);
 }
 
 } // namespace
@@ -88,7 +97,9 @@ public:
     // One frame: the window's events, the game's step, the picture. False
     // once the run is over.
     bool Frame();
-    void Pace() { window_->Pace(); }
+    void Pace() {
+        if (!unpaced_) window_->Pace();
+    }
     // Ends the session and closes the window; the run's exit status.
     int Finish();
 
@@ -96,8 +107,15 @@ private:
     WindowRun() = default;
     void Close();
 
+    bool unpaced_ = false;
     std::unique_ptr<zb::sdl::Window> window_;
     std::unique_ptr<zb::sdl::SdlRenderer> renderer_;
+#ifndef __EMSCRIPTEN__
+    // Before the session, whose world holds a call into it. (The page opens
+    // links itself.)
+    zb::SystemOpener opener_;
+    std::vector<std::string> openerFailures_;
+#endif
     std::unique_ptr<Session> session_;
     zb::sdl::PointerMap pointer_;
     zb::sdl::FrameClock clock_;
@@ -113,18 +131,17 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     }
     std::unique_ptr<WindowRun> run(new WindowRun());
     run->sdlStarted_ = true;
-    std::string error, fontError, audioError;
-    run->window_ = zb::sdl::Window::Open(
-        {kTitle, options.width, options.height, options.fullscreen.value_or(false)}, error);
+    run->unpaced_ = options.unpaced;
+    std::string error, fontError, audioError, iconError;
+    run->window_ = zb::sdl::Window::Open({kTitle, options.width, options.height,
+                                          options.fullscreen.value_or(false), !options.unpaced},
+                                         error);
     if (!run->window_) {
         Fail(error);
         return nullptr;
     }
-    std::string iconError;
 #ifndef __EMSCRIPTEN__
-    // A page has no window icon: its manifest and favicon stand for it.
-    // Window managers scale the icon down for title bars and up for switchers.
-    constexpr int kIconSize = 128;
+    // (A page has no window icon: its manifest and favicon stand for it.)
     run->window_->SetIcon(
         zb::sdl::LoadWindowIcon(options.content.icon(), kIconSize, iconError).get());
 #endif
@@ -132,7 +149,10 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
                                                             RendererSetup(options, fontError));
     zb::Backends backends;
     backends.render = run->renderer_.get();
-    auto mixer = zb::sdl::MixerAudio::Open(audioError);
+    // Unpaced, sounds keep game time as in a headless run (the mixer
+    // plays in real time), so the game goes as it would paced.
+    std::unique_ptr<zb::sdl::MixerAudio> mixer;
+    if (!options.unpaced) mixer = zb::sdl::MixerAudio::Open(audioError);
     zb::sdl::MixerAudio* sound = mixer.get();
     if (mixer) backends.audio = std::move(mixer);
     run->session_ = Session::Create(options, std::move(backends), error);
@@ -141,16 +161,25 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
         return nullptr;
     }
     zb::World& world = run->session_->world();
-    world.log().echo = true;
     ReportFontProblem(world, fontError);
     if (!iconError.empty()) world.log().Error(iconError);
     if (sound)
         sound->onError = [&world](const std::string& what) { world.log().Error(what); };
+    else if (options.unpaced)
+        world.log().Info("Unpaced: sounds keep game time and are not heard");
     else
         world.log().Info("No audio device (" + audioError + "); playing without sound");
     if (options.autoplay) run->session_->AddDriver(MakeAutoplay(options));
 #ifdef __EMSCRIPTEN__
+    // Links open in a new tab, preferences are kept by the page.
     zb::web::ConnectPage(world);
+#else
+    world.app().opener = [&world, &opener = run->opener_](const std::string& url) {
+        std::string why;
+        if (opener.Open(url, &why)) return true;
+        world.log().Error(why);
+        return false;
+    };
 #endif
     status = 0;
     return run;
@@ -173,15 +202,25 @@ bool WindowRun::Frame() {
         return false;
     bool visible = !window_->minimised();
     renderer_->SetDrawing(visible);
-    if (!session.Frame(clock_.Tick())) return false;
+    // Unpaced: the steps of a headless run, with nothing waited for.
+    if (!session.Frame(unpaced_ ? kFixedStep : clock_.Tick())) return false;
     if (visible) window_->Present();
+#ifndef __EMSCRIPTEN__
+    opener_.Reap(&openerFailures_);
+    for (const std::string& failure : openerFailures_)
+        world.log().Error(failure);
+    openerFailures_.clear();
+#endif
     return true;
 }
 
 int WindowRun::Finish() {
+#ifndef __EMSCRIPTEN__
+    opener_.Reap();
+#endif
     session_->Finish();
+    // A fatal error has already reached stderr as an error line.
     int status = session_->exitCode();
-    if (status != 0) Fail(session_->fatalError());
     Close();
     return status;
 }
@@ -253,20 +292,14 @@ int RunScreenshot(const Options& options) {
         if (frame == wanted) break;
         if (!more) {
             session->Finish();
-            if (session->exitCode() != 0) {
-                Fail(session->fatalError());
-                return 1;
-            }
+            if (session->exitCode() != 0) return 1;
             Fail("the run ended at frame " + std::to_string(frame) + ", before frame " +
                  std::to_string(wanted));
             return 1;
         }
     }
     session->Finish();
-    if (session->exitCode() != 0) {
-        Fail(session->fatalError());
-        return 1;
-    }
+    if (session->exitCode() != 0) return 1;
     if (!target->SavePng(options.screenshotFile, error)) {
         Fail(error);
         return 1;
@@ -276,4 +309,3 @@ int RunScreenshot(const Options& options) {
 }
 
 } // namespace app
-#endif

@@ -40,6 +40,8 @@ std::string HelpText(int patients) {
     return "Usage: zunderbay [options]\n"
            "A dentist game for small children.\n\n"
            "  --headless            run with no window (fixed 1/60 s steps)\n"
+           "  --unpaced             in a window too: fixed 1/60 s steps drawn as fast as\n"
+           "                        the machine can, sounds in game time and not heard\n"
            "  --autoplay            the game plays itself: menu, selection, treatments\n"
            "  --rounds N            autoplay: treat N patients (default 1)\n"
            "  --animal N            autoplay: treat only patient N " +
@@ -49,9 +51,11 @@ std::string HelpText(int patients) {
            "  --data-dir DIR        where preferences and analytics are kept\n"
            "  --offline             no network: no ads, no rate-us pop-up\n"
            "  --replay FILE         feed pointer and key events from a JSON-lines script\n"
+           "  --quit-after-replay N end the run N frames after the script's last event\n"
            "  --record FILE         write the player's pointer and key events to FILE\n"
            "  --trace FILE          write every observable effect as JSON lines\n"
-           "  --snapshot-at FRAME   also list every object in the trace at FRAME (repeatable)\n"
+           "  --snapshot-at FRAME   also list the state and every object in the trace at\n"
+           "                        FRAME (repeatable)\n"
            "  --scene N             start at build index N instead of 0\n"
            "  --screenshot FILE     render frame --frame N to a PNG and stop\n"
            "  --frame N             the frame for --screenshot\n"
@@ -60,6 +64,7 @@ std::string HelpText(int patients) {
            "  --window              start in a window (the default)\n"
            "  --ads SETTINGS        local ad network settings: fill=0..1, latency=SECONDS,\n"
            "                        message=TEXT, panel=1 (the ads test panel)\n"
+           "  --verbose             also print the game's information lines on stdout\n"
            "  --help, -h            show this help\n"
            "  --version             show the version\n"
            "\nKeys:\n"
@@ -96,10 +101,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string s;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--unpaced")
+            o.unpaced = true;
         else if (a == "--autoplay")
             o.autoplay = true;
         else if (a == "--offline")
             o.offline = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--help" || a == "-h")
             o.showHelp = true;
         else if (a == "--version")
@@ -131,6 +140,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--replay") {
             if (!value(o.replayFile)) return r;
+        } else if (a == "--quit-after-replay") {
+            if (!integer(0, INT32_MAX, n)) return r;
+            o.quitAfterReplay = static_cast<int>(n);
         } else if (a == "--record") {
             if (!value(o.recordFile)) return r;
         } else if (a == "--trace") {
@@ -177,6 +189,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--frame needs --screenshot";
     else if (!o.screenshotFile.empty() && !o.screenshotFrame)
         r.error = "--screenshot needs --frame N";
+    else if (o.quitAfterReplay && o.replayFile.empty())
+        r.error = "--quit-after-replay needs --replay";
     else if (o.recordFile.size() && o.recordFile == o.replayFile)
         r.error = "--record and --replay name the same file";
     return r;

@@ -3,6 +3,7 @@
 #include "platform/backends/web/web_links.h"
 #include "platform/core/world.h"
 #include "platform/services/application.h"
+#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "platform/services/settings.h"
 
@@ -42,9 +43,14 @@ void OpenInNewTab(const std::string& url) {
 
 void ConnectPage(World& world) {
     const std::string host = world.settings().GetString("storeHost", kDefaultStoreHost);
-    world.app().opener = [host](const std::string& url) {
+    world.app().opener = [host, &world](const std::string& url) {
         const std::string address = BrowserAddress(url, host);
-        if (!address.empty()) OpenInNewTab(address);
+        if (address.empty()) {
+            world.log().Error("cannot open " + url + " in a browser");
+            return false;
+        }
+        OpenInNewTab(address);
+        return true;
     };
     // Called once the file is written (the trace hook is told after the
     // write too).
