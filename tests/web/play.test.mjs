@@ -81,3 +81,39 @@ test("a declined consent and the first-start notice are remembered after a reloa
     await context.close();
   }
 });
+
+test("the store page opens in a new tab that has no hold on the game's page", async () => {
+  const context = await env.browser.newContext({ viewport: { width: 1360, height: 768 } });
+  // Nothing leaves the machine: the store's site is answered here.
+  await context.route((url) => url.hostname !== "127.0.0.1",
+    (route) => route.fulfill({ contentType: "text/html", body: "<title>store</title>" }));
+  try {
+    const game = await GamePage.open(context, env.server.address, { args: ARGS });
+    const { page } = game;
+    await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/PrivacyPolicyPanel/OkButton"),
+      (l) => l.kind === "sound" && l.name === "Click", { what: "the notice's click" });
+    await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/ConsentPanel/AcceptButton"),
+      (l) => l.kind === "prefs" && l.key === "ConsentSet", { what: "the answer stored" });
+    // A grown-up's device: the parental gate turned off in the settings,
+    // which the game reads at its next start.
+    await page.evaluate(() => {
+      Module.FS.writeFile("/home/web_user/.local/share/zunderbay/settings.json", '{"parentalGate": false}');
+      Module.zbSaveStorage();
+    });
+    await page.waitForTimeout(500);
+    await game.goto(env.server.address, { args: ARGS });
+    await game.scene(0);
+    const popup = context.waitForEvent("page");
+    popup.catch(() => {}); // reported by the press below when no tab comes
+    const opened = await game.pressUntil(await pointOf(page, "main_menu.json", "MenuCanvas/RateButton"),
+      (l) => l.kind === "url", { what: "the store page asked for" });
+    const tab = await popup;
+    await tab.waitForLoadState();
+    assert.equal(tab.url(), "https://play.google.com/store/apps/details?id=com.Pebblecrest.zunderbay");
+    assert.equal(opened.url, tab.url());
+    assert.equal(await tab.evaluate(() => window.opener), null);
+    assertNoProblems(assert, game);
+  } finally {
+    await context.close();
+  }
+});

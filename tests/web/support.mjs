@@ -109,7 +109,9 @@ export class GamePage {
       try {
         return await this.lineWhere(match, 500, what);
       } catch (error) {
-        if (Date.now() > deadline) throw new Error(`pressing (${point.x}, ${point.y}) never gave ${what}`);
+        if (Date.now() > deadline)
+          throw new Error(`pressing (${point.x}, ${point.y}) never gave ${what}; last lines:\n` +
+            this.trace.slice(-6).map((l) => JSON.stringify(l)).join("\n"));
       }
     }
   }
