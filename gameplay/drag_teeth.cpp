@@ -66,6 +66,7 @@ void Drag_Teeth::OnPointerDown() {
     stop = false;
     if (SettingHandler::isDrag) return;
 
+    homeGlide_.Kill();
     offset = object().position() - PointerWorld(world(), screenPoint.z);
 
     if (auto* sr = object().GetComponent<zb::SpriteRenderer>()) {
@@ -123,7 +124,7 @@ void Drag_Teeth::OnPointerUp() {
     auto* collider = object().GetComponent<zb::Collider2D>();
     if (collider && collider->enabled()) {
         steps::Play("Hold Releasing");
-        world().tweens().LocalMove(object(), Location, 0.5f);
+        homeGlide_ = world().tweens().LocalMove(object(), Location, 0.5f);
     }
 
     auto hideHint = [this] {

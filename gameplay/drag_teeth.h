@@ -5,6 +5,7 @@
 #include "gameplay/item_types.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/tween/tweens.h"
 
 #include <functional>
 #include <vector>
@@ -54,4 +55,9 @@ public:
     void OnPointerDrag() override;
     void OnPointerUp() override;
     static void Register(zb::Registry& registry);
+
+private:
+    // The glide home after a failed drop; a press stops it, or it would pull
+    // the piece from the finger until it ends.
+    zb::TweenRef homeGlide_;
 };

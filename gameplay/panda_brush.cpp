@@ -28,6 +28,7 @@ void PandaManager::Brush() {
     if (grid) tw.Move(*grid, layout::kPanelAway, 1).SetLink(*this);
     steps::Stop("Back Swipe");
     if (!brush) return;
+    // The brush is closed until it has paste, so nothing stops this move.
     BringIn(*brush).OnComplete([this] {
         steps::Stop("Back Swipe");
         if (paste) BringIn(*paste);

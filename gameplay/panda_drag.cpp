@@ -174,6 +174,10 @@ void PandaManager::Update() {
             if (!InReach(row)) continue;
             if (!steps::ColliderOf(tool)->Contains(location)) continue;
             DragObject = tool;
+            if (auto it = arriving_.find(tool); it != arriving_.end()) {
+                it->second.Kill();
+                arriving_.erase(it);
+            }
             offset = tool->position() - cam->ScreenToWorldPoint(in.pointer());
             my_pos = row.rest ? *row.rest : tool->position();
             if (row.heldOrder != PandaTool::kKeepOrder) steps::SetSortingOrder(tool, row.heldOrder);
@@ -244,7 +248,9 @@ zb::Vec3 PandaManager::HomeOf(const Object& tool) const {
 }
 
 zb::TweenRef PandaManager::BringIn(Object& tool) {
-    return world().tweens().Move(tool, HomeOf(tool), 1).SetLink(*this);
+    zb::TweenRef move = world().tweens().Move(tool, HomeOf(tool), 1).SetLink(*this);
+    arriving_[&tool] = move;
+    return move;
 }
 
 zb::TweenRef PandaManager::SendAway(Object& tool) {

@@ -33,7 +33,9 @@
 #include "gameplay/panda_tools.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/tween/tweens.h"
 
+#include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
@@ -41,7 +43,6 @@ namespace zb {
 class Object;
 class ParticleSystem;
 class Registry;
-class TweenRef;
 } // namespace zb
 
 // One damaged tooth's extraction script (panda_plier.cpp).
@@ -156,7 +157,8 @@ public:
     // Where `tool` rests once it has come in (its row's rest).
     zb::Vec3 HomeOf(const Object& tool) const;
     // Brings the tool in to its home (1 s, default ease). It can be picked up
-    // on the way; let go, it goes home.
+    // on the way: from then on it follows the finger (the move stops, with no
+    // completion), and let go, it goes home.
     zb::TweenRef BringIn(Object& tool);
     // Starts the tool's exit to its row's `away` place (1 s, default ease):
     // from this frame on it cannot be picked up, and a child holding it lets
@@ -215,6 +217,11 @@ private:
     // picked up then (a new pick-up would show its hint over the board and
     // could find a second crack).
     bool snapping_ = false;
+
+    // The moves of tools on their way in, stopped when a tool is picked up:
+    // left running they would pull it from the finger, and undo a contact
+    // that puts it on its target.
+    std::map<const Object*, zb::TweenRef> arriving_;
 };
 
 inline zb::Object* PandaObjectRef::operator()(const PandaManager& m) const {

@@ -1,9 +1,9 @@
 // Whole treatments on the real scene played by following the idle hint (what
 // it shows is the next action of the phase's row), for every patient: tools
 // that cannot be lost (a press on every tool at the first frame it is on
-// screen while it slides in and at the first frame of its exit, and on both
-// tray teeth while the tray slides in), and cracks seen only through their
-// markers.
+// screen while it slides in, which it then follows, and at the first frame of
+// its exit, and on both tray teeth while the tray slides in), and cracks seen
+// only through their markers.
 #include "gameplay/authored_treatment.h"
 #include "gameplay/drag_teeth.h"
 #include "gameplay/idle_hint.h"
@@ -199,6 +199,23 @@ private:
         const bool picked = m.dragObject() == tool;
         if (exit && picked) failures.push_back(tool->name() + " picked up as it leaves");
         if (!exit) w.pickedArriving = picked;
+        // Taken on its way in, it follows the finger at once (its move in
+        // must not pull it away), here a little towards the middle.
+        Vec2 finger = at;
+        for (int i = 0; !exit && picked && i < 5; ++i) {
+            const Vec3 before = tool->position();
+            const Vec3 from = s.w().mainCamera()->ScreenToWorldPoint(finger);
+            finger = {finger.x + (finger.x < 680 ? 6.f : -6.f), finger.y - 4};
+            s.t.Move(finger);
+            Frame();
+            if (m.dragObject() != tool) break;
+            const Vec3 moved = s.w().mainCamera()->ScreenToWorldPoint(finger) - from;
+            if (!Near(tool->position() - before, moved, 1e-3f)) {
+                failures.push_back(tool->name() +
+                                   " grabbed as it came in does not follow the finger");
+                break;
+            }
+        }
         // Held until its move is over (other tools may start theirs).
         Vec3 last = tool->position();
         for (int still = 0, i = 0; still < 3 && i < 150; ++i) {
@@ -206,7 +223,7 @@ private:
             still = (tool->position() - last).Length() < 1e-5f ? still + 1 : 0;
             last = tool->position();
         }
-        s.t.Up(at);
+        s.t.Up(finger);
         Frame();
         held_ = false;
         if (!exit && picked && !Near(tool->position(), m.HomeOf(*tool)))

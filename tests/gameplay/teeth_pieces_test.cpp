@@ -191,7 +191,7 @@ TEST(PiecesSorting, EveryChildSpriteIsRaisedByFiftyAndRestored) {
     }
 }
 
-TEST_F(PiecesTest, PressedAgainItKeepsTheHomeOfItsFirstPress) {
+TEST_F(PiecesTest, PressedAgainAsItGlidesHomeItFollowsTheFingerAndKeepsItsHome) {
     Object* tooth = f.trayTooth1;
     const Vec3 home = tooth->position();
     f.PressAt(home);
@@ -201,8 +201,10 @@ TEST_F(PiecesTest, PressedAgainItKeepsTheHomeOfItsFirstPress) {
     const Vec3 midway = tooth->position();
     ASSERT_FALSE(Near(midway, home));
 
+    // Caught again before its glide is over: the glide stops.
     f.PressAt(midway);
-    f.DragTo({-4, -3, 0});
+    f.DragTo({-4, -3, 0}, 6);
+    EXPECT_TRUE(Near(tooth->position(), {-4, -3, 0}));
     f.Release();
     f.Run(0.6);
     EXPECT_TRUE(Near(tooth->position(), home));
