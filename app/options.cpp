@@ -199,7 +199,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             zb::LocalAdSettings check;
             std::string why;
             if (!zb::ParseLocalAdSettings(o.adsSettings, check, &why)) {
-                r.error = "--ads: " + why;
+                r.error = why; // names --ads itself
                 return r;
             }
         } else {

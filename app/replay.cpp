@@ -1,5 +1,7 @@
 #include "app/replay.h"
 
+#include "platform/core/math.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +34,8 @@ const char* TypeName(Type t) {
 // The shortest text that reads back as the same float: whole numbers as
 // integers, others with as few significant digits as round-trip (at most 9).
 std::string Number(float v) {
-    if (!std::isfinite(v)) return "null"; // never read from a script; kept valid JSON
+    if (!std::isfinite(v)) return "null";         // never read from a script; kept valid JSON
+    if (v == 0 && std::signbit(v)) return "-0.0"; // "-0" would read back as the integer 0
     if (std::floor(v) == v && std::fabs(v) < 1e15f)
         return std::to_string(static_cast<long long>(v));
     char buf[64];
@@ -98,7 +101,7 @@ bool ParseScriptLine(const std::string& line, ScriptEvent& out, std::string& err
     // Coordinates are floats; a larger double would become infinite.
     for (const auto& [name, v] : {std::pair{"x", &*x}, std::pair{"y", &*y}}) {
         double d = v->get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) {
+        if (!zb::FitsFloat(d)) {
             error = std::string("\"") + name + "\" " + v->dump() + " is out of range";
             return false;
         }

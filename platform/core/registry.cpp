@@ -52,8 +52,7 @@ namespace {
 float ToFloat(const Json& v) {
     if (!v.is_number()) throw FieldError(std::string("expected a number, got ") + JsonKindName(v));
     double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-        throw FieldError("number " + v.dump() + " is out of range");
+    if (!FitsFloat(d)) throw FieldError("number " + v.dump() + " is out of range");
     return static_cast<float>(d);
 }
 

@@ -250,6 +250,19 @@ private:
 
 } // namespace
 
+namespace {
+
+Json ParseSceneText(const std::string& text, const std::string& displayName) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers beyond double range (out_of_range).
+        throw SceneError(displayName + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
+} // namespace
+
 Json ParseSceneFile(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
@@ -258,18 +271,19 @@ Json ParseSceneFile(const std::string& path) {
     if (!in) throw SceneError(path + ": cannot open scene file");
     std::stringstream buf;
     buf << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buf.str());
-    } catch (const nlohmann::json::exception& e) {
-        // Syntax errors, and numbers beyond double range (out_of_range).
-        throw SceneError(path + ": not valid JSON (" + e.what() + ")");
-    }
+    return ParseSceneText(buf.str(), path);
 }
 
 std::vector<Object*> SceneLoader::LoadFile(World& world, const std::string& path) {
     Json doc = ParseSceneFile(path);
     auto slash = path.find_last_of('/');
     return LoadJson(world, doc, path, slash == std::string::npos ? "." : path.substr(0, slash));
+}
+
+std::vector<Object*> SceneLoader::LoadText(World& world, const std::string& text,
+                                           const std::string& displayName,
+                                           const std::string& prefabDir) {
+    return LoadJson(world, ParseSceneText(text, displayName), displayName, prefabDir);
 }
 
 std::vector<Object*> SceneLoader::LoadJson(World& world, const nlohmann::json& doc,
