@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zb {
@@ -13,17 +12,10 @@ namespace zb {
 namespace {
 
 // The file lives in the data directory: a link planted there must not make
-// the game append to a file elsewhere, nor a pipe hang it.
+// the game append to a file elsewhere.
 std::FILE* OpenForAppend(const std::string& path) {
-    int fd = ::open(path.c_str(),
-                    O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return nullptr;
-    }
     std::FILE* f = ::fdopen(fd, "a");
     if (!f) ::close(fd);
     return f;
@@ -54,10 +46,7 @@ void LocalAnalytics::CustomEvent(const std::string& name, const AnalyticsParams&
     if (failed_) return;
     if (!file_) {
         file_ = OpenForAppend(path_);
-        if (!file_)
-            return Fail(errno == ELOOP    ? "it is a symbolic link"
-                        : errno == EINVAL ? "it is not a regular file"
-                                          : std::strerror(errno));
+        if (!file_) return Fail(errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
     }
     nlohmann::ordered_json line;
     line["event"] = name;

@@ -2,9 +2,12 @@
 // named by its number.
 #include "app/replay.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -18,6 +21,40 @@ TEST(ReplayScript, CanonicalLinesRoundTrip) {
         std::string error;
         ASSERT_TRUE(app::ParseScriptLine(line, e, error)) << line << ": " << error;
         EXPECT_EQ(app::FormatScriptLine(e), line);
+    }
+}
+
+// What --record writes reads back as the same float, bit for bit, and is
+// JSON: no "inf", no digits cut off (1e30 used to come back ten times smaller).
+TEST(ReplayScript, RecordedNumbersReadBackAsTheSameFloat) {
+    const float values[] = {1e30f,
+                            -1e30f,
+                            0.1f,
+                            0.3f,
+                            681.5f,
+                            1e-40f,
+                            -0.0f,
+                            1e15f,
+                            16777216.f,
+                            123456792.f,
+                            3.14159274f,
+                            std::numeric_limits<float>::max(),
+                            -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::min()};
+    for (float v : values) {
+        app::ScriptEvent e;
+        e.frame = 3;
+        e.event.type = zb::InputEvent::Type::Move;
+        e.event.x = v;
+        e.event.y = -v;
+        const std::string line = app::FormatScriptLine(e);
+        EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+        app::ScriptEvent back;
+        std::string error;
+        ASSERT_TRUE(app::ParseScriptLine(line, back, error)) << line << ": " << error;
+        EXPECT_EQ(std::memcmp(&back.event.x, &e.event.x, sizeof(float)), 0)
+            << "wrote " << line << " for " << std::hexfloat << v << ", read back " << back.event.x;
+        EXPECT_EQ(std::memcmp(&back.event.y, &e.event.y, sizeof(float)), 0) << line;
     }
 }
 
@@ -36,6 +73,12 @@ TEST(ReplayScript, AMalformedLineIsNamedByNumber) {
         {"{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 2}\n{\"frame\": 4, \"type\": \"up\", "
          "\"x\": 1, \"y\": 2}\n",
          ":2: frame 4 comes after frame 5"},
+        {"\n\n{\"frame\": 1, \"type\": \"down\", \"x\": 1e39, \"y\": 2}\n",
+         ":3: \"x\" 1e+39 is out of range"},
+        {"{\"frame\": 1, \"type\": \"move\", \"x\": 1, \"y\": -3.5e38}\n",
+         ":1: \"y\" -3.5e+38 is out of range"},
+        {"{\"frame\": 18446744073709551615, \"type\": \"up\", \"x\": 1, \"y\": 2}\n",
+         ":1: \"frame\" must be a whole number"},
     };
     auto path = std::filesystem::temp_directory_path() / "zb_replay_bad.jsonl";
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -64,12 +65,15 @@ TEST_F(PrefsFile, ACorruptFileIsLoggedAndReplacedOnTheNextChange) {
 }
 
 TEST_F(PrefsFile, BadValuesAreSkippedAndAnUnwritableFolderIsLogged) {
-    std::ofstream(path) << R"({"good": 3, "text": "x", "huge": 99999999999})";
+    // 2^64-1 used to wrap to -1 when read as a signed number.
+    std::ofstream(path) << R"({"good": 3, "text": "x", "huge": 99999999999,
+                               "wraps": 18446744073709551615})";
     zb::Prefs prefs(log, path);
     EXPECT_EQ(prefs.GetInt("good"), 3);
     EXPECT_FALSE(prefs.HasKey("text"));
     EXPECT_FALSE(prefs.HasKey("huge"));
-    EXPECT_EQ(log.ErrorCount(), 2);
+    EXPECT_FALSE(prefs.HasKey("wraps")) << prefs.GetInt("wraps");
+    EXPECT_EQ(log.ErrorCount(), 3);
 
     // A folder that vanished under the game (even root cannot write there).
     zb::Prefs lost(log, (dir / "gone" / "prefs.json").string());
@@ -77,6 +81,58 @@ TEST_F(PrefsFile, BadValuesAreSkippedAndAnUnwritableFolderIsLogged) {
     lost.SetInt("good", 4);
     EXPECT_EQ(lost.GetInt("good"), 4) << "the value is kept for this run";
     EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// Nothing planted in the data folder makes the game write elsewhere: a link
+// named like the temporary file is replaced, never followed; a linked (or
+// otherwise odd) prefs.json is refused with one error line and the game keeps
+// its preferences in memory.
+TEST_F(PrefsFile, NothingIsWrittenThroughWhatIsPlantedInTheDataFolder) {
+    const std::string outside = (dir / "outside.txt").string();
+    const std::string kOutside = "{\"AdsPopUp\": 5}\n";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool kept;         // the preferences reach prefs.json
+        const char* error; // the one error line, if any
+    };
+    const Case cases[] = {
+        {"prefs.json.tmp links outside", [&] { fs::create_symlink(outside, path + ".tmp"); }, true,
+         nullptr},
+        {"a stale prefs.json.tmp", [&] { std::ofstream(path + ".tmp") << "half a fi"; }, true,
+         nullptr},
+        {"prefs.json links outside", [&] { fs::create_symlink(outside, path); }, false,
+         "is a symbolic link; preferences are not kept this run"},
+        {"prefs.json is a folder", [&] { fs::create_directories(path); }, false,
+         "is not a regular file; preferences are not kept this run"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(outside) << kOutside;
+        c.plant();
+        log.Clear();
+        {
+            zb::Prefs prefs(log, path);
+            EXPECT_FALSE(prefs.HasKey("AdsPopUp")) << c.what << ": nothing read through a link";
+            prefs.SetInt("IsWeRated", 1);
+            prefs.SetInt("ConsentSet", 0);
+            EXPECT_EQ(prefs.GetInt("IsWeRated"), 1) << c.what << ": kept for this run";
+        }
+        std::ifstream in(outside);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), kOutside) << c.what << ": the file outside is untouched";
+        if (c.error) {
+            ASSERT_EQ(log.ErrorCount(), 1) << c.what;
+            EXPECT_NE(log.lines()[0].text.find(c.error), std::string::npos) << log.lines()[0].text;
+        } else {
+            EXPECT_EQ(log.ErrorCount(), 0) << c.what << ": " << log.lines().front().text;
+        }
+        zb::Log quiet;
+        EXPECT_EQ(zb::Prefs(quiet, path).GetInt("IsWeRated"), c.kept ? 1 : 0) << c.what;
+        EXPECT_FALSE(fs::is_symlink(path + ".tmp")) << c.what;
+    }
 }
 
 } // namespace

@@ -9,10 +9,12 @@
 #include "platform/time/timers.h"
 #include "platform/tween/tweens.h"
 #include "support/probe.h"
+#include "support/run_game.h"
 #include "support/test_world.h"
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +104,85 @@ TEST_F(SceneFiles, ABadFileNamesFileObjectAndFieldAndLoadsNothing) {
         }
         EXPECT_EQ(t.w().AllObjects().size(), before) << c.what << ": nothing stays";
     }
+}
+
+// Files that used to end the game (std::terminate, or a null reference bound
+// in the main menu): each is one load error, with file, object and field.
+TEST_F(SceneFiles, NoFileEndsTheGameEveryFailureIsALoadError) {
+    auto dir = std::filesystem::temp_directory_path() / "zb_scene_range_test";
+    std::filesystem::create_directories(dir / "prefabs");
+    std::ofstream(dir / "prefabs" / "huge.json")
+        << R"({"objects": [{"name": "a", "position": [1e400, 0, 0]}]})";
+    // The real main menu, but for the title the intro moves.
+    Json menu =
+        Json::parse(zbtest::ReadFile(std::string(ZB_CONTENT_DIR) + "/scenes/main_menu.json"));
+    std::function<void(Json&)> dropTitle = [&](Json& objects) {
+        for (Json& o : objects) {
+            if (o.contains("components"))
+                for (Json& c : o["components"])
+                    if (c["type"] == "MainMenuManager") c.erase("title");
+            if (o.contains("children")) dropTitle(o["children"]);
+        }
+    };
+    dropTitle(menu["objects"]);
+
+    const std::string scenes = std::string(ZB_CONTENT_DIR) + "/scenes";
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> mentions;
+        std::string prefabs = {}; // the real ones when empty
+    };
+    const Case cases[] = {
+        {"a number beyond double range",
+         R"({"objects":[{"name":"a","position":[1e400,0,0]}]})",
+         {"bad.json", "not valid JSON", "number overflow"}},
+        {"a number beyond float range",
+         R"({"objects":[{"name":"a","position":[1e39,0,0]}]})",
+         {"bad.json", "'a'", "'position'", "entry 0", "out of range"}},
+        {"a float field beyond float range",
+         R"({"objects":[{"name":"a","components":[{"type":"ParticleSystem","rate":-1e39}]}]})",
+         {"'a'", "ParticleSystem", "'rate'", "out of range"}},
+        {"an integer beyond 64 bits",
+         R"({"objects":[{"name":"a","components":[{"type":"SpriteRenderer",
+             "sortingOrder":18446744073709551615}]}]})",
+         {"'a'", "SpriteRenderer", "'sortingOrder'", "out of range"}},
+        {"a prefab that holds a number beyond double range",
+         R"({"objects":[{"name":"a","children":[{"prefab":"prefabs/huge.json"}]}]})",
+         {"prefabs/huge.json", "not valid JSON"},
+         dir.string()},
+        {"the main menu without its title",
+         menu.dump(),
+         {"bad.json", "MainMenuManager", "'title'", "required, but not set"}},
+        {"a required reference set to null",
+         R"({"objects": [{"id": "p", "name": "P"}, {"name": "Again", "components":
+             [{"type": "MainMenuManager", "play": "#p", "title": null}]}]})",
+         {"'Again'", "MainMenuManager", "'title'", "required, but not set"}},
+        {"children nested without end",
+         [] {
+             std::string s = R"({"objects": [)";
+             for (int i = 0; i < 200; ++i)
+                 s += R"({"name": "n", "children": [)";
+             for (int i = 0; i < 200; ++i)
+                 s += "]}";
+             return s + "]}";
+         }(),
+         {"nested too deeply"}},
+    };
+    for (const Case& c : cases) {
+        size_t before = t.w().AllObjects().size();
+        try {
+            zb::SceneLoader::LoadText(t.w(), c.text, "bad.json",
+                                      c.prefabs.empty() ? scenes : c.prefabs);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const zb::SceneError& e) {
+            for (const auto& m : c.mentions)
+                EXPECT_NE(std::string(e.what()).find(m), std::string::npos)
+                    << c.what << ": '" << e.what() << "' should mention " << m;
+        }
+        EXPECT_EQ(t.w().AllObjects().size(), before) << c.what << ": nothing stays";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneFiles, PrefabsShareIdsWithTheirScene) {
