@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ads.empty()) args.insert(args.end(), {"--ads", ads});
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.error.empty()) {
+        // The message may quote the value, which may hold anything.
         ZB_FUZZ_CHECK(parsed.error.rfind("--ads: ", 0) == 0 &&
-                          parsed.error.find("--ads: --ads") == std::string::npos,
+                          parsed.error.rfind("--ads: --ads: ", 0) != 0,
                       "a refused value is named once: " + parsed.error);
         return 0;
     }
