@@ -3,12 +3,17 @@
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -81,6 +86,60 @@ TEST_F(PrefsFile, BadValuesAreSkippedAndAnUnwritableFolderIsLogged) {
     lost.SetInt("good", 4);
     EXPECT_EQ(lost.GetInt("good"), 4) << "the value is kept for this run";
     EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// The game killed (SIGKILL) at a random instant while it writes its
+// preferences, a hundred times: prefs.json always parses and holds the value
+// before the write in flight or the one after it, never a torn or an older
+// file. The writer is the game's own preferences code in a child process,
+// changing one value as fast as it can, so most kills land mid-write.
+TEST_F(PrefsFile, AKillMidWriteLeavesTheOldValueOrTheNew) {
+    {
+        zb::Prefs first(log, path);
+        first.SetInt("AdsPopUp", 1);
+        first.SetInt("Counter", 0);
+    }
+    std::mt19937 rng(20240611);
+    int advanced = 0, staleTemps = 0;
+    int last = 0;
+    for (int run = 0; run < 100; ++run) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            zb::Log quiet;
+            zb::Prefs prefs(quiet, path);
+            for (int c = prefs.GetInt("Counter");;)
+                prefs.SetInt("Counter", ++c);
+        }
+        ::usleep(static_cast<useconds_t>(500 + rng() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run;
+
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << "run " << run << ": a torn file: '" << text.str() << "'";
+        EXPECT_EQ(doc.size(), 2u) << text.str();
+        EXPECT_EQ(doc.value("AdsPopUp", 0), 1) << "run " << run << ": " << text.str();
+        const int counter = doc.value("Counter", -1);
+        ASSERT_GE(counter, last) << "run " << run << ": an older value came back";
+        advanced += counter > last;
+        staleTemps += fs::exists(path + ".tmp");
+        last = counter;
+    }
+    // The next start reads the last value written, whatever the kill left.
+    zb::Prefs after(log, path);
+    EXPECT_EQ(after.GetInt("Counter"), last);
+    after.SetInt("Counter", last + 1);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_GT(advanced, 50) << "most kills came after some writes";
+    std::printf("[durability] 100 kills: the value advanced in %d runs, to %d writes; %d left a "
+                "temporary file\n",
+                advanced, last, staleTemps);
 }
 
 // Nothing planted in the data folder makes the game write elsewhere: a link
