@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/settings.json", std::ios::binary) << settings;
 
-    std::vector<std::string> args = {"--headless", "--data-dir", dir};
+    // With a trace: the ad network writes its texts there.
+    std::vector<std::string> args = {"--headless", "--data-dir", dir, "--trace",
+                                     zbfuzz::ScratchDir() + "/trace.jsonl"};
     if (!ads.empty()) args.insert(args.end(), {"--ads", ads});
     app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.error.empty()) {
