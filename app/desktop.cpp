@@ -9,6 +9,7 @@
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sdl/surface_target.h"
+#include "platform/backends/sdl/window_icon.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/local_ads.h"
 #include "platform/services/log.h"
@@ -24,10 +25,12 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60.0;
 constexpr const char* kTitle = "Zunderbay";
+// Window managers scale the icon down for title bars and up for switchers.
+constexpr int kIconSize = 128;
 
-zb::sdl::RendererConfig RendererSetup(std::string& fontError) {
+zb::sdl::RendererConfig RendererSetup(const Options& options, std::string& fontError) {
     zb::sdl::RendererConfig c;
-    c.spriteDir = std::string(ZB_CONTENT_DIR) + "/sprites";
+    c.spriteDir = options.content.sprites();
     c.fontPath = zb::sdl::FindFont(fontError);
     return c;
 }
@@ -76,13 +79,17 @@ int RunDesktop(const Options& options) {
     std::string error, fontError, audioError;
     int status = 1;
     {
-        auto window = zb::sdl::Window::Open({kTitle, options.width, options.height}, error);
+        auto window = zb::sdl::Window::Open(
+            {kTitle, options.width, options.height, options.fullscreen.value_or(false)}, error);
         if (!window) {
             Fail(error);
             SDL_Quit();
             return 1;
         }
-        zb::sdl::SdlRenderer renderer(window->renderer(), RendererSetup(fontError));
+        std::string iconError;
+        window->SetIcon(
+            zb::sdl::LoadWindowIcon(options.content.icon(), kIconSize, iconError).get());
+        zb::sdl::SdlRenderer renderer(window->renderer(), RendererSetup(options, fontError));
         zb::Backends backends;
         backends.render = &renderer;
         auto mixer = zb::sdl::MixerAudio::Open(audioError);
@@ -97,6 +104,7 @@ int RunDesktop(const Options& options) {
         zb::World& world = session->world();
         world.log().echo = true;
         ReportFontProblem(world, fontError);
+        if (!iconError.empty()) world.log().Error(iconError);
         if (sound)
             sound->onError = [&world](const std::string& what) { world.log().Error(what); };
         else
@@ -140,7 +148,7 @@ int RunScreenshot(const Options& options) {
         Fail(error);
         return 1;
     }
-    zb::sdl::SdlRenderer renderer(target->renderer(), RendererSetup(fontError));
+    zb::sdl::SdlRenderer renderer(target->renderer(), RendererSetup(options, fontError));
     // Attached from the first frame, so that effects and ads run as in a
     // window; only the chosen frame is drawn.
     renderer.SetDrawing(false);

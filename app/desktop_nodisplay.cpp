@@ -52,7 +52,7 @@ int RunWithoutDisplay(const Options& options) {
     ClearOldShots(shotDir);
     std::string fontError;
     zb::sdl::RendererConfig config;
-    config.spriteDir = std::string(ZB_CONTENT_DIR) + "/sprites";
+    config.spriteDir = options.content.sprites();
     config.fontPath = zb::sdl::FindFont(fontError);
     if (!fontError.empty()) std::fprintf(stderr, "zunderbay: %s\n", fontError.c_str());
     zb::sdl::SdlRenderer renderer(target->renderer(), config);

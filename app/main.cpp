@@ -3,6 +3,7 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/session.h"
+#include "platform/services/content_paths.h"
 
 #include <cstdio>
 #include <string>
@@ -15,14 +16,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zunderbay: %s\nTry 'zunderbay --help'.\n", parsed.error.c_str());
         return 2;
     }
-    const app::Options& o = parsed.options;
-    if (o.showHelp) {
-        std::fputs(app::HelpText().c_str(), stdout);
-        return 0;
-    }
-    if (o.showVersion) {
+    app::Options& o = parsed.options;
+    if (o.showVersion && !o.showHelp) {
         std::printf("zunderbay %s\n", ZB_VERSION);
         return 0;
+    }
+    std::string error;
+    const bool found = zb::FindContent(zb::DefaultContentSearch(argv[0]), o.content, error);
+    if (o.showHelp) {
+        // The help names the patients' range when the content is at hand.
+        std::fputs(app::HelpText(found ? app::PatientCount(o.content) : 0).c_str(), stdout);
+        return 0;
+    }
+    if (!found) {
+        std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
+        return 1;
+    }
+    if (!app::CheckOptionsAgainstContent(o, error)) {
+        std::fprintf(stderr, "zunderbay: %s\nTry 'zunderbay --help'.\n", error.c_str());
+        return 2;
     }
     app::InstallSignalHandlers();
     if (!o.screenshotFile.empty()) return app::RunScreenshot(o);

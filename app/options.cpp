@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/session.h"
+
 #include "platform/sdk/local_ads.h"
 
 #include <cerrno>
@@ -81,13 +83,16 @@ std::string CheckFiles(const Options& o) {
 
 } // namespace
 
-std::string HelpText() {
+std::string HelpText(int patients) {
+    const std::string range = patients > 0 ? "(0-" + std::to_string(patients - 1) + ")"
+                                           : "(as the treatment scene lists)";
     return "Usage: zunderbay [options]\n"
            "A dentist game for small children.\n\n"
            "  --headless            run with no window (fixed 1/60 s steps)\n"
            "  --autoplay            the game plays itself: menu, selection, treatments\n"
            "  --rounds N            autoplay: treat N patients (default 1)\n"
-           "  --animal N            autoplay: treat only patient N (0-3)\n"
+           "  --animal N            autoplay: treat only patient N " +
+           range + "\n" +
            "  --seed N              seed of the random generator (default 1)\n"
            "  --max-seconds S       end the run after S unscaled seconds\n"
            "  --data-dir DIR        where preferences and analytics are kept\n"
@@ -100,10 +105,17 @@ std::string HelpText() {
            "  --screenshot FILE     render frame --frame N to a PNG and stop\n"
            "  --frame N             the frame for --screenshot\n"
            "  --size WxH            window size, or the screenshot's (default 1360x768)\n"
+           "  --fullscreen          start in fullscreen\n"
+           "  --window              start in a window (the default)\n"
            "  --ads SETTINGS        local ad network settings: fill=0..1, latency=SECONDS,\n"
            "                        message=TEXT, panel=1 (the ads test panel)\n"
-           "  --help                show this help\n"
-           "  --version             show the version\n";
+           "  --help, -h            show this help\n"
+           "  --version             show the version\n"
+           "\nKeys:\n"
+           "  Escape                the back key: in the main menu, asks whether to quit\n"
+           "  F11, Alt+Enter        toggle fullscreen\n"
+           "\nEnvironment: ZB_CONTENT_DIR and ZB_SOUNDS_DIR point at the game's content\n"
+           "(scenes and sprites, and the sound clips) instead of the installed copy.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -147,11 +159,17 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.showHelp = true;
         else if (a == "--version")
             o.showVersion = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--window")
+            o.fullscreen = false;
         else if (a == "--rounds") {
             if (!integer(1, 100000, n)) return r;
             o.rounds = static_cast<int>(n);
         } else if (a == "--animal") {
-            if (!integer(0, 3, n)) return r;
+            // Checked against the treatment scene's patients once the content
+            // is found (CheckOptionsAgainstContent).
+            if (!integer(0, INT32_MAX, n)) return r;
             o.animal = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!integer(0, INT64_MAX, n)) return r;
@@ -176,7 +194,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!integer(0, INT32_MAX, n)) return r;
             o.snapshotAt.push_back(static_cast<int>(n));
         } else if (a == "--scene") {
-            if (!integer(0, 3, n)) return r;
+            if (!integer(0, static_cast<long long>(BuildList(zb::ContentPaths{}).size()) - 1, n))
+                return r;
             o.startScene = static_cast<int>(n);
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;

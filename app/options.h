@@ -1,5 +1,7 @@
 #pragma once
 // The command line of the game.
+#include "platform/services/content_paths.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,7 +29,10 @@ struct Options {
     int height = 768;
     bool showHelp = false;
     bool showVersion = false;
-    std::string adsSettings; // extra local ad network settings ("key=value,...")
+    std::string adsSettings;        // extra local ad network settings ("key=value,...")
+    std::optional<bool> fullscreen; // --fullscreen / --window; unset: a window
+    // Not from the command line: where the content was found at start-up.
+    zb::ContentPaths content;
 };
 
 struct ParseResult {
@@ -36,6 +41,7 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
-std::string HelpText();
+// `patients`: how many the treatment scene lists, 0 when not known.
+std::string HelpText(int patients = 0);
 
 } // namespace app

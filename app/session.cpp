@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace app {
 
@@ -80,10 +82,38 @@ void InstallSignalHandlers() {
     std::signal(SIGTERM, OnStopSignal);
 }
 
-std::vector<std::string> BuildList() {
-    const std::string dir = std::string(ZB_CONTENT_DIR) + "/scenes/";
+std::vector<std::string> BuildList(const zb::ContentPaths& content) {
+    const std::string dir = content.scenes() + "/";
     return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
             dir + "treatment.json"};
+}
+
+int PatientCount(const zb::ContentPaths& content) {
+    std::ifstream in(BuildList(content)[kTreatmentScene]);
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        for (const auto& object : doc.at("objects"))
+            for (const auto& c : object.value("components", nlohmann::json::array()))
+                if (c.value("type", "") == "PandaManager")
+                    return static_cast<int>(c.value("Animals", nlohmann::json::array()).size());
+    } catch (const nlohmann::json::exception&) {
+    }
+    return 0;
+}
+
+bool CheckOptionsAgainstContent(const Options& options, std::string& error) {
+    if (!options.animal) return true;
+    const int patients = PatientCount(options.content);
+    if (patients < 1) {
+        error = "--animal: the treatment scene lists no patients";
+        return false;
+    }
+    if (*options.animal >= patients) {
+        error = "--animal: '" + std::to_string(*options.animal) +
+                "' is not a whole number from 0 to " + std::to_string(patients - 1);
+        return false;
+    }
+    return true;
 }
 
 bool ResolveDataDir(const Options& options, std::string& dir, std::string& error) {
@@ -110,6 +140,10 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
                                          std::string& error) {
     std::unique_ptr<Session> s(new Session());
     s->options_ = options;
+    if (options.content.root.empty()) {
+        error = "no game content given";
+        return nullptr;
+    }
     std::string dataDir;
     if (!ResolveDataDir(options, dataDir, error)) return nullptr;
 
@@ -134,9 +168,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
 
     zb::WorldConfig config;
     config.registry = s->registry_.get();
-    config.buildList = BuildList();
+    config.buildList = BuildList(options.content);
     config.prefsPath = dataDir + "/prefs.json";
-    config.soundsDir = ZB_SOUNDS_DIR;
+    config.soundsDir = options.content.sounds;
     config.seed = options.seed;
     config.online = !options.offline;
     config.screenWidth = options.width;

@@ -14,6 +14,7 @@
 // memory goes at the end of the frame.
 #include "platform/core/handle.h"
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace zb {
@@ -55,6 +56,9 @@ public:
     virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
     // Frame step 8, for visual-only components (animators, particles).
     virtual void AdvanceVisual(double dt) { (void)dt; }
+    // Adds what this component knows of the game's state to the trace's
+    // snapshot of the scene (for example the treatment's phase).
+    virtual void WriteState(nlohmann::json& state) const { (void)state; }
 
     // Calls the registered no-argument operation `method` of this component
     // after `delay` seconds of scaled game time. An unknown name is logged as

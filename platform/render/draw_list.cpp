@@ -317,7 +317,7 @@ private:
             Vec2 badge{r.x + r.h / 2, c.y};
             out_.items.push_back(
                 Overlay(DrawItem::Kind::Rect, badge, {r.h, r.h}, {0.38f, 0.72f, 0.95f, 1}));
-            OverlaySprite("star.svg", badge, {r.h * 0.75f, r.h * 0.75f});
+            OverlaySprite("test_ad_icon.svg", badge, {r.h * 0.75f, r.h * 0.75f});
             OverlayText("Test ad", c, {r.w - 2 * r.h, r.h}, r.h * 0.42f, ink);
         }
         if (!v.fullScreen) return;
@@ -329,7 +329,7 @@ private:
         bool rewarded = v.format == "rewarded";
         OverlayText(rewarded ? "Rewarded test ad" : "Test ad", {c.x, s.y + s.h * 0.14f},
                     {s.w * 0.8f, s.h * 0.12f}, side * 0.07f, white);
-        OverlaySprite("loading_ad.svg", c, {side * 0.45f, side * 0.45f});
+        OverlaySprite("test_ad.svg", c, {side * 0.45f, side * 0.45f});
         std::string line;
         int seconds = static_cast<int>(std::ceil(v.secondsLeft));
         if (rewarded)

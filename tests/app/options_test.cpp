@@ -25,6 +25,25 @@ TEST(CommandLine, ParsesTheDocumentedOptions) {
     EXPECT_EQ(*o.animal, 2);
 }
 
+TEST(CommandLine, FullscreenOrWindowTheLastOneCounts) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<bool> fullscreen;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        {{"--fullscreen"}, true},
+        {{"--window"}, false},
+        {{"--fullscreen", "--window"}, false},
+        {{"--window", "--fullscreen"}, true},
+    };
+    for (const Case& c : cases) {
+        auto r = app::ParseOptions(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.fullscreen, c.fullscreen) << ::testing::PrintToString(c.args);
+    }
+}
+
 TEST(CommandLine, BadArgumentsAreNamed) {
     struct Case {
         std::vector<std::string> args;

@@ -3,6 +3,7 @@
 // on SDL's dummy audio driver.
 #ifdef ZB_HAVE_SDL
 #include "platform/audio/audio_system.h"
+#include "platform/audio/clip_file.h"
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/shelf_packer.h"
@@ -12,8 +13,11 @@
 #include "platform/render/image.h"
 #include "platform/render/sprite_renderer.h"
 #include "support/test_world.h"
+#include "synth/clip_measures.h"
 
 #include <SDL.h>
+#include <SDL_mixer.h>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -135,7 +139,7 @@ protected:
         std::string error;
         audio = zb::sdl::MixerAudio::Open(error);
         ASSERT_TRUE(audio) << error;
-        long_ = {"menu_music.wav", ZB_SOUNDS_DIR "/menu_music.wav", 10};
+        long_ = {"menu_music.ogg", ZB_SOUNDS_DIR "/menu_music.ogg", 10};
     }
     void TearDown() override { audio.reset(); }
     std::unique_ptr<zb::sdl::MixerAudio> audio;
@@ -164,6 +168,41 @@ TEST_F(MixerVoices, EachVoiceIsPlayingUntilStoppedAndChannelsGrow) {
     audio->onError = [&](const std::string& what) { reported = what; };
     EXPECT_EQ(audio->Play({"bad.wav", ZB_CONTENT_DIR "/sprites/white.svg", 1}, 1, false), 0u);
     EXPECT_NE(reported.find("bad.wav"), std::string::npos);
+}
+
+// What the mixer decodes of each game clip, Ogg or WAVE, lasts as long as the
+// headless back end says it plays, so "is it still playing" agrees on both,
+// and the encoding has added no click and no clipping.
+TEST_F(MixerVoices, EveryGameClipDecodesToTheLengthItIsSaidToPlayAndStaysClean) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    const int frameBytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ZB_SOUNDS_DIR)) {
+        const std::string path = entry.path().string();
+        std::string error;
+        const auto seconds = zb::ReadClipSeconds(path, &error);
+        ASSERT_TRUE(seconds) << error;
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
+        const double decoded = static_cast<double>(chunk->alen) / frameBytes / rate;
+        std::vector<int16_t> left;
+        if (format == AUDIO_S16SYS) {
+            const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
+            for (size_t i = 0; i < chunk->alen / sizeof(int16_t);
+                 i += static_cast<size_t>(channels))
+                left.push_back(pcm[i]);
+        }
+        Mix_FreeChunk(chunk);
+        EXPECT_NEAR(decoded, *seconds, 2.0 / rate) << path;
+        if (left.empty()) continue; // a mixer format this check does not read
+        EXPECT_LT(zbtest::clip::Peak(left), 32767 / 32768.0) << path << " clips";
+        EXPECT_TRUE(zbtest::clip::Clicks(left, rate, zbtest::clip::Around::Silence).empty())
+            << path << " clicks";
+        ++clips;
+    }
+    EXPECT_GE(clips, 13);
 }
 
 } // namespace

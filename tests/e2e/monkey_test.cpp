@@ -17,6 +17,7 @@
 #include "app/session.h"
 #include "gameplay/drag_teeth.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/panda_tools.h"
 #include "menus/setting_handler.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
@@ -31,6 +32,7 @@
 #include "platform/time/time.h"
 #include "services/my_button.h"
 #include "support/run_game.h"
+#include "support/test_world.h"
 
 #include <chrono>
 #include <cmath>
@@ -194,27 +196,25 @@ private:
 
 // ------------------------------------------------------- the invariants
 
-// The treatment's stages by what is left to do in each, in the order they
-// come: a stage may change only once every earlier one is done.
+// The treatment's phases, by the rows of its table: whether each is done and
+// how much of its list is left. A phase may only move on once every phase
+// before it is done, and no work done comes undone.
 struct Stages {
-    static constexpr int kCount = 6;
-    static constexpr const char* kNames[kCount] = {"brushing", "pliers",   "pin",
-                                                   "scanner",  "interior", "injection"};
-    int left[kCount] = {};
+    std::vector<bool> done;
+    std::vector<int> left; // -1: a phase without a list
 
     static Stages Of(const PandaManager& pm) {
         Stages s;
-        s.left[0] = static_cast<int>(pm.dust.size());
-        s.left[1] = static_cast<int>(pm.damagedTeeths.size());
-        s.left[2] = static_cast<int>(pm.greenDirt.size());
-        s.left[3] = static_cast<int>(pm.cracks.size());
-        s.left[4] = std::max(0, static_cast<int>(pm.interiorGerms.size()) - pm.interiorgermsCount);
-        s.left[5] = static_cast<int>(pm.pimples.size());
+        for (const PandaTool& row : pm.tools) {
+            s.done.push_back(row.Done(pm));
+            s.left.push_back(row.targets ? static_cast<int>(row.targets(pm).size()) : -1);
+        }
         return s;
     }
-    int Reached() const {
-        int i = 0;
-        while (i < kCount && left[i] == 0)
+    // The first phase not done.
+    size_t Reached() const {
+        size_t i = 0;
+        while (i < done.size() && done[i])
             ++i;
         return i;
     }
@@ -237,7 +237,8 @@ public:
         panda_ = {};
         rest_.clear();
     }
-    int deepest = 0; // the furthest treatment stage seen done
+    size_t deepest = 0; // the furthest treatment phase seen done
+    size_t phases = 0;
 
 private:
     std::string Phases(zb::World& w) {
@@ -251,19 +252,23 @@ private:
             return "";
         }
         const Stages now = Stages::Of(*pm);
-        for (int i = 0; i < Stages::kCount; ++i) {
-            if (now.left[i] == stages_.left[i]) continue;
-            if (now.left[i] > stages_.left[i])
-                return std::string("the ") + Stages::kNames[i] +
-                       " stage went back: " + std::to_string(stages_.left[i]) + " left, then " +
-                       std::to_string(now.left[i]);
-            if (now.Reached() < i)
-                return std::string("the ") + Stages::kNames[i] + " stage advanced while the " +
-                       Stages::kNames[now.Reached()] + " stage still had " +
-                       std::to_string(now.left[now.Reached()]) + " left";
+        for (size_t i = 0; i < now.done.size() && i < stages_.done.size(); ++i) {
+            const PandaTool& row = pm->tools[i];
+            // A phase played with a tool stays done; a pause between phases
+            // (an open puzzle board) may come back.
+            if (now.left[i] > stages_.left[i] || (row.tool && stages_.done[i] && !now.done[i]))
+                return std::string("the ") + row.phase + " phase went back (" +
+                       std::to_string(stages_.left[i]) + " left, then " +
+                       std::to_string(now.left[i]) + ")";
+            const bool progressed =
+                now.left[i] < stages_.left[i] || (!stages_.done[i] && now.done[i]);
+            if (progressed && now.Reached() < i)
+                return std::string("the ") + row.phase + " phase moved on while the " +
+                       pm->tools[now.Reached()].phase + " phase was not done";
         }
         stages_ = now;
         deepest = std::max(deepest, now.Reached());
+        phases = now.done.size();
         return "";
     }
 
@@ -285,9 +290,9 @@ private:
         zb::Camera* cam = w.mainCamera();
         if (!pm || !cam) return "";
         std::vector<std::pair<zb::Object*, bool>> movable; // and whether it is held
-        for (zb::Object* tool :
-             {pm->paste, pm->brush, pm->plier, pm->pin, pm->scanner, pm->injection})
-            if (tool) movable.push_back({tool, tool == pm->dragObject()});
+        for (const PandaTool& row : pm->tools)
+            if (zb::Object* tool = row.tool(*pm))
+                movable.push_back({tool, tool == pm->dragObject()});
         for (Drag_Teeth* d : w.FindComponents<Drag_Teeth>())
             movable.push_back({&d->object(), !d->stop});
         const zb::Rect view = cam->Viewport();
@@ -477,6 +482,7 @@ TEST_P(Soak, AMillionRandomEventsBreakNothing) {
             std::ofstream(run.dir + "/data/prefs.json") << R"({"AdsPopUp": 1, "ConsentSet": 1})";
         fs::copy(run.dir + "/data", run.dir + "/data_at_start", fs::copy_options::recursive);
         app::Options& o = run.options;
+        o.content = zbtest::BuildTreeContent();
         o.headless = true;
         o.startScene = scene;
         o.animal = param.animal;
@@ -595,10 +601,10 @@ TEST_P(Soak, AMillionRandomEventsBreakNothing) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("[soak] %s: seed %llu, %lld random events (+%lld by the bot) over %lld frames, "
-                "%d starts in %d legs, %zu scenes reached, treatment stages done: %d of %d, "
+                "%d starts in %d legs, %zu scenes reached, treatment phases done: %zu of %zu, "
                 "%d button probes, %.1f s\n",
                 CaseName(param).c_str(), static_cast<unsigned long long>(seed), events, botEvents,
-                frames, starts, legs, scenesReached.size(), watch.deepest, Stages::kCount, probes,
+                frames, starts, legs, scenesReached.size(), watch.deepest, watch.phases, probes,
                 seconds);
     std::fflush(stdout);
     if (!broken) {

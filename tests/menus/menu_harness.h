@@ -47,7 +47,7 @@ public:
         TestWorldOptions opts;
         opts.prefsPath = (dir_ / "prefs.json").string();
         opts.withCamera = false;
-        opts.buildList = app::BuildList();
+        opts.buildList = app::BuildList(zbtest::BuildTreeContent());
         opts.online = online;
         zb::LocalAdSettings ads;
         ads.online = online;

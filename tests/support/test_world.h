@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/sdk/analytics_backend.h"
 #include "platform/sdk/local_ads.h"
+#include "platform/services/content_paths.h"
 #include "platform/services/log.h"
 
 #include <memory>
@@ -18,6 +19,12 @@
 #include <vector>
 
 namespace zbtest {
+
+// This source tree's content and this build's sounds, as the game finds them
+// when it runs from the build tree.
+inline zb::ContentPaths BuildTreeContent() {
+    return {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+}
 
 struct TestWorldOptions {
     std::string prefsPath;
