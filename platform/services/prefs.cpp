@@ -86,10 +86,11 @@ void Prefs::Load() {
         return;
     }
     std::string text;
-    bool read = ReadAll(fd, text);
+    const bool read = ReadAll(fd, text);
+    const int err = errno;
     ::close(fd);
     if (!read) {
-        log_.Error("Preferences file " + path_ + " cannot be read (" + std::strerror(errno) +
+        log_.Error("Preferences file " + path_ + " cannot be read (" + std::strerror(err) +
                    "); starting with no preferences");
         return;
     }

@@ -75,7 +75,7 @@ public:
 
     // The events of `frame`, planning new gestures when the queue runs dry.
     std::vector<InputEvent> EventsFor(int frame, zb::World& w) {
-        if (queue_.empty() || queue_.back().frame < frame) Plan(frame, w);
+        if (queue_.empty() || planned_ < frame) Plan(frame, w);
         std::vector<InputEvent> out;
         while (!queue_.empty() && queue_.front().frame <= frame) {
             out.push_back(queue_.front().event);
@@ -87,6 +87,7 @@ public:
     void Forget() {
         queue_.clear();
         down_ = false;
+        planned_ = 0;
     }
 
 private:
@@ -97,11 +98,15 @@ private:
 
     void Add(int frame, Type type, Vec2 p) {
         queue_.push_back({frame, {type, p.x, p.y}});
+        planned_ = std::max(planned_, frame);
         if (type == Type::Down) down_ = true;
         if (type == Type::Up) down_ = false;
         if (type != Type::KeyDown && type != Type::KeyUp) last_ = p;
     }
-    void Key(int frame, Type type) { queue_.push_back({frame, {type, 0, 0, zb::Key::Escape}}); }
+    void Key(int frame, Type type) {
+        queue_.push_back({frame, {type, 0, 0, zb::Key::Escape}});
+        planned_ = std::max(planned_, frame);
+    }
 
     Vec2 Anywhere() {
         return {static_cast<float>(rng_.Range(0, 1360)), static_cast<float>(rng_.Range(0, 768))};
@@ -182,14 +187,15 @@ private:
             Key(f, Type::KeyDown);
             Key(f + rng_.Range(0, 30), Type::KeyUp);
         } else { // looking
-            f += rng_.Range(1, 120);
+            planned_ = f + rng_.Range(1, 120);
         }
-        // Something always follows, so the queue reaches past this frame.
-        Add(f + 1 + rng_.Range(0, 8), Type::Move, rng_.Range(0, 3) ? last_ : Anywhere());
+        // The finger wanders on after each gesture.
+        Add(planned_ + 1 + rng_.Range(0, 8), Type::Move, rng_.Range(0, 3) ? last_ : Anywhere());
     }
 
     zb::Random rng_;
     std::deque<Timed> queue_;
+    int planned_ = 0; // the last frame with an event planned
     bool down_ = false;
     Vec2 last_{680, 384};
 };
