@@ -606,13 +606,18 @@ TEST_P(Soak, AMillionRandomEventsBreakNothing) {
 
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::printf("[soak] %s: seed %llu, %lld random events (+%lld by the bot) over %lld frames, "
-                "%d starts in %d legs, %zu scenes reached, treatment phases done: %zu of %zu, "
-                "%d button probes, %.1f s\n",
-                CaseName(param).c_str(), static_cast<unsigned long long>(seed), events, botEvents,
-                frames, starts, legs, scenesReached.size(), watch.deepest, watch.phases, probes,
-                seconds);
+    char summary[512];
+    std::snprintf(summary, sizeof summary,
+                  "[soak] %s: seed %llu, %lld random events (+%lld by the bot) over %lld frames, "
+                  "%d starts in %d legs, %zu scenes reached, treatment phases done: %zu of %zu, "
+                  "%d button probes, %.1f s\n",
+                  CaseName(param).c_str(), static_cast<unsigned long long>(seed), events, botEvents,
+                  frames, starts, legs, scenesReached.size(), watch.deepest, watch.phases, probes,
+                  seconds);
+    std::fputs(summary, stdout);
     std::fflush(stdout);
+    // ctest shows a passing test's output to no one; scripts/test prints this.
+    std::ofstream(std::string(ZB_BUILD_DIR) + "/soak.log", std::ios::app) << summary;
     if (!broken) {
         EXPECT_EQ(scenesReached.size(), 4u) << "every scene is reached";
     }
