@@ -1,5 +1,5 @@
-// The desktop game: a window with sound, and screenshots without a display.
-#ifdef ZB_HAVE_SDL
+// The desktop game on SDL: a window with sound, and screenshots without a
+// display. Built only with the SDL back end (see CMakeLists.txt).
 #include "app/desktop.h"
 
 #include "app/autoplay.h"
@@ -12,12 +12,16 @@
 #include "platform/backends/sdl/window_icon.h"
 #include "platform/render/camera.h"
 #include "platform/sdk/local_ads.h"
+#include "platform/services/application.h"
 #include "platform/services/log.h"
+#include "platform/services/system_opener.h"
 
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace app {
 
@@ -45,10 +49,9 @@ void Fail(const std::string& what) {
     std::fprintf(stderr, "zunderbay: %s\n", what.c_str());
 }
 
+// Errors of the log reach stderr too.
 void ReportFontProblem(zb::World& world, const std::string& fontError) {
-    if (fontError.empty()) return;
-    Fail(fontError);
-    world.log().Error(fontError);
+    if (!fontError.empty()) world.log().Error(fontError);
 }
 
 } // namespace
@@ -79,8 +82,9 @@ int RunDesktop(const Options& options) {
     std::string error, fontError, audioError;
     int status = 1;
     {
-        auto window = zb::sdl::Window::Open(
-            {kTitle, options.width, options.height, options.fullscreen.value_or(false)}, error);
+        auto window = zb::sdl::Window::Open({kTitle, options.width, options.height,
+                                             options.fullscreen.value_or(false), !options.unpaced},
+                                            error);
         if (!window) {
             Fail(error);
             SDL_Quit();
@@ -92,9 +96,14 @@ int RunDesktop(const Options& options) {
         zb::sdl::SdlRenderer renderer(window->renderer(), RendererSetup(options, fontError));
         zb::Backends backends;
         backends.render = &renderer;
-        auto mixer = zb::sdl::MixerAudio::Open(audioError);
+        // Unpaced, sounds keep game time as in a headless run (the mixer
+        // plays in real time), so the game goes as it would paced.
+        std::unique_ptr<zb::sdl::MixerAudio> mixer;
+        if (!options.unpaced) mixer = zb::sdl::MixerAudio::Open(audioError);
         zb::sdl::MixerAudio* sound = mixer.get();
         if (mixer) backends.audio = std::move(mixer);
+        // Declared before the session, whose world holds a call into it.
+        zb::SystemOpener opener;
         auto session = Session::Create(options, std::move(backends), error);
         if (!session) {
             Fail(error);
@@ -102,14 +111,22 @@ int RunDesktop(const Options& options) {
             return 1;
         }
         zb::World& world = session->world();
-        world.log().echo = true;
         ReportFontProblem(world, fontError);
         if (!iconError.empty()) world.log().Error(iconError);
         if (sound)
             sound->onError = [&world](const std::string& what) { world.log().Error(what); };
+        else if (options.unpaced)
+            world.log().Info("Unpaced: sounds keep game time and are not heard");
         else
             world.log().Info("No audio device (" + audioError + "); playing without sound");
         if (options.autoplay) session->AddDriver(MakeAutoplay(options));
+        world.app().opener = [&world, &opener](const std::string& url) {
+            std::string why;
+            if (opener.Open(url, &why)) return true;
+            world.log().Error(why);
+            return false;
+        };
+        std::vector<std::string> openerFailures;
 
         zb::sdl::PointerMap pointer;
         zb::sdl::FrameClock clock;
@@ -129,13 +146,19 @@ int RunDesktop(const Options& options) {
             if (!window->Poll(pointer, feed)) break;
             bool visible = !window->minimised();
             renderer.SetDrawing(visible);
-            if (!session->Frame(clock.Tick())) break;
+            // Unpaced: the steps of a headless run, with nothing waited for.
+            if (!session->Frame(options.unpaced ? kFixedStep : clock.Tick())) break;
             if (visible) window->Present();
-            window->Pace();
+            opener.Reap(&openerFailures);
+            for (const std::string& failure : openerFailures)
+                world.log().Error(failure);
+            openerFailures.clear();
+            if (!options.unpaced) window->Pace();
         }
+        opener.Reap();
         session->Finish();
+        // A fatal error has already reached stderr as an error line.
         status = session->exitCode();
-        if (status != 0) Fail(session->fatalError());
     }
     SDL_Quit();
     return status;
@@ -169,20 +192,14 @@ int RunScreenshot(const Options& options) {
         if (frame == wanted) break;
         if (!more) {
             session->Finish();
-            if (session->exitCode() != 0) {
-                Fail(session->fatalError());
-                return 1;
-            }
+            if (session->exitCode() != 0) return 1;
             Fail("the run ended at frame " + std::to_string(frame) + ", before frame " +
                  std::to_string(wanted));
             return 1;
         }
     }
     session->Finish();
-    if (session->exitCode() != 0) {
-        Fail(session->fatalError());
-        return 1;
-    }
+    if (session->exitCode() != 0) return 1;
     if (!target->SavePng(options.screenshotFile, error)) {
         Fail(error);
         return 1;
@@ -192,4 +209,3 @@ int RunScreenshot(const Options& options) {
 }
 
 } // namespace app
-#endif

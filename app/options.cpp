@@ -76,8 +76,6 @@ std::string CheckFiles(const Options& o) {
                 return std::string(files[j].first) + " and " + files[i].first +
                        " name the same file ('" + *files[j].second + "', '" + *files[i].second +
                        "')";
-    if (!o.replayFile.empty() && !fs::exists(o.replayFile, ec))
-        return "--replay: '" + o.replayFile + "' does not exist";
     return "";
 }
 
@@ -89,6 +87,8 @@ std::string HelpText(int patients) {
     return "Usage: zunderbay [options]\n"
            "A dentist game for small children.\n\n"
            "  --headless            run with no window (fixed 1/60 s steps)\n"
+           "  --unpaced             in a window too: fixed 1/60 s steps drawn as fast as\n"
+           "                        the machine can, sounds in game time and not heard\n"
            "  --autoplay            the game plays itself: menu, selection, treatments\n"
            "  --rounds N            autoplay: treat N patients (default 1)\n"
            "  --animal N            autoplay: treat only patient N " +
@@ -98,9 +98,11 @@ std::string HelpText(int patients) {
            "  --data-dir DIR        where preferences and analytics are kept\n"
            "  --offline             no network: no ads, no rate-us pop-up\n"
            "  --replay FILE         feed pointer and key events from a JSON-lines script\n"
+           "  --quit-after-replay N end the run N frames after the script's last event\n"
            "  --record FILE         write the player's pointer and key events to FILE\n"
            "  --trace FILE          write every observable effect as JSON lines\n"
-           "  --snapshot-at FRAME   also list every object in the trace at FRAME (repeatable)\n"
+           "  --snapshot-at FRAME   also list the state and every object in the trace at\n"
+           "                        FRAME (repeatable)\n"
            "  --scene N             start at build index N instead of 0\n"
            "  --screenshot FILE     render frame --frame N to a PNG and stop\n"
            "  --frame N             the frame for --screenshot\n"
@@ -109,6 +111,7 @@ std::string HelpText(int patients) {
            "  --window              start in a window (the default)\n"
            "  --ads SETTINGS        local ad network settings: fill=0..1, latency=SECONDS,\n"
            "                        message=TEXT, panel=1 (the ads test panel)\n"
+           "  --verbose             also print the game's information lines on stdout\n"
            "  --help, -h            show this help\n"
            "  --version             show the version\n"
            "\nKeys:\n"
@@ -151,10 +154,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string s;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--unpaced")
+            o.unpaced = true;
         else if (a == "--autoplay")
             o.autoplay = true;
         else if (a == "--offline")
             o.offline = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--help" || a == "-h")
             o.showHelp = true;
         else if (a == "--version")
@@ -186,6 +193,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--replay") {
             if (!value(o.replayFile)) return r;
+        } else if (a == "--quit-after-replay") {
+            if (!integer(0, INT32_MAX, n)) return r;
+            o.quitAfterReplay = static_cast<int>(n);
         } else if (a == "--record") {
             if (!value(o.recordFile)) return r;
         } else if (a == "--trace") {
@@ -232,6 +242,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--frame needs --screenshot";
     else if (!o.screenshotFile.empty() && !o.screenshotFrame)
         r.error = "--screenshot needs --frame N";
+    else if (o.quitAfterReplay && o.replayFile.empty())
+        r.error = "--quit-after-replay needs --replay";
     else
         r.error = CheckFiles(o);
     return r;

@@ -3,7 +3,6 @@
 // poses, sorting) is measured on its own too. With a display (for example
 // under xvfb-run), the same frame is drawn into a real window with the
 // software and the OpenGL renderers, with and without the sprite atlas.
-#ifdef ZB_HAVE_SDL
 #include "app/session.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -127,4 +126,3 @@ BENCHMARK(BM_TreatmentFrameWindow)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-#endif

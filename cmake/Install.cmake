@@ -28,10 +28,13 @@ if(IS_ABSOLUTE "${CMAKE_INSTALL_BINDIR}" OR IS_ABSOLUTE "${ZB_INSTALL_CONTENTDIR
     file(RELATIVE_PATH _zb_content_from_bin "${CMAKE_INSTALL_FULL_BINDIR}"
          "${CMAKE_INSTALL_PREFIX}/${ZB_INSTALL_CONTENTDIR}")
 endif()
-set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/platform/services/content_paths.cpp APPEND
+# zb_platform is made in platform/: the property must reach that directory.
+set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/platform/services/content_paths.cpp
+    TARGET_DIRECTORY zb_platform APPEND
     PROPERTY COMPILE_DEFINITIONS ZB_INSTALL_RELATIVE_CONTENT="${_zb_content_from_bin}")
 if(ZB_PACKED_CONTENT_DIR)
-    set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/platform/services/content_paths.cpp APPEND
+    set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/platform/services/content_paths.cpp
+        TARGET_DIRECTORY zb_platform APPEND
         PROPERTY COMPILE_DEFINITIONS ZB_PACKED_CONTENT_DIR="${ZB_PACKED_CONTENT_DIR}")
 endif()
 

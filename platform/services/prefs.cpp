@@ -76,13 +76,18 @@ void Prefs::Load() {
     int fd = OpenDataFile(path_);
     if (fd < 0) {
         if (errno == ENOENT) return; // no file yet: a first start
-        // A link or something else planted in the data directory: writing
-        // through it would change a file outside. Keep this run in memory.
-        const std::string why = errno == ELOOP    ? " is a symbolic link"
-                                : errno == EINVAL ? " is not a regular file"
-                                                  : std::string(": ") + std::strerror(errno);
-        log_.Error("Preferences file " + path_ + why + "; preferences are not kept this run");
-        path_.clear();
+        if (errno == ELOOP || errno == EINVAL) {
+            // A link or something else planted in the data directory:
+            // writing through it would change a file outside. Keep this run
+            // in memory.
+            log_.Error("Preferences file " + path_ +
+                       (errno == ELOOP ? " is a symbolic link" : " is not a regular file") +
+                       "; preferences are not kept this run");
+            path_.clear();
+            return;
+        }
+        log_.Error("Cannot read preferences file " + path_ + ": " + std::strerror(errno) +
+                   "; starting with no preferences");
         return;
     }
     std::string text;
@@ -90,21 +95,19 @@ void Prefs::Load() {
     const int err = errno;
     ::close(fd);
     if (!read) {
-        log_.Error("Preferences file " + path_ + " cannot be read (" + std::strerror(err) +
-                   "); starting with no preferences");
+        log_.Error("Cannot read preferences file " + path_ + ": " + std::strerror(err) +
+                   "; starting with no preferences");
         return;
     }
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
     } catch (const nlohmann::json::exception& e) {
-        log_.Error("Preferences file " + path_ + " is corrupt (" + e.what() +
-                   "); starting with no preferences");
+        KeepCorrupt(e.what());
         return;
     }
     if (!doc.is_object()) {
-        log_.Error("Preferences file " + path_ +
-                   " is corrupt (not a JSON object); starting with no preferences");
+        KeepCorrupt("not a JSON object");
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -114,6 +117,20 @@ void Prefs::Load() {
         else
             log_.Error("Preferences file " + path_ + ": ignoring bad value for '" + it.key() + "'");
     }
+}
+
+// The first change would write over the broken file, and with it whatever a
+// parent had answered; it is moved aside first (the newest broken copy wins)
+// so that it can still be looked at or mended.
+void Prefs::KeepCorrupt(const std::string& why) {
+    const std::string kept = path_ + ".corrupt";
+    if (std::rename(path_.c_str(), kept.c_str()) == 0)
+        log_.Error("Preferences file " + path_ + " is corrupt (" + why + "); kept it as " + kept +
+                   " and starting with no preferences");
+    else
+        log_.Error("Preferences file " + path_ + " is corrupt (" + why +
+                   ") and could not be kept as " + kept + " (" + std::strerror(errno) +
+                   "); starting with no preferences");
 }
 
 namespace {

@@ -12,10 +12,11 @@ TEST(CommandLine, ParsesTheDocumentedOptions) {
     auto r = app::ParseOptions(
         {"--headless", "--seed",  "42",         "--max-seconds", "2.5", "--data-dir",    "/tmp/x",
          "--offline",  "--trace", "t.jsonl",    "--snapshot-at", "3",   "--snapshot-at", "9",
-         "--scene",    "3",       "--autoplay", "--rounds",      "4",   "--animal",      "2"});
+         "--scene",    "3",       "--autoplay", "--rounds",      "4",   "--animal",      "2",
+         "--unpaced"});
     ASSERT_EQ(r.error, "");
     const app::Options& o = r.options;
-    EXPECT_TRUE(o.headless && o.offline && o.autoplay);
+    EXPECT_TRUE(o.headless && o.offline && o.autoplay && o.unpaced);
     EXPECT_EQ(o.seed, 42u);
     EXPECT_DOUBLE_EQ(*o.maxSeconds, 2.5);
     EXPECT_EQ(o.dataDir, "/tmp/x");
@@ -23,6 +24,11 @@ TEST(CommandLine, ParsesTheDocumentedOptions) {
     EXPECT_EQ(*o.startScene, 3);
     EXPECT_EQ(o.rounds, 4);
     EXPECT_EQ(*o.animal, 2);
+
+    auto replay = app::ParseOptions({"--replay", "s.jsonl", "--quit-after-replay", "30"});
+    ASSERT_EQ(replay.error, "");
+    EXPECT_EQ(replay.options.replayFile, "s.jsonl");
+    EXPECT_EQ(*replay.options.quitAfterReplay, 30);
 }
 
 TEST(CommandLine, FullscreenOrWindowTheLastOneCounts) {
@@ -65,6 +71,8 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--data-dir", ""}, "--data-dir needs a value, got an empty one"},
         {{"--replay", ""}, "--replay needs a value, got an empty one"},
         {{"--ads", "fill=2"}, "--ads: fill expects a number from 0 to 1"},
+        {{"--quit-after-replay", "5"}, "--quit-after-replay needs --replay"},
+        {{"--replay", "a", "--quit-after-replay", "-5"}, "from 0"},
     };
     for (const Case& c : cases) {
         auto r = app::ParseOptions(c.args);
@@ -104,7 +112,6 @@ TEST(CommandLine, FilesAreComparedByIdentityAndFoldersRefused) {
         {{"--trace", dir / "folder"}, "is a folder, not a file"},
         {{"--data-dir", script}, "--data-dir: '" + script + "' is not a folder"},
         {{"--data-dir", ""}, "--data-dir needs a value"},
-        {{"--replay", dir / "missing.jsonl"}, "does not exist"},
     };
     for (const Case& c : cases) {
         std::string where = c.args[0] + " " + c.args[1];

@@ -2,6 +2,7 @@
 // named by its number.
 #include "app/replay.h"
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@ TEST(ReplayScript, CanonicalLinesRoundTrip) {
     for (const char* line : {R"({"frame": 12, "type": "down", "x": 680, "y": 384})",
                              R"({"frame": 13, "type": "move", "x": 681.5, "y": 0})",
                              R"({"frame": 14, "type": "up", "x": 0, "y": 767})",
+                             R"({"frame": 15, "type": "down", "x": 1360, "y": 768})",
                              R"({"frame": 50, "type": "key_down", "key": "escape"})",
                              R"({"frame": 51, "type": "key_up", "key": "escape"})"}) {
         app::ScriptEvent e;
@@ -24,38 +26,42 @@ TEST(ReplayScript, CanonicalLinesRoundTrip) {
     }
 }
 
-// What --record writes reads back as the same float, bit for bit, and is
-// JSON: no "inf", no digits cut off (1e30 used to come back ten times smaller).
+// What --record writes is JSON and reads back as the same float, bit for
+// bit: no "inf", no digits cut off (1e30 used to come back ten times
+// smaller). Points on the screen read back as the same event.
 TEST(ReplayScript, RecordedNumbersReadBackAsTheSameFloat) {
-    const float values[] = {1e30f,
-                            -1e30f,
-                            0.1f,
-                            0.3f,
-                            681.5f,
-                            1e-40f,
-                            -0.0f,
-                            1e15f,
-                            16777216.f,
-                            123456792.f,
-                            3.14159274f,
-                            std::numeric_limits<float>::max(),
-                            -std::numeric_limits<float>::max(),
-                            std::numeric_limits<float>::min()};
-    for (float v : values) {
+    const float onScreen[] = {
+        0.1f,       0.3f,       681.5f,      1e-40f,      -0.0f,
+        767.99994f, 1359.9999f, 123.456789f, 3.14159274f, std::numeric_limits<float>::min()};
+    const float offScreen[] = {1e30f,
+                               -1e30f,
+                               1e15f,
+                               123456792.f,
+                               std::numeric_limits<float>::max(),
+                               -std::numeric_limits<float>::max()};
+    auto check = [](float v, bool replayable) {
         app::ScriptEvent e;
         e.frame = 3;
         e.event.type = zb::InputEvent::Type::Move;
         e.event.x = v;
-        e.event.y = -v;
+        e.event.y = v < 0 ? 0.0f : std::fmin(v, 767.0f);
         const std::string line = app::FormatScriptLine(e);
-        EXPECT_FALSE(nlohmann::json::parse(line, nullptr, false).is_discarded()) << line;
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(json.is_object()) << line;
+        const float written = static_cast<float>(json["x"].get<double>());
+        EXPECT_EQ(std::memcmp(&written, &v, sizeof(float)), 0)
+            << "wrote " << line << " for " << std::hexfloat << v << ", reads as " << written;
+        if (!replayable) return;
         app::ScriptEvent back;
         std::string error;
         ASSERT_TRUE(app::ParseScriptLine(line, back, error)) << line << ": " << error;
-        EXPECT_EQ(std::memcmp(&back.event.x, &e.event.x, sizeof(float)), 0)
-            << "wrote " << line << " for " << std::hexfloat << v << ", read back " << back.event.x;
+        EXPECT_EQ(std::memcmp(&back.event.x, &e.event.x, sizeof(float)), 0) << line;
         EXPECT_EQ(std::memcmp(&back.event.y, &e.event.y, sizeof(float)), 0) << line;
-    }
+    };
+    for (float v : onScreen)
+        check(v, true);
+    for (float v : offScreen)
+        check(v, false);
 }
 
 TEST(ReplayScript, AMalformedLineIsNamedByNumber) {
@@ -70,6 +76,10 @@ TEST(ReplayScript, AMalformedLineIsNamedByNumber) {
         {"{\"frame\": 1, \"type\": \"jump\", \"x\": 1, \"y\": 2}\n", ":1: unknown type \"jump\""},
         {"{\"frame\": 1, \"type\": \"down\", \"x\": \"a\", \"y\": 2}\n", ":1: \"x\" and \"y\""},
         {"{\"frame\": 1, \"type\": \"key_down\", \"key\": \"space\"}\n", ":1: \"key\""},
+        {"{\"frame\": 1, \"type\": \"move\", \"x\": 1, \"y\": 2}\n{\"frame\": 2, \"type\": "
+         "\"down\", \"x\": 1360.5, \"y\": 2}\n",
+         ":2: (1360.5, 2) is off the 1360x768 screen"},
+        {"{\"frame\": 1, \"type\": \"up\", \"x\": 5, \"y\": -1}\n", ":1: (5, -1) is off the"},
         {"{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 2}\n{\"frame\": 4, \"type\": \"up\", "
          "\"x\": 1, \"y\": 2}\n",
          ":2: frame 4 comes after frame 5"},

@@ -1,6 +1,6 @@
 // The soak: a child mashing the screen for a very long time. Random taps,
-// drags, long holds, bursts of events in one frame, presses at and just past
-// the screen's edges and back-key presses, in every scene, for every patient,
+// drags, long holds, bursts of events in one frame, presses on the screen's
+// edges and back-key presses, in every scene, for every patient,
 // online and offline; between stretches of mashing the bot plays on, so the
 // treatment gets deep into its phases with the child's noise around it. As
 // it goes it checks what a player would call broken:
@@ -34,6 +34,7 @@
 #include "support/run_game.h"
 #include "support/test_world.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -97,6 +98,8 @@ private:
     };
 
     void Add(int frame, Type type, Vec2 p) {
+        // A finger stays on the glass, edges included.
+        p = {std::clamp(p.x, 0.0f, 1360.0f), std::clamp(p.y, 0.0f, 768.0f)};
         queue_.push_back({frame, {type, p.x, p.y}});
         planned_ = std::max(planned_, frame);
         if (type == Type::Down) down_ = true;
@@ -111,13 +114,14 @@ private:
     Vec2 Anywhere() {
         return {static_cast<float>(rng_.Range(0, 1360)), static_cast<float>(rng_.Range(0, 768))};
     }
-    // On an edge, or a pixel or three past it.
+    // On an edge of the screen, or a pixel inside it. (Past it is no place a
+    // finger can be; replay scripts refuse such points.)
     Vec2 Edge() {
-        const float xs[] = {-3, 0, 1, 1358, 1359, 1360, 1363};
-        const float ys[] = {-2, 0, 1, 766, 767, 768, 770};
+        const float xs[] = {0, 1, 1359, 1360};
+        const float ys[] = {0, 1, 767, 768};
         Vec2 p = Anywhere();
-        if (rng_.Range(0, 2)) p.x = xs[rng_.Range(0, 7)];
-        if (rng_.Range(0, 2) || (p.x > 1 && p.x < 1358)) p.y = ys[rng_.Range(0, 7)];
+        if (rng_.Range(0, 2)) p.x = xs[rng_.Range(0, 4)];
+        if (rng_.Range(0, 2) || (p.x > 1 && p.x < 1359)) p.y = ys[rng_.Range(0, 4)];
         return p;
     }
     // The middle of something live: a button, a tool, a tooth.
@@ -382,7 +386,7 @@ std::vector<std::pair<zb::Object*, Vec2>> LiveButtons(zb::World& w) {
 // What a tap can change that the trace does not show: objects shown or
 // hidden, components switched on or off, the game paused or the input lock
 // set. (A muted game makes no sound lines.)
-std::string StateOf(zb::World& w) {
+std::string TapVisibleState(zb::World& w) {
     std::string state;
     for (zb::Object* o : w.AllObjects()) {
         state += o->activeSelf() ? '1' : '0';
@@ -584,7 +588,7 @@ TEST_P(Soak, AMillionRandomEventsBreakNothing) {
             const auto [button, at] = buttons.front();
             const std::string name = button->Path();
             const int sceneBefore = s.world().scenes().activeSceneIndex();
-            const std::string stateBefore = StateOf(s.world());
+            const std::string stateBefore = TapVisibleState(s.world());
             s.Feed({Type::Down, at.x, at.y});
             alive = step();
             s.Feed({Type::Up, at.x, at.y});
@@ -594,7 +598,7 @@ TEST_P(Soak, AMillionRandomEventsBreakNothing) {
                 s.world().trace().Flush();
                 const TraceNews news = ReadTrace(run.options.traceFile, run.traced);
                 if (news.effects == 0 && s.world().scenes().activeSceneIndex() == sceneBefore &&
-                    StateOf(s.world()) == stateBefore)
+                    TapVisibleState(s.world()) == stateBefore)
                     fail("a tap on " + name + " at (" + std::to_string(at.x) + ", " +
                          std::to_string(at.y) + ") px did nothing");
             }

@@ -8,13 +8,11 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/time/timers.h"
 #include "platform/tween/tweens.h"
+#include "support/engine_world.h"
 #include "support/probe.h"
-#include "support/run_game.h"
-#include "support/test_world.h"
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,13 +21,22 @@ using zbtest::Keeper;
 using zbtest::Probe;
 using Json = nlohmann::json;
 
+// A component that cannot work without its reference.
+class Needy : public zb::Component {
+public:
+    zb::Object* must = nullptr;
+    static void Register(zb::Registry& r) {
+        r.Add<Needy>("Needy").Field("must", &Needy::must).Required();
+    }
+};
+
 struct SceneFiles : ::testing::Test {
     SceneFiles() {
         Probe::Register(t.registry);
         Keeper::Register(t.registry);
     }
     ~SceneFiles() override { Keeper::instance = nullptr; }
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
 };
 
 TEST_F(SceneFiles, BuildsObjectsComponentsAndReferences) {
@@ -89,8 +96,8 @@ TEST_F(SceneFiles, ABadFileNamesFileObjectAndFieldAndLoadsNothing) {
          {"'B'", "'id'", "duplicate id 'x'"}},
         {"component of the wrong type",
          R"({"objects": [{"id": "p", "name": "P"},
-            {"name": "A", "components": [{"type": "PandaManager", "bubbles": "#p"}]}]})",
-         {"'A'", "PandaManager", "'bubbles'", "no component of the referenced type"}},
+            {"name": "A", "components": [{"type": "Probe", "sparkle": "#p"}]}]})",
+         {"'A'", "Probe", "'sparkle'", "no component of the referenced type"}},
     };
     for (const Case& c : cases) {
         size_t before = t.w().AllObjects().size();
@@ -109,29 +116,16 @@ TEST_F(SceneFiles, ABadFileNamesFileObjectAndFieldAndLoadsNothing) {
 // Files that used to end the game (std::terminate, or a null reference bound
 // in the main menu): each is one load error, with file, object and field.
 TEST_F(SceneFiles, NoFileEndsTheGameEveryFailureIsALoadError) {
+    Needy::Register(t.registry);
     auto dir = std::filesystem::temp_directory_path() / "zb_scene_range_test";
     std::filesystem::create_directories(dir / "prefabs");
     std::ofstream(dir / "prefabs" / "huge.json")
         << R"({"objects": [{"name": "a", "position": [1e400, 0, 0]}]})";
-    // The real main menu, but for the title the intro moves.
-    Json menu =
-        Json::parse(zbtest::ReadFile(std::string(ZB_CONTENT_DIR) + "/scenes/main_menu.json"));
-    std::function<void(Json&)> dropTitle = [&](Json& objects) {
-        for (Json& o : objects) {
-            if (o.contains("components"))
-                for (Json& c : o["components"])
-                    if (c["type"] == "MainMenuManager") c.erase("title");
-            if (o.contains("children")) dropTitle(o["children"]);
-        }
-    };
-    dropTitle(menu["objects"]);
 
-    const std::string scenes = std::string(ZB_CONTENT_DIR) + "/scenes";
     struct Case {
         const char* what;
         std::string text;
         std::vector<std::string> mentions;
-        std::string prefabs = {}; // the real ones when empty
     };
     const Case cases[] = {
         {"a number beyond double range",
@@ -149,15 +143,14 @@ TEST_F(SceneFiles, NoFileEndsTheGameEveryFailureIsALoadError) {
          {"'a'", "SpriteRenderer", "'sortingOrder'", "out of range"}},
         {"a prefab that holds a number beyond double range",
          R"({"objects":[{"name":"a","children":[{"prefab":"prefabs/huge.json"}]}]})",
-         {"prefabs/huge.json", "not valid JSON"},
-         dir.string()},
-        {"the main menu without its title",
-         menu.dump(),
-         {"bad.json", "MainMenuManager", "'title'", "required, but not set"}},
+         {"prefabs/huge.json", "not valid JSON"}},
+        {"a required reference left out",
+         R"({"objects": [{"name": "A", "children": [{"name": "B",
+             "components": [{"type": "Needy"}]}]}]})",
+         {"bad.json", "'A/B'", "Needy", "'must'", "required, but not set"}},
         {"a required reference set to null",
-         R"({"objects": [{"id": "p", "name": "P"}, {"name": "Again", "components":
-             [{"type": "MainMenuManager", "play": "#p", "title": null}]}]})",
-         {"'Again'", "MainMenuManager", "'title'", "required, but not set"}},
+         R"({"objects": [{"name": "Again", "components": [{"type": "Needy", "must": null}]}]})",
+         {"'Again'", "Needy", "'must'", "required, but not set"}},
         {"children nested without end",
          [] {
              std::string s = R"({"objects": [)";
@@ -172,8 +165,7 @@ TEST_F(SceneFiles, NoFileEndsTheGameEveryFailureIsALoadError) {
     for (const Case& c : cases) {
         size_t before = t.w().AllObjects().size();
         try {
-            zb::SceneLoader::LoadText(t.w(), c.text, "bad.json",
-                                      c.prefabs.empty() ? scenes : c.prefabs);
+            zb::SceneLoader::LoadText(t.w(), c.text, "bad.json", dir.string());
             ADD_FAILURE() << c.what << ": loaded";
         } catch (const zb::SceneError& e) {
             for (const auto& m : c.mentions)
@@ -212,7 +204,7 @@ TEST_F(SceneFiles, SurvivorsStayAcrossLoadsAndACopyDestroysItself) {
         {"name": "Keeper", "components": [{"type": "Keeper", "value": 2}]}]})";
     zbtest::TestWorldOptions opts;
     opts.buildList = {(dir / "a.json").string(), (dir / "b.json").string()};
-    zbtest::TestWorld w(opts);
+    zbtest::EngineWorld w(opts);
     Probe::Register(w.registry);
     Keeper::Register(w.registry);
     w.w().scenes().LoadNow(0);

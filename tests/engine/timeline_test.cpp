@@ -2,7 +2,7 @@
 // as soon as it starts; a step without a tween hands over in the same frame;
 // a dropped tween ends the timeline.
 #include "platform/tween/timeline.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -11,7 +11,7 @@
 namespace {
 
 struct Timeline : ::testing::Test {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Object& o = t.w().CreateObject("thing");
     std::vector<std::string> log;
     // A step that notes the frame it began in and moves `o` for `seconds`.

@@ -52,12 +52,7 @@ inline bool AnimatorOn(Object* o) {
 inline float Alpha(Object* o) {
     return o->GetComponent<zb::SpriteRenderer>()->color.a;
 }
-// Equal to within float rounding of a few operations.
-inline testing::AssertionResult Near(const Vec3& a, const Vec3& b) {
-    if ((a - b).Length() <= 1e-4f) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not ("
-                                       << b.x << ", " << b.y << ", " << b.z << ")";
-}
+using zbtest::Near;
 inline Vec3 Centre(Object* o) {
     const zb::Bounds b = Collider(o)->bounds();
     return (b.min + b.max) * 0.5f;
@@ -82,10 +77,8 @@ public:
     std::vector<Sound> Sounds() {
         t.w().trace().Flush();
         std::vector<Sound> out;
-        for (const auto& line : zbtest::ReadJsonLines(dir / "trace.jsonl"))
-            if (line["kind"] == "sound")
-                out.push_back({line["frame"].get<int>(), line["op"].get<std::string>(),
-                               line["name"].get<std::string>()});
+        for (const auto& line : zbtest::ReadTrace(dir / "trace.jsonl", "sound"))
+            out.push_back({line.frame, line.op, line.name});
         return out;
     }
     // Names of the effects started from frame `from` on, in order.

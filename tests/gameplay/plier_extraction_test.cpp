@@ -15,7 +15,6 @@ struct Extraction {
     Vec3 thrownTo; // local to the patient
     float finalTurn;
 };
-
 // Test listings name the tooth instead of printing the case's bytes.
 void PrintTo(const Extraction& e, std::ostream* os) {
     *os << e.tooth;

@@ -99,7 +99,8 @@ TEST_P(TwoCracks, HeldOverBothFindsOne) {
     EXPECT_FALSE(f.m->teethPuzzle[1 - found]->activeSelf());
 }
 
-INSTANTIATE_TEST_SUITE_P(Scanner, TwoCracks, ::testing::Values(1u, 2u, 3u, 4u, 5u));
+INSTANTIATE_TEST_SUITE_P(Scanner, TwoCracks, ::testing::Values(1u, 2u, 3u, 4u, 5u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 TEST_F(ScannerTest, PickUpDuringTheSnapFindsNoSecondCrack) {
     Object* first = f.m->cracks[0];

@@ -21,11 +21,8 @@ namespace treatment {
 using zb::Object;
 using zb::Vec3;
 
-// Trace lines of one kind, read back from the world's trace file.
-struct TraceLine {
-    int frame = 0;
-    std::string kind, name;
-};
+using zbtest::Near;
+using zbtest::TraceLine;
 
 class Driver {
 public:
@@ -106,19 +103,8 @@ public:
     std::vector<TraceLine> Trace(const std::string& kind = "") {
         t.w().trace().Flush();
         std::vector<TraceLine> out;
-        for (const auto& j : zbtest::ReadJsonLines(dir / "trace.jsonl")) {
-            const std::string k = j.value("kind", "");
-            if (!kind.empty() && k != kind) continue;
-            if (k == "sound" && j.value("op", "") != "start") continue;
-            TraceLine line;
-            line.frame = j.value("frame", 0);
-            line.kind = k;
-            line.name = j.contains("name")    ? j["name"].get<std::string>()
-                        : j.contains("text")  ? j["text"].get<std::string>()
-                        : j.contains("index") ? std::to_string(j["index"].get<int>())
-                                              : "";
-            out.push_back(line);
-        }
+        for (auto& line : zbtest::ReadTrace(dir / "trace.jsonl", kind))
+            if (line.kind != "sound" || line.op == "start") out.push_back(std::move(line));
         return out;
     }
     int Sounds(const std::string& name) {
@@ -160,12 +146,5 @@ private:
         return "small_treatment_" + std::to_string(++n);
     }
 };
-
-inline ::testing::AssertionResult Near(const Vec3& a, const Vec3& b, float eps = 1e-3f) {
-    if (std::fabs(a.x - b.x) <= eps && std::fabs(a.y - b.y) <= eps && std::fabs(a.z - b.z) <= eps)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs ("
-                                         << b.x << ", " << b.y << ", " << b.z << ")";
-}
 
 } // namespace treatment

@@ -138,8 +138,15 @@ TEST_P(TreatmentEnd, InteriorInjectionsAndNextCloseTheTreatment) {
     EXPECT_EQ(s.t.log().ErrorCount(), 0);
 }
 
+// Named by the patient's place in the treatment scene's list, which the
+// scene data decides.
+std::string PatientName(const ::testing::TestParamInfo<int>& info) {
+    return "Patient" + std::to_string(info.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(Patients, TreatmentEnd,
-                         ::testing::Range(0, app::PatientCount(zbtest::BuildTreeContent())));
+                         ::testing::Range(0, app::PatientCount(zbtest::BuildTreeContent())),
+                         PatientName);
 
 TEST(HomeMidTreatment, HomeMidTrayStageLeavesTheNextTreatmentCountingFromZero) {
     SceneRun s(0);

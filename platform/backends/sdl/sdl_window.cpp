@@ -31,8 +31,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     // The software renderer unless SDL_RENDER_DRIVER asks for another: under
     // a virtual display it is far cheaper than OpenGL on a software
     // rasteriser, and on real machines it keeps up easily at these sizes.
-    w->renderer_ =
-        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+    if (options.vsync)
+        w->renderer_ =
+            SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (!w->renderer_) {

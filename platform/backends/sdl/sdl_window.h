@@ -21,6 +21,9 @@ struct WindowOptions {
     std::string title;
     int width = 1360, height = 768;
     bool fullscreen = false; // fullscreen on the desktop's own resolution
+    // false: present each frame as soon as it is drawn, never waiting for
+    // the display (unpaced runs).
+    bool vsync = true;
 };
 
 // What a key press means to the window rather than to the game.

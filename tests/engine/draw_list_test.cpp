@@ -5,7 +5,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_renderer.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -13,8 +13,8 @@
 
 namespace {
 
-zb::Object& Sprite(zbtest::TestWorld& t, const char* file, int order, zb::Object* parent = nullptr,
-                   zb::Vec3 at = {}) {
+zb::Object& Sprite(zbtest::EngineWorld& t, const char* file, int order,
+                   zb::Object* parent = nullptr, zb::Vec3 at = {}) {
     zb::Object& o = t.w().CreateObject(file, parent);
     o.SetLocalPosition(at);
     auto& sr = o.AddComponent<zb::SpriteRenderer>();
@@ -31,7 +31,7 @@ std::vector<std::string> Names(const zb::DrawList& list) {
 }
 
 TEST(DrawList, WorldBySortingOrderThenHierarchyWithTheInterfaceOnTop) {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Object& canvas = t.w().CreateObject("Canvas");
     canvas.AddComponent<zb::Canvas>().sortingOrder = -5;
     zb::Object& button = t.w().CreateObject("button", &canvas);
@@ -68,7 +68,7 @@ TEST(DrawList, PosesMoveWhatIsDrawnButNotTheTransform) {
           Case{zb::PoseKind::Sway, 10, {2.8f, 0, 0}, 1},
           Case{zb::PoseKind::Pulse, 5, {2.8f, 0, 0}, 1.4f},
           Case{zb::PoseKind::Wiggle, 7.5f, {2 * 0.7071068f, 2 * 0.7071068f, 0}, 1}}) {
-        zbtest::TestWorld t;
+        zbtest::EngineWorld t;
         zb::Object& parent = t.w().CreateObject("patient");
         auto& anim = parent.AddComponent<zb::Animator>();
         anim.pose = c.pose;

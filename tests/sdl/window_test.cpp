@@ -1,8 +1,7 @@
 // The window's own keys (fullscreen, back) and the icon it shows.
-#ifdef ZB_HAVE_SDL
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sdl/window_icon.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -64,4 +63,3 @@ TEST(WindowIcon, AMissingIconIsAnErrorNamingTheFile) {
 }
 
 } // namespace
-#endif

@@ -1,7 +1,7 @@
 // The built-in analytics back end: one JSON line per event, appended and
 // flushed on request; a file that cannot be written costs one error line.
 #include "platform/sdk/local_analytics.h"
-#include "support/run_game.h"
+#include "support/helpers.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

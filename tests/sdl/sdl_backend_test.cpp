@@ -1,7 +1,6 @@
 // The SDL back end without a display: sprites rasterised to the size they are
 // drawn at, the atlas packer, drawing into a picture, and the mixer's voices
 // on SDL's dummy audio driver.
-#ifdef ZB_HAVE_SDL
 #include "platform/audio/audio_system.h"
 #include "platform/audio/clip_file.h"
 #include "platform/backends/sdl/sdl_audio.h"
@@ -12,7 +11,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_renderer.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 #include "synth/clip_measures.h"
 
 #include <SDL.h>
@@ -76,7 +75,7 @@ TEST(ShelfPacker, SpotsStayOnThePageAndNeverOverlap) {
 // half filled: bars black, the left half white, the right half blue.
 TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
     for (auto [w, h] : {std::pair{1000, 800}, std::pair{1200, 500}}) {
-        zbtest::TestWorld t;
+        zbtest::EngineWorld t;
         t.w().screen().width = w;
         t.w().screen().height = h;
         t.w().mainCamera()->background = {0, 0, 1, 1};
@@ -115,7 +114,7 @@ TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
 }
 
 TEST(SdlRenderer, AMissingSpriteIsReportedOnceAndDrawsNothing) {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Object& o = t.w().CreateObject("ghost");
     o.AddComponent<zb::SpriteRenderer>().sprite = "no_such_sprite.svg";
     zb::Object& evil = t.w().CreateObject("evil");
@@ -206,4 +205,3 @@ TEST_F(MixerVoices, EveryGameClipDecodesToTheLengthItIsSaidToPlayAndStaysClean) 
 }
 
 } // namespace
-#endif

@@ -1,11 +1,9 @@
 // A press at a tool's place in the window reaches that tool, whatever the
 // window's shape and pixel density; presses on the bars are no press.
-#ifdef ZB_HAVE_SDL
-#include "app/session.h"
 #include "platform/backends/sdl/pointer_map.h"
 #include "platform/physics2d/collider.h"
+#include "support/engine_world.h"
 #include "support/probe.h"
-#include "support/test_world.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -16,6 +14,9 @@ struct Shape {
     int pointsW, pointsH; // the window in points
     float density;        // drawable pixels per point
 };
+void PrintTo(const Shape& s, std::ostream* os) {
+    *os << s.pointsW << "x" << s.pointsH << " points, " << s.density << " pixels each";
+}
 
 // Where a world point lies in the window, worked out from the 85:48 view
 // being fitted between bars.
@@ -31,7 +32,7 @@ class PointerLetterbox : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(PointerLetterbox, PressOnAToolPicksItUpAndBarsTakeNothing) {
     const Shape s = GetParam();
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     t.w().screen().width = static_cast<int>(s.pointsW * s.density);
     t.w().screen().height = static_cast<int>(s.pointsH * s.density);
     zb::Object& brush = t.w().CreateObject("Brush");
@@ -65,23 +66,12 @@ TEST_P(PointerLetterbox, PressOnAToolPicksItUpAndBarsTakeNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoWindowShapes, PointerLetterbox,
-                         ::testing::Values(Shape{1000, 1000, 1},  // letterbox
-                                           Shape{1600, 600, 2})); // pillarbox, high-DPI
-
-TEST(ScriptMapping, ScriptPointsKeepTheirPlaceInTheViewport) {
-    zbtest::TestWorld t;
-    t.w().screen().width = 1000;
-    t.w().screen().height = 1000; // view 1000 x 564.7 from y = 217.6
-    zb::InputEvent centre = app::ScriptToScreen(t.w(), {zb::InputEvent::Type::Down, 680, 384});
-    EXPECT_NEAR(centre.x, 500, 1e-3);
-    EXPECT_NEAR(centre.y, 500, 1e-3);
-    zb::InputEvent corner = app::ScriptToScreen(t.w(), {zb::InputEvent::Type::Move, 1360, 0});
-    EXPECT_NEAR(corner.x, 1000, 1e-3);
-    EXPECT_NEAR(corner.y, 500 - 1000 * 48.0f / 85 / 2, 1e-2);
-    zb::InputEvent back = app::ScreenToScript(t.w(), corner);
-    EXPECT_NEAR(back.x, 1360, 1e-2);
-    EXPECT_NEAR(back.y, 0, 1e-2);
-}
+                         ::testing::Values(Shape{1000, 1000, 1}, // letterbox
+                                           Shape{1600, 600, 2}), // pillarbox, high-DPI
+                         [](const auto& info) {
+                             const Shape& s = info.param;
+                             return std::to_string(s.pointsW) + "x" + std::to_string(s.pointsH) +
+                                    (s.density > 1 ? "HighDpi" : "");
+                         });
 
 } // namespace
-#endif

@@ -1,6 +1,5 @@
-#include "platform/audio/audio_source.h"
 #include "platform/core/registry.h"
-#include "platform/physics2d/collider.h"
+#include "platform/engine_types.h"
 #include "platform/render/animator.h"
 #include "platform/render/button.h"
 #include "platform/render/camera.h"
@@ -20,7 +19,7 @@ const std::vector<std::pair<std::string, PoseKind>> kPoses = {
 
 } // namespace
 
-void RegisterEngineTypes(Registry& r) {
+void RegisterRenderTypes(Registry& r) {
     r.Add<Camera>("Camera")
         .Field("orthographicSize", &Camera::orthographicSize)
         .Field("aspect", &Camera::aspect)
@@ -31,10 +30,6 @@ void RegisterEngineTypes(Registry& r) {
         .Field("color", &SpriteRenderer::color)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder)
         .Field("flipX", &SpriteRenderer::flipX);
-    r.Add<BoxCollider2D>("BoxCollider2D")
-        .Field("size", &BoxCollider2D::size)
-        .Field("offset", &BoxCollider2D::offset)
-        .Field("isTrigger", &BoxCollider2D::isTrigger);
     r.Add<Canvas>("Canvas")
         .Field("referenceResolution", &Canvas::referenceResolution)
         .Field("sortingOrder", &Canvas::sortingOrder);
@@ -92,13 +87,6 @@ void RegisterEngineTypes(Registry& r) {
         .Field("sortingOrder", &ParticleSystem::sortingOrder)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop);
-    r.Add<AudioSource>("AudioSource")
-        .Field("clip", &AudioSource::clip)
-        .Field("volume", &AudioSource::volume)
-        .Field("loop", &AudioSource::loop)
-        .Field("playOnAwake", &AudioSource::playOnAwake)
-        .Field("ignoreListenerVolume", &AudioSource::ignoreListenerVolume)
-        .Field("label", &AudioSource::label);
 }
 
 } // namespace zb

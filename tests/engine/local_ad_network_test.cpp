@@ -8,7 +8,7 @@
 #include "platform/services/log.h"
 #include "platform/services/trace.h"
 #include "platform/time/time.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 #include <algorithm>
 #include <fstream>
@@ -80,7 +80,7 @@ struct LocalAds : ::testing::Test {
     }
     static zb::Vec2 Centre(const zb::Rect& r) { return {r.x + r.w / 2, r.y + r.h / 2}; }
 
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     Recorder rec;
 };
 
@@ -133,7 +133,7 @@ TEST(LocalAdsFailures, EveryFailedLoadCarriesItsMessage) {
         zbtest::TestWorldOptions o;
         o.localAds = c.settings;
         o.online = c.appOnline;
-        zbtest::TestWorld t(o);
+        zbtest::EngineWorld t(o);
         zb::LocalAdNetwork& net = *zb::LocalAdsOf(t.w());
         Recorder banner, inter, rewarded;
         auto b = net.CreateBanner(c.unit, zb::AdSize::SmartBanner, zb::AdPosition::Top);
@@ -163,7 +163,7 @@ TEST(LocalAdsFill, TheFillRollIsSeededAndMixesOutcomes) {
         s.seed = seed;
         zbtest::TestWorldOptions o;
         o.localAds = s;
-        zbtest::TestWorld t(o);
+        zbtest::EngineWorld t(o);
         std::string out;
         auto ad = zb::LocalAdsOf(t.w())->CreateInterstitial("u");
         for (int k = 0; k < 40; ++k) {
@@ -185,7 +185,7 @@ TEST(LocalAdsPace, AReloadFromAHandlerWaitsForTheNextFrame) {
     s.fillRate = 0;
     zbtest::TestWorldOptions o;
     o.localAds = s;
-    zbtest::TestWorld t(o);
+    zbtest::EngineWorld t(o);
     auto ad = zb::LocalAdsOf(t.w())->CreateInterstitial("u");
     int failures = 0;
     zb::AdEvents e;
@@ -451,7 +451,7 @@ TEST(LocalAdSettingsRange, ValuesFromASettingsFileAreBroughtIntoRangeAndLogged) 
     s.latency = -2;
     zbtest::TestWorldOptions o;
     o.localAds = s;
-    zbtest::TestWorld t(o);
+    zbtest::EngineWorld t(o);
     const zb::LocalAdNetwork& net = *zb::LocalAdsOf(t.w());
     EXPECT_EQ(net.settings().fillRate, 1);
     EXPECT_EQ(net.settings().latency, 0);
