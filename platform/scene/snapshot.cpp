@@ -36,7 +36,16 @@ nlohmann::ordered_json ScreenRect(World& world, const Object& o) {
     else
         return nullptr;
     Canvas* canvas = Canvas::Of(o);
-    if (!canvas) return nullptr;
+    if (!canvas) {
+        // A label on a world object: its box in world units.
+        Camera* cam = world.mainCamera();
+        if (!cam || !o.GetComponent<Text>() || o.GetComponent<Image>()) return nullptr;
+        Vec3 p = o.position(), s = o.lossyScale();
+        float hw = size.x * std::fabs(s.x) / 2, hh = size.y * std::fabs(s.y) / 2;
+        Vec2 a = cam->WorldToScreenPoint({p.x - hw, p.y - hh, p.z}),
+             c = cam->WorldToScreenPoint({p.x + hw, p.y + hh, p.z});
+        return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    }
     Rect r = Canvas::ElementRect(o, size);
     Vec2 a = canvas->CanvasToScreen({r.x, r.y}), c = canvas->CanvasToScreen({r.x + r.w, r.y + r.h});
     return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
@@ -61,6 +70,7 @@ nlohmann::ordered_json SortingOrder(const Object& o) {
     if (auto* s = o.GetComponent<SpriteRenderer>()) return s->sortingOrder;
     if (auto* p = o.GetComponent<ParticleSystem>()) return p->sortingOrder;
     if (auto* c = o.GetComponent<Canvas>()) return c->sortingOrder;
+    if (auto* t = o.GetComponent<Text>(); t && !Canvas::Of(o)) return t->sortingOrder;
     return nullptr;
 }
 
