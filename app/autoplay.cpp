@@ -131,8 +131,9 @@ private:
                 dy *= kStep / len;
             }
             if (len > 0.5f) {
-                // A finger stays on the screen, also when the tool it steers
-                // has been taken from it and no longer follows.
+                // A tool that does not follow (taken from the hand) would lead
+                // the finger off the glass; it stops at the edge of the game's
+                // view (inside any bars), where a recording can replay it.
                 pointer_ = OnScreen(w, {pointer_.x + dx, pointer_.y + dy});
                 s.Feed({T::Move, std::round(pointer_.x), std::round(pointer_.y)});
             }
