@@ -30,9 +30,8 @@ namespace zb {
 World::World(WorldConfig config, Backends backends)
     : registry_(config.registry), time_(std::make_unique<Time>()),
       input_(std::make_unique<Input>()), pointer_(std::make_unique<PointerRouter>(*this)),
-      log_(std::make_unique<Log>()),
-      trace_(std::make_unique<Trace>()), settings_(std::make_unique<Settings>()),
-      random_(std::make_unique<Random>(config.seed)),
+      log_(std::make_unique<Log>()), trace_(std::make_unique<Trace>()),
+      settings_(std::make_unique<Settings>()), random_(std::make_unique<Random>(config.seed)),
       visualRandom_(std::make_unique<Random>(config.seed ^ 0x9e3779b97f4a7c15ull)),
       app_(std::make_unique<Application>()) {
     if (!registry_) throw std::invalid_argument("World needs a registry");
@@ -130,7 +129,54 @@ Object& World::CreateObject(std::string name, Object* parent) {
         parent->children_.push_back(&o);
     else
         roots_.push_back(&o);
+    HierarchyChanged();
     return o;
+}
+
+ComponentClass& World::ClassOf(const Component& c) {
+    const std::type_index type(typeid(c));
+    auto it = classByType_.find(type);
+    if (it != classByType_.end()) return *it->second;
+    classes_.push_back(std::make_unique<ComponentClass>(typeid(c)));
+    return *classByType_.emplace(type, classes_.back().get()).first->second;
+}
+
+void World::ForgetComponent(Component& c) {
+    if (ComponentClass* k = c.class_) {
+        Component* last = k->members.back();
+        k->members[c.classPos_] = last;
+        last->classPos_ = c.classPos_;
+        k->members.pop_back();
+        c.class_ = nullptr;
+    }
+    for (int l = 0; l < kListCount; ++l) {
+        if (c.listPos_[l] == Component::kNotListed) continue;
+        lists_[l][c.listPos_[l]] = nullptr;
+        c.listPos_[l] = Component::kNotListed;
+    }
+    listsChanged_ = true;
+}
+
+void World::CompactLists() {
+    if (!listsChanged_ || iterating_) return;
+    listsChanged_ = false;
+    for (int l = 0; l < kListCount; ++l) {
+        auto& list = lists_[l];
+        size_t keep = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            bool stays = !c->removed_ && (l == kStarting   ? !c->started_
+                                          : l == kUpdating ? !c->skipsUpdate_
+                                                           : !c->skipsVisual_);
+            if (stays) {
+                c->listPos_[l] = static_cast<uint32_t>(keep);
+                list[keep++] = c;
+            } else {
+                c->listPos_[l] = Component::kNotListed;
+            }
+        }
+        list.resize(keep);
+    }
 }
 
 void World::AttachComponent(Object& object, std::unique_ptr<Component> component) {
@@ -147,8 +193,16 @@ void World::AttachComponent(Object& object, std::unique_ptr<Component> component
     c->object_ = &object;
     c->id_ = ComponentId{index, components_[index].generation};
     if (!c->type_) c->type_ = registry_->FindFor(*c);
+    c->sequence_ = nextSequence_++;
+    ComponentClass& k = ClassOf(*c);
+    c->class_ = &k;
+    c->classPos_ = static_cast<uint32_t>(k.members.size());
+    k.members.push_back(c);
     object.components_.emplace_back(c);
-    order_.push_back(c);
+    for (int l = 0; l < kListCount; ++l) {
+        c->listPos_[l] = static_cast<uint32_t>(lists_[l].size());
+        lists_[l].push_back(c);
+    }
     if (!loading_ && object.activeInHierarchy()) {
         c->awoken_ = true;
         c->Awake();
@@ -189,6 +243,9 @@ void World::Destroy(Object& object) {
     if (object.destroyPending_) return;
     bool wasActive = object.activeInHierarchy();
     object.destroyPending_ = true;
+    object.InvalidateActive();
+    HierarchyChanged();
+    tweens_->Cancel(object);
     if (wasActive) object.NotifyActivation(false);
     destroyedObjects_.push_back(&object);
 }
@@ -197,6 +254,8 @@ void World::Destroy(Component& component) {
     if (component.removed_) return;
     component.removed_ = true;
     component.enabledState_ = false;
+    listsChanged_ = true;
+    tweens_->Cancel(component);
     removedComponents_.push_back(&component);
 }
 
@@ -219,6 +278,9 @@ void World::DetachFromParent(Object& object) {
     auto it = std::find(list.begin(), list.end(), &object);
     if (it != list.end()) list.erase(it);
     object.parent_ = nullptr;
+    object.InvalidateActive();
+    object.MarkWorldDirty();
+    HierarchyChanged();
 }
 
 void World::DestroyNow(Object& object, bool callbacks) {
@@ -233,14 +295,18 @@ void World::DestroyNow(Object& object, bool callbacks) {
         components_[c->id_.index].component = nullptr;
         ++components_[c->id_.index].generation;
         freeComponents_.push_back(c->id_.index);
-        auto it = std::find(order_.begin(), order_.end(), c);
-        if (it != order_.end()) *it = nullptr;
+        ForgetComponent(*c);
         if (wasRemoved) {
             // Also queued for removal: make that entry a no-op.
             auto q = std::find(removedComponents_.begin(), removedComponents_.end(), c);
             if (q != removedComponents_.end()) *q = nullptr;
         }
     }
+    // Last, so that nothing started by the callbacks above keeps writing
+    // to memory that goes now.
+    for (auto& owned : object.components_)
+        tweens_->Cancel(*owned);
+    tweens_->Cancel(object);
     DetachFromParent(object);
     uint32_t index = object.id_.index;
     auto q = std::find(destroyedObjects_.begin(), destroyedObjects_.end(), &object);
@@ -261,14 +327,14 @@ void World::FlushRemovals() {
             removedComponents_.pop_back();
             if (!c) continue;
             if (c->awoken_) c->OnDestroy();
+            tweens_->Cancel(*c);
             Object& o = *c->object_;
             auto it = std::find_if(o.components_.begin(), o.components_.end(),
                                    [c](const auto& p) { return p.get() == c; });
             components_[c->id_.index].component = nullptr;
             ++components_[c->id_.index].generation;
             freeComponents_.push_back(c->id_.index);
-            auto ord = std::find(order_.begin(), order_.end(), c);
-            if (ord != order_.end()) *ord = nullptr;
+            ForgetComponent(*c);
             if (it != o.components_.end()) o.components_.erase(it); // deletes c
         }
         while (!destroyedObjects_.empty()) {
@@ -277,7 +343,7 @@ void World::FlushRemovals() {
             if (o) DestroyNow(*o, true);
         }
     }
-    order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
+    CompactLists();
 }
 
 void World::UnloadScene() {
@@ -311,6 +377,27 @@ Object* World::Find(const std::string& path) const {
         start = slash + 1;
     }
     return found;
+}
+
+void World::RefreshHierarchyOrder() const {
+    if (orderedVersion_ == hierarchyVersion_) return;
+    orderedVersion_ = hierarchyVersion_;
+    ++orderEpoch_;
+    uint32_t next = 0;
+    orderStack_.assign(roots_.rbegin(), roots_.rend());
+    while (!orderStack_.empty()) {
+        Object* o = orderStack_.back();
+        orderStack_.pop_back();
+        if (o->destroyPending_) continue;
+        o->hierarchyOrder_ = next++;
+        o->hierarchyEpoch_ = orderEpoch_;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            orderStack_.push_back(*it);
+    }
+}
+
+bool World::InHierarchyOrder(const Object& o) const {
+    return o.hierarchyEpoch_ == orderEpoch_;
 }
 
 std::vector<Object*> World::AllObjects() const {
@@ -348,34 +435,46 @@ Camera* World::mainCamera() const {
 
 // ------------------------------------------------------------ frame steps
 
+// Components added by a Start are started in the same pass.
 void World::StartComponents() {
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
+    ++iterating_;
+    auto& list = lists_[kStarting];
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
         if (!c || c->started_ || c->removed_ || !c->awoken_ || !c->enabled_) continue;
         if (!c->object_->activeInHierarchy()) continue;
         c->started_ = true;
+        listsChanged_ = true;
         c->Start();
     }
+    --iterating_;
 }
 
+// Components added during the pass wait for the next frame.
 void World::UpdateComponents() {
-    const size_t n = order_.size();
+    ++iterating_;
+    auto& list = lists_[kUpdating];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = order_[i];
-        if (!c || !c->started_ || c->removed_ || !c->enabled_) continue;
+        Component* c = list[i];
+        if (!c || !c->started_ || c->removed_ || !c->enabled_ || c->skipsUpdate_) continue;
         if (!c->object_->activeInHierarchy()) continue;
         c->Update();
     }
+    --iterating_;
 }
 
 void World::VisualUpdate(double dt) {
-    const size_t n = order_.size();
+    ++iterating_;
+    auto& list = lists_[kVisual];
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = order_[i];
-        if (!c || c->removed_ || !c->enabled_ || !c->awoken_) continue;
+        Component* c = list[i];
+        if (!c || c->removed_ || !c->enabled_ || !c->awoken_ || c->skipsVisual_) continue;
         if (!c->object_->activeInHierarchy()) continue;
         c->AdvanceVisual(dt);
     }
+    --iterating_;
 }
 
 } // namespace zb

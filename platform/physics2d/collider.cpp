@@ -5,6 +5,7 @@
 #include "platform/physics2d/physics.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zb {
 
@@ -21,7 +22,30 @@ bool Collider2D::ContainsXY(float x, float y) const {
     return x >= b.min.x && x <= b.max.x && y >= b.min.y && y <= b.max.y;
 }
 
+namespace {
+
+// Bit for bit, so that -0 and 0 (which transform differently in the last
+// bit) are told apart.
+bool Same(const Vec2& a, const Vec2& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
 Bounds BoxCollider2D::bounds() const {
+    const uint32_t stamp = object().transformStamp();
+    if (!cachedValid_ || stamp != cachedStamp_ || !Same(size, cachedSize_) ||
+        !Same(offset, cachedOffset_)) {
+        cached_ = Compute();
+        cachedStamp_ = stamp;
+        cachedSize_ = size;
+        cachedOffset_ = offset;
+        cachedValid_ = true;
+    }
+    return cached_;
+}
+
+Bounds BoxCollider2D::Compute() const {
     const Object& o = object();
     float hx = size.x / 2, hy = size.y / 2;
     const Vec3 corners[4] = {{offset.x - hx, offset.y - hy, 0},
