@@ -87,9 +87,7 @@ private:
     mutable uint32_t tweenRefs_ = 0; // live tweens that write or are linked to it
     bool skipsUpdate_ = false;
     bool skipsVisual_ = false;
-    // Index in each of the world's per-frame lists, kNotListed when absent.
-    static constexpr uint32_t kNotListed = ~0u;
-    uint32_t listPos_[3] = {kNotListed, kNotListed, kNotListed};
+    bool listed_[3] = {false, false, false}; // in each of the world's per-frame lists
     ComponentId id_{};
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;

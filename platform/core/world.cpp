@@ -23,6 +23,7 @@
 #include "platform/tween/tweens.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 namespace zb {
@@ -141,6 +142,36 @@ ComponentClass& World::ClassOf(const Component& c) {
     return *classByType_.emplace(type, classes_.back().get()).first->second;
 }
 
+namespace {
+
+template <class List> auto After(List& list, uint64_t sequence) {
+    return std::upper_bound(list.begin(), list.end(), sequence,
+                            [](uint64_t s, const auto& e) { return s < e.sequence; });
+}
+
+template <class List> auto At(List& list, uint64_t sequence) {
+    return std::lower_bound(list.begin(), list.end(), sequence,
+                            [](const auto& e, uint64_t s) { return e.sequence < s; });
+}
+
+} // namespace
+
+bool World::Belongs(int l, const Component& c) {
+    return l == kStarting ? !c.started_ : l == kUpdating ? !c.skipsUpdate_ : !c.skipsVisual_;
+}
+
+void World::ListComponent(Component& c) {
+    for (int l = 0; l < kListCount; ++l) {
+        if (c.listed_[l] || !Belongs(l, c)) continue;
+        auto& list = lists_[l];
+        if (list.empty() || list.back().sequence < c.sequence_)
+            list.push_back({c.sequence_, &c});
+        else
+            list.insert(At(list, c.sequence_), {c.sequence_, &c});
+        c.listed_[l] = true;
+    }
+}
+
 void World::ForgetComponent(Component& c) {
     if (ComponentClass* k = c.class_) {
         Component* last = k->members.back();
@@ -150,9 +181,10 @@ void World::ForgetComponent(Component& c) {
         c.class_ = nullptr;
     }
     for (int l = 0; l < kListCount; ++l) {
-        if (c.listPos_[l] == Component::kNotListed) continue;
-        lists_[l][c.listPos_[l]] = nullptr;
-        c.listPos_[l] = Component::kNotListed;
+        if (!c.listed_[l]) continue;
+        auto it = At(lists_[l], c.sequence_);
+        if (it != lists_[l].end() && it->sequence == c.sequence_) it->component = nullptr;
+        c.listed_[l] = false;
     }
     listsChanged_ = true;
 }
@@ -163,20 +195,31 @@ void World::CompactLists() {
     for (int l = 0; l < kListCount; ++l) {
         auto& list = lists_[l];
         size_t keep = 0;
-        for (Component* c : list) {
+        for (const Listed& e : list) {
+            Component* c = e.component;
             if (!c) continue;
-            bool stays = !c->removed_ && (l == kStarting   ? !c->started_
-                                          : l == kUpdating ? !c->skipsUpdate_
-                                                           : !c->skipsVisual_);
-            if (stays) {
-                c->listPos_[l] = static_cast<uint32_t>(keep);
-                list[keep++] = c;
-            } else {
-                c->listPos_[l] = Component::kNotListed;
-            }
+            if (c->enabledState_ && !c->removed_ && Belongs(l, *c))
+                list[keep++] = e;
+            else
+                c->listed_[l] = false;
         }
         list.resize(keep);
     }
+}
+
+void World::CheckListed(int l) const {
+#ifndef NDEBUG
+    for (const ComponentSlot& slot : components_) {
+        const Component* c = slot.component;
+        if (!c || c->removed_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
+        bool called = l == kStarting   ? c->awoken_ && !c->started_
+                      : l == kUpdating ? c->started_ && !c->skipsUpdate_
+                                       : c->awoken_ && !c->skipsVisual_;
+        assert(!called || c->listed_[l]);
+    }
+#else
+    (void)l;
+#endif
 }
 
 void World::AttachComponent(Object& object, std::unique_ptr<Component> component) {
@@ -199,10 +242,6 @@ void World::AttachComponent(Object& object, std::unique_ptr<Component> component
     c->classPos_ = static_cast<uint32_t>(k.members.size());
     k.members.push_back(c);
     object.components_.emplace_back(c);
-    for (int l = 0; l < kListCount; ++l) {
-        c->listPos_[l] = static_cast<uint32_t>(lists_[l].size());
-        lists_[l].push_back(c);
-    }
     if (!loading_ && object.activeInHierarchy()) {
         c->awoken_ = true;
         c->Awake();
@@ -233,6 +272,10 @@ void World::NotifyEnabledChanged(Component& c) {
     bool want = c.awoken_ && c.enabled_ && !c.removed_ && c.object_->activeInHierarchy();
     if (want == c.enabledState_) return;
     c.enabledState_ = want;
+    if (want)
+        ListComponent(c);
+    else
+        listsChanged_ = true;
     if (want)
         c.OnEnable();
     else if (!c.removed_)
@@ -435,46 +478,52 @@ Camera* World::mainCamera() const {
 
 // ------------------------------------------------------------ frame steps
 
-// Components added by a Start are started in the same pass.
-void World::StartComponents() {
+// Each pass walks its list in creation order. A callback may list
+// components (insert them in order), so after each call the walk goes on
+// after the sequence number it reached; components attached during the
+// pass have the highest numbers.
+template <class Call> void World::WalkList(int l, uint64_t limit, Call&& call) {
+    CheckListed(l);
     ++iterating_;
-    auto& list = lists_[kStarting];
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
-        if (!c || c->started_ || c->removed_ || !c->awoken_ || !c->enabled_) continue;
-        if (!c->object_->activeInHierarchy()) continue;
-        c->started_ = true;
-        listsChanged_ = true;
-        c->Start();
+    auto& list = lists_[l];
+    size_t i = 0;
+    while (i < list.size() && list[i].sequence < limit) {
+        const uint64_t sequence = list[i].sequence;
+        if (Component* c = list[i].component) call(*c);
+        if (i < list.size() && list[i].sequence == sequence)
+            ++i;
+        else
+            i = static_cast<size_t>(After(list, sequence) - list.begin());
     }
     --iterating_;
+}
+
+// Components added by a Start are started in the same pass.
+void World::StartComponents() {
+    WalkList(kStarting, UINT64_MAX, [this](Component& c) {
+        if (c.started_ || c.removed_ || !c.awoken_ || !c.enabled_) return;
+        if (!c.object_->activeInHierarchy()) return;
+        c.started_ = true;
+        listsChanged_ = true;
+        c.Start();
+    });
 }
 
 // Components added during the pass wait for the next frame.
 void World::UpdateComponents() {
-    ++iterating_;
-    auto& list = lists_[kUpdating];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c || !c->started_ || c->removed_ || !c->enabled_ || c->skipsUpdate_) continue;
-        if (!c->object_->activeInHierarchy()) continue;
-        c->Update();
-    }
-    --iterating_;
+    WalkList(kUpdating, nextSequence_, [](Component& c) {
+        if (!c.started_ || c.removed_ || !c.enabled_ || c.skipsUpdate_) return;
+        if (!c.object_->activeInHierarchy()) return;
+        c.Update();
+    });
 }
 
 void World::VisualUpdate(double dt) {
-    ++iterating_;
-    auto& list = lists_[kVisual];
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c || c->removed_ || !c->enabled_ || !c->awoken_ || c->skipsVisual_) continue;
-        if (!c->object_->activeInHierarchy()) continue;
-        c->AdvanceVisual(dt);
-    }
-    --iterating_;
+    WalkList(kVisual, nextSequence_, [dt](Component& c) {
+        if (c.removed_ || !c.enabled_ || !c.awoken_ || c.skipsVisual_) return;
+        if (!c.object_->activeInHierarchy()) return;
+        c.AdvanceVisual(dt);
+    });
 }
 
 } // namespace zb

@@ -184,7 +184,15 @@ private:
     // Takes a component out of the index by type and the per-frame lists,
     // just before its memory goes.
     void ForgetComponent(Component& c);
+    // Puts a component that just became reachable and enabled into the
+    // per-frame lists it belongs to.
+    void ListComponent(Component& c);
     void CompactLists();
+    // Whether a listed component still belongs in list `list`.
+    static bool Belongs(int list, const Component& c);
+    template <class Call> void WalkList(int list, uint64_t limit, Call&& call);
+    // Debug builds: every component a pass would call is in its list.
+    void CheckListed(int list) const;
     // Numbers every reachable object in hierarchy order, when the hierarchy
     // changed since the last time.
     void RefreshHierarchyOrder() const;
@@ -229,11 +237,17 @@ private:
     std::vector<uint32_t> freeComponents_;
     // The per-frame lists, each in creation order (the Start, Update and
     // visual order): components not yet started, components that may have
-    // an Update, components that may have an AdvanceVisual. Entries of
-    // components that go are set to null; the lists are compacted at the
-    // end of the frame.
+    // an Update, components that may have an AdvanceVisual. A component is
+    // listed when it becomes awake, enabled and reachable (its OnEnable
+    // state turns on) and leaves at the end of a frame in which it is not,
+    // or started, or showed it has no such callback. Entries of components
+    // that go are set to null.
     enum ListIndex { kStarting, kUpdating, kVisual, kListCount };
-    std::vector<Component*> lists_[kListCount];
+    struct Listed {
+        uint64_t sequence;
+        Component* component;
+    };
+    std::vector<Listed> lists_[kListCount];
     bool listsChanged_ = false;
     int iterating_ = 0; // a per-frame list is being walked: no compaction
     uint64_t nextSequence_ = 0;

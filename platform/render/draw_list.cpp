@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace zb {
@@ -64,12 +65,12 @@ bool HasPose(const Pose& p) {
 Pose PoseOf(const Object& o) {
     Pose total;
     for (const auto& owned : o.components()) {
+        const Component& comp = *owned;
         Pose p;
-        if (auto* a = dynamic_cast<const Animator*>(owned.get()))
-            p = a->Current();
-        else if (auto* c = dynamic_cast<const ClipPlayer*>(owned.get());
-                 c && c->isActiveAndEnabled())
-            p = c->Current();
+        if (IsA<Animator>(comp))
+            p = static_cast<const Animator&>(comp).Current();
+        else if (IsA<ClipPlayer>(comp) && comp.isActiveAndEnabled())
+            p = static_cast<const ClipPlayer&>(comp).Current();
         else
             continue;
         total.offset += p.offset;
@@ -90,7 +91,7 @@ public:
 
     void Build() {
         out_.items.clear();
-        out_.strings.clear();
+        out_.stringsUsed = 0;
         out_.worldItems.clear();
         out_.keys.clear();
         camera_ = world_.mainCamera();
@@ -124,10 +125,11 @@ private:
             alpha *= pose.alpha;
         }
         for (const auto& owned : o.components()) {
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(owned.get()))
-                AddSprite(o, *sr, p, t, alpha);
-            else if (auto* ps = dynamic_cast<ParticleSystem*>(owned.get()))
-                AddParticles(*ps);
+            const Component& c = *owned;
+            if (IsA<SpriteRenderer>(c))
+                AddSprite(o, static_cast<const SpriteRenderer&>(c), p, t, alpha);
+            else if (IsA<ParticleSystem>(c))
+                AddParticles(static_cast<const ParticleSystem&>(c));
         }
         for (Object* child : o.children())
             WalkWorld(*child, t, alpha);
@@ -192,12 +194,13 @@ private:
     // ---------------------------------------------------------- canvases
 
     void DrawCanvases() {
-        canvases_.assign(world_.canvases().begin(), world_.canvases().end());
-        std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        auto& canvases = out_.canvases;
+        canvases.assign(world_.canvases().begin(), world_.canvases().end());
+        std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
             return a->sortingOrder < b->sortingOrder;
         });
         float ortho = camera_ && camera_->orthographicSize > 0 ? camera_->orthographicSize : 5;
-        for (Canvas* c : canvases_) {
+        for (const Canvas* c : canvases) {
             if (!c->isActiveAndEnabled() || c->referenceResolution.y <= 0) continue;
             canvas_ = c;
             canvasScale_ = c->Scale();
@@ -221,10 +224,11 @@ private:
             alpha *= pose.alpha;
         }
         for (const auto& owned : o.components()) {
-            if (auto* img = dynamic_cast<const Image*>(owned.get()))
-                AddImage(o, *img, centre, t, alpha);
-            else if (auto* txt = dynamic_cast<const Text*>(owned.get()))
-                AddText(o, *txt, centre, t, alpha);
+            const Component& c = *owned;
+            if (IsA<Image>(c))
+                AddImage(o, static_cast<const Image&>(c), centre, t, alpha);
+            else if (IsA<Text>(c))
+                AddText(o, static_cast<const Text&>(c), centre, t, alpha);
         }
         for (const Object* child : o.children())
             WalkCanvas(*child, t, alpha);
@@ -292,12 +296,23 @@ private:
         return item;
     }
 
-    void OverlayText(std::string text, Vec2 centre, Vec2 box, float pixels, Color color) {
+    // `text` must outlive the list: a literal, or a string of the list.
+    void OverlayText(std::string_view text, Vec2 centre, Vec2 box, float pixels, Color color) {
         DrawItem item = Overlay(DrawItem::Kind::Text, centre, box, color);
-        out_.strings.push_back(std::move(text));
-        item.name = out_.strings.back();
+        item.name = text;
         item.fontPixels = pixels;
         out_.items.push_back(item);
+    }
+
+    // A text made for this frame, kept in the list's own strings, which
+    // keep their memory from frame to frame.
+    std::string_view FrameText(const char* format, int value) {
+        if (out_.stringsUsed == out_.strings.size()) out_.strings.emplace_back();
+        std::string& s = out_.strings[out_.stringsUsed++];
+        char buffer[48];
+        int n = std::snprintf(buffer, sizeof buffer, format, value);
+        s.assign(buffer, n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof buffer - 1));
+        return s;
     }
 
     void OverlaySprite(std::string_view sprite, Vec2 centre, Vec2 size) {
@@ -330,15 +345,16 @@ private:
         OverlayText(rewarded ? "Rewarded test ad" : "Test ad", {c.x, s.y + s.h * 0.14f},
                     {s.w * 0.8f, s.h * 0.12f}, side * 0.07f, white);
         OverlaySprite("test_ad.svg", c, {side * 0.45f, side * 0.45f});
-        std::string line;
+        std::string_view line;
         int seconds = static_cast<int>(std::ceil(v.secondsLeft));
         if (rewarded)
-            line = v.rewardEarned ? "Reward earned" : "Reward in " + std::to_string(seconds);
+            line = v.rewardEarned ? std::string_view("Reward earned")
+                                  : FrameText("Reward in %d", seconds);
         else if (!v.closable)
-            line = std::to_string(seconds);
+            line = FrameText("%d", seconds);
         if (!line.empty())
-            OverlayText(std::move(line), {c.x, s.y + s.h * 0.84f}, {s.w * 0.8f, s.h * 0.12f},
-                        side * 0.07f, white);
+            OverlayText(line, {c.x, s.y + s.h * 0.84f}, {s.w * 0.8f, s.h * 0.12f}, side * 0.07f,
+                        white);
         if (v.closable) {
             const Rect& x = v.closeRect;
             OverlaySprite("btn_close.svg", {x.x + x.w / 2, x.y + x.h / 2}, {x.w, x.h});
@@ -349,8 +365,7 @@ private:
     DrawList& out_;
     Camera* camera_ = nullptr;
     float ppu_ = 1, worldRefPerUnit_ = 76.8f;
-    std::vector<Canvas*> canvases_;
-    Canvas* canvas_ = nullptr;
+    const Canvas* canvas_ = nullptr;
     float canvasScale_ = 1, canvasRefPerUnit_ = 1, poseUnit_ = 76.8f;
 };
 

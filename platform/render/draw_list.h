@@ -17,6 +17,7 @@
 
 namespace zb {
 
+class Canvas;
 class World;
 
 struct DrawItem {
@@ -42,15 +43,20 @@ struct DrawList {
     Color background{0, 0, 0, 1};
     float windowScale = 1; // viewport height / 768
     std::vector<DrawItem> items;
-    std::deque<std::string> strings; // texts made for this frame (ad overlay)
+    // Texts made for this frame (the ad overlay's countdown): the first
+    // `stringsUsed`. Kept, with their memory, from frame to frame.
+    std::deque<std::string> strings;
+    size_t stringsUsed = 0;
 
-    // Scratch space, kept between frames so that building allocates little.
+    // Scratch space, kept between frames so that building a frame like the
+    // last one allocates nothing.
     struct Keyed {
         int order;
         uint32_t sequence;
     };
     std::vector<Keyed> keys;
     std::vector<DrawItem> worldItems;
+    std::vector<const Canvas*> canvases;
 };
 
 // Rebuilds `out` for the world's current state and screen size.

@@ -20,13 +20,16 @@
 
 namespace zb {
 
-nlohmann::ordered_json ScreenRect(World& world, const Object& o) {
+std::optional<ScreenBox> ScreenBoxOf(World& world, const Object& o) {
+    auto box = [](Vec2 a, Vec2 c) {
+        return ScreenBox{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x),
+                         std::max(a.y, c.y)};
+    };
     if (auto* col = o.GetComponent<Collider2D>()) {
         Camera* cam = world.mainCamera();
-        if (!cam) return nullptr;
+        if (!cam) return std::nullopt;
         Bounds b = col->bounds();
-        Vec2 a = cam->WorldToScreenPoint(b.min), c = cam->WorldToScreenPoint(b.max);
-        return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+        return box(cam->WorldToScreenPoint(b.min), cam->WorldToScreenPoint(b.max));
     }
     Vec2 size{};
     if (auto* img = o.GetComponent<Image>())
@@ -34,12 +37,17 @@ nlohmann::ordered_json ScreenRect(World& world, const Object& o) {
     else if (auto* txt = o.GetComponent<Text>())
         size = txt->size;
     else
-        return nullptr;
+        return std::nullopt;
     Canvas* canvas = Canvas::Of(o);
-    if (!canvas) return nullptr;
+    if (!canvas) return std::nullopt;
     Rect r = Canvas::ElementRect(o, size);
-    Vec2 a = canvas->CanvasToScreen({r.x, r.y}), c = canvas->CanvasToScreen({r.x + r.w, r.y + r.h});
-    return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    return box(canvas->CanvasToScreen({r.x, r.y}), canvas->CanvasToScreen({r.x + r.w, r.y + r.h}));
+}
+
+nlohmann::ordered_json ScreenRect(World& world, const Object& o) {
+    std::optional<ScreenBox> b = ScreenBoxOf(world, o);
+    if (!b) return nullptr;
+    return {b->x0, b->y0, b->x1, b->y1};
 }
 
 namespace {
