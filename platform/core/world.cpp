@@ -443,6 +443,11 @@ bool World::InHierarchyOrder(const Object& o) const {
     return o.hierarchyEpoch_ == orderEpoch_;
 }
 
+uint32_t World::HierarchyIndex(const Object& o) const {
+    RefreshHierarchyOrder();
+    return InHierarchyOrder(o) ? o.hierarchyOrder_ : UINT32_MAX;
+}
+
 std::vector<Object*> World::AllObjects() const {
     std::vector<Object*> out;
     std::vector<Object*> stack(roots_.rbegin(), roots_.rend());

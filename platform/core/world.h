@@ -115,6 +115,10 @@ public:
     template <class T> T* FindComponent() const;
     template <class T> std::vector<T*> FindComponents() const;
     template <class T> void FindComponents(std::vector<T*>& out) const;
+    // An object's place in hierarchy order (the draw order), from 0; none
+    // (UINT32_MAX) for an object being destroyed. Kept until the hierarchy
+    // changes.
+    uint32_t HierarchyIndex(const Object& o) const;
 
     // The first enabled camera of an active object; nullptr when none.
     Camera* mainCamera() const;

@@ -1,5 +1,7 @@
 #include "platform/render/draw_list.h"
 
+#include "platform/core/stable_sort.h"
+
 #include "platform/render/button.h"
 
 #include "platform/core/object.h"
@@ -196,7 +198,7 @@ private:
     void DrawCanvases() {
         auto& canvases = out_.canvases;
         canvases.assign(world_.canvases().begin(), world_.canvases().end());
-        std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        StableSortSmall(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
             return a->sortingOrder < b->sortingOrder;
         });
         float ortho = camera_ && camera_->orthographicSize > 0 ? camera_->orthographicSize : 5;

@@ -1,5 +1,7 @@
 #include "platform/sdk/local_ad_core.h"
 
+#include "platform/core/stable_sort.h"
+
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/services/application.h"
@@ -291,8 +293,8 @@ void LocalAdCore::DeliverDue() {
     }
     pending.resize(keep);
     nextDue = next;
-    std::stable_sort(due.begin(), due.end(),
-                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    StableSortSmall(due.begin(), due.end(),
+                    [](const Pending& a, const Pending& b) { return a.due < b.due; });
     // Handlers may schedule more (into `pending`) but never reach `due`.
     for (Pending& p : due)
         Deliver(p);

@@ -1,0 +1,69 @@
+// A whole headless round played by the autoplay bot (menu, selection, one
+// treatment, back to the selection), as `zunderbay --headless --autoplay`
+// runs it: game time against the wall time it takes, from the session's
+// start to its end. Goal: at least 3,000 times faster than real time.
+#include "figure.h"
+
+#include "app/autoplay.h"
+#include "app/session.h"
+#include "platform/time/time.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace zbbench {
+
+namespace {
+
+// One round; its length in game seconds.
+double PlayRound(int run) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("zb_limits_round_" + std::to_string(run));
+    fs::remove_all(data);
+    app::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+    o.dataDir = data.string();
+    std::string error;
+    auto session = app::Session::Create(o, {}, error);
+    if (!session) {
+        std::fprintf(stderr, "zb_limits: %s\n", error.c_str());
+        return 0;
+    }
+    session->AddDriver(app::MakeAutoplay(o));
+    while (session->Frame(1.0 / 60)) {
+    }
+    session->Finish();
+    double seconds = session->world().time().unscaledTime();
+    session.reset();
+    fs::remove_all(data);
+    return seconds;
+}
+
+void Measure(Meter& m) {
+    int run = 0;
+    double gameSeconds = 0;
+    m.Region("round", 1, 7, [&] { gameSeconds = PlayRound(run++); });
+    m.Note("game seconds", gameSeconds);
+}
+
+std::string Report(const Meter& m) {
+    const double game = m.NoteOf("game seconds"), wall = m.Seconds("round");
+    const double speed = wall > 0 ? game / wall : 0;
+    std::string line = "a headless round: " + Grouped(game, 1) + " s of game time in " +
+                       Grouped(wall * 1e3, 1) + " ms (median of 7), " + Grouped(speed) +
+                       "x real time";
+    if (auto i = m.Instructions("round"))
+        line += " [" + Grouped(*i / 1e6, 1) + " M instructions, " + Grouped(*i / (game * 60), 0) +
+                " a frame]";
+    line += "; goal >= 3,000x: " + std::string(Verdict(speed >= 3000));
+    return line;
+}
+
+} // namespace
+
+extern const Figure kHeadlessRound{"headless-round", true, &Measure, &Report};
+
+} // namespace zbbench
