@@ -4,6 +4,7 @@
 #include "app/desktop_progress.h"
 #include "app/headless.h"
 #include "app/session.h"
+#include "platform/services/log.h"
 
 #include "platform/backends/sdl/font_lookup.h"
 #include "platform/backends/sdl/sdl_renderer.h"
@@ -50,8 +51,7 @@ int RunWithoutDisplay(const Options& options) {
     std::string fontError;
     zb::sdl::RendererConfig config;
     config.spriteDir = options.content.sprites();
-    config.fontPath = zb::sdl::FindFont(fontError);
-    if (!fontError.empty()) std::fprintf(stderr, "zunderbay: %s\n", fontError.c_str());
+    config.fontPath = zb::sdl::FindFont(options.content.root, fontError);
     zb::sdl::SdlRenderer renderer(target->renderer(), config);
     renderer.SetDrawing(false);
     std::printf("zunderbay: screenshots go to %s\n", shotDir.c_str());
@@ -62,6 +62,7 @@ int RunWithoutDisplay(const Options& options) {
         return target->SavePng(path, why);
     };
     return RunHeadless(options, [&](Session& s) {
+        if (!fontError.empty()) s.world().log().Error(fontError);
         s.world().SetRenderer(&renderer);
         s.AddDriver(std::make_unique<ProgressReporter>(stdout, hooks, shotDir));
     });

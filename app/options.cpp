@@ -64,6 +64,7 @@ std::string HelpText(int patients) {
            "  --window              start in a window (the default)\n"
            "  --ads SETTINGS        local ad network settings: fill=0..1, latency=SECONDS,\n"
            "                        message=TEXT, panel=1 (the ads test panel)\n"
+           "  --verbose             also print the game's information lines on stdout\n"
            "  --help, -h            show this help\n"
            "  --version             show the version\n"
            "\nKeys:\n"
@@ -106,6 +107,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         else if (a == "--offline")
             o.offline = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--help" || a == "-h")
             o.showHelp = true;
         else if (a == "--version")

@@ -33,6 +33,7 @@ struct Options {
     bool showVersion = false;
     std::string adsSettings;        // extra local ad network settings ("key=value,...")
     std::optional<bool> fullscreen; // --fullscreen / --window; unset: a window
+    bool verbose = false;           // information lines of the log also on stdout
     // Not from the command line: where the content was found at start-up.
     zb::ContentPaths content;
 };

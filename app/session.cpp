@@ -19,7 +19,9 @@
 #include "platform/time/time.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -148,6 +150,19 @@ bool ResolveDataDir(const Options& options, std::string& dir, std::string& error
     return true;
 }
 
+bool KeepSelfPlayAway(Options& options, bool personPlaying, std::string& error) {
+    if (personPlaying || !options.dataDir.empty()) return true;
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "zunderbay-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
+        error = "cannot make a temporary data directory: " +
+                (ec ? ec.message() : std::string(std::strerror(errno)));
+        return false;
+    }
+    options.dataDir = pattern;
+    return true;
+}
+
 std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends backends,
                                          std::string& error) {
     std::unique_ptr<Session> s(new Session());
@@ -212,18 +227,26 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     zb::World& w = *s->world_;
     *logPtr = &w.log();
     w.settings() = settings;
-    for (const auto& line : settingsLog.lines())
-        w.log().Write(line.level, line.text);
-    w.log().echo = false;
+
+    // What was logged while the world was being built (a broken preferences
+    // file, ad settings brought into range) and the settings file's own
+    // complaints were kept in memory, before there was a trace or a console.
+    // They are written again now, so that they reach both like every later
+    // line.
+    std::vector<zb::LogLine> early = settingsLog.lines();
+    early.insert(early.end(), w.log().lines().begin(), w.log().lines().end());
+    w.log().Clear();
     // Long runs would hold every line in memory; the trace keeps them instead.
     w.log().capture = false;
-
-    if (!options.traceFile.empty()) {
-        std::string why;
-        if (!w.trace().Open(options.traceFile, &why)) {
-            error = why;
-            return nullptr;
-        }
+    w.log().echoErrors = true;
+    w.log().echoInfo = options.verbose;
+    std::string traceError;
+    if (!options.traceFile.empty()) w.trace().Open(options.traceFile, &traceError);
+    for (const auto& line : early)
+        w.log().Write(line.level, line.text);
+    if (!traceError.empty()) {
+        error = traceError;
+        return nullptr;
     }
     // The input lock is process-wide: no scene's component holds it.
     w.trace().stateWriter = [](nlohmann::json& state) {

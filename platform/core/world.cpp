@@ -44,8 +44,8 @@ World::World(WorldConfig config, Backends backends)
             trace_->Emit("log",
                          {{"level", level == LogLevel::Error ? "error" : "info"}, {"text", text}});
     };
-    app_->onOpen = [this](const std::string& url) {
-        if (trace_->enabled()) trace_->Emit("url", {{"url", url}});
+    app_->onOpen = [this](const std::string& url, bool opened) {
+        if (trace_->enabled()) trace_->Emit("url", {{"url", url}, {"opened", opened}});
     };
     prefs_ = std::make_unique<Prefs>(*log_, config.prefsPath);
     prefs_->onChange = [this](const std::string& key, int value) {

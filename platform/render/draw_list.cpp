@@ -93,7 +93,10 @@ public:
 
     void Build() {
         out_.items.clear();
-        out_.stringsUsed = 0;
+        // This frame's texts start empty; last frame's keep their memory.
+        for (std::string& text : out_.strings)
+            out_.spareStrings.push_back(std::move(text));
+        out_.strings.clear();
         out_.worldItems.clear();
         out_.keys.clear();
         camera_ = world_.mainCamera();
@@ -106,7 +109,7 @@ public:
         if (camera_) {
             ppu_ = camera_->PixelsPerUnit();
             for (Object* root : world_.roots())
-                WalkWorld(*root, {}, 1);
+                WalkWorld(*root, {}, 1, false);
             SortWorldItems();
         }
         DrawCanvases();
@@ -116,8 +119,10 @@ public:
 private:
     // ------------------------------------------------------------- world
 
-    void WalkWorld(Object& o, const Similarity& parent, float parentAlpha) {
+    // Labels under a canvas are drawn with the interface, not here.
+    void WalkWorld(Object& o, const Similarity& parent, float parentAlpha, bool underCanvas) {
         if (!o.activeSelf() || o.destroyPending()) return;
+        underCanvas = underCanvas || o.GetComponent<Canvas>();
         Vec3 p = o.position();
         Similarity t = parent;
         float alpha = parentAlpha;
@@ -132,9 +137,11 @@ private:
                 AddSprite(o, static_cast<const SpriteRenderer&>(c), p, t, alpha);
             else if (IsA<ParticleSystem>(c))
                 AddParticles(static_cast<const ParticleSystem&>(c));
+            else if (!underCanvas && IsA<Text>(c))
+                AddWorldText(o, static_cast<const Text&>(c), p, t, alpha);
         }
         for (Object* child : o.children())
-            WalkWorld(*child, t, alpha);
+            WalkWorld(*child, t, alpha, underCanvas);
     }
 
     void Push(int order, const DrawItem& item) {
@@ -160,6 +167,24 @@ private:
         item.flipX = sr.flipX != (scale.x < 0);
         item.flipY = scale.y < 0;
         Push(sr.sortingOrder, item);
+    }
+
+    void AddWorldText(const Object& o, const Text& txt, Vec3 p, const Similarity& t, float alpha) {
+        if (!txt.isActiveAndEnabled() || txt.text.empty()) return;
+        DrawItem item;
+        item.kind = DrawItem::Kind::Text;
+        item.name = txt.text;
+        item.color = txt.color;
+        item.color.a *= alpha;
+        Vec2 at = t.Apply({p.x, p.y});
+        Vec3 scale = o.lossyScale();
+        item.center = camera_->WorldToScreenPoint({at.x, at.y, 0});
+        item.size = {txt.size.x * Abs(scale.x) * t.scale * ppu_,
+                     txt.size.y * Abs(scale.y) * t.scale * ppu_};
+        item.refSize = {txt.size.x * worldRefPerUnit_, txt.size.y * worldRefPerUnit_};
+        item.angle = -(o.rotation().z + t.rotation);
+        item.fontPixels = FontSize(txt.style) * Abs(scale.y) * t.scale * ppu_ / worldRefPerUnit_;
+        if (item.color.a > kHiddenAlpha && item.fontPixels >= 1) Push(txt.sortingOrder, item);
     }
 
     // Particles fade out over the second half of their life and start a
@@ -280,7 +305,8 @@ private:
         item.name = txt.text;
         item.color = txt.color;
         item.color.a *= alpha;
-        item.fontPixels = txt.fontSize * Abs(o.lossyScale().y) * t.scale * canvasScale_;
+        item.fontPixels = FontSize(txt.style) / canvasRefPerUnit_ * Abs(o.lossyScale().y) *
+                          t.scale * canvasScale_;
         if (item.color.a > kHiddenAlpha && item.fontPixels >= 1) out_.items.push_back(item);
     }
 
@@ -298,23 +324,19 @@ private:
         return item;
     }
 
-    // `text` must outlive the list: a literal, or a string of the list.
+    // The text is copied into the list's own strings.
     void OverlayText(std::string_view text, Vec2 centre, Vec2 box, float pixels, Color color) {
         DrawItem item = Overlay(DrawItem::Kind::Text, centre, box, color);
-        item.name = text;
+        if (out_.spareStrings.empty()) {
+            out_.strings.emplace_back(text);
+        } else {
+            out_.strings.push_back(std::move(out_.spareStrings.back()));
+            out_.spareStrings.pop_back();
+            out_.strings.back().assign(text);
+        }
+        item.name = out_.strings.back();
         item.fontPixels = pixels;
         out_.items.push_back(item);
-    }
-
-    // A text made for this frame, kept in the list's own strings, which
-    // keep their memory from frame to frame.
-    std::string_view FrameText(const char* format, int value) {
-        if (out_.stringsUsed == out_.strings.size()) out_.strings.emplace_back();
-        std::string& s = out_.strings[out_.stringsUsed++];
-        char buffer[48];
-        int n = std::snprintf(buffer, sizeof buffer, format, value);
-        s.assign(buffer, n < 0 ? 0 : std::min(static_cast<size_t>(n), sizeof buffer - 1));
-        return s;
     }
 
     void OverlaySprite(std::string_view sprite, Vec2 centre, Vec2 size) {
@@ -344,17 +366,22 @@ private:
         out_.items.push_back(
             Overlay(DrawItem::Kind::Rect, c, {s.w, s.h}, {0.13f, 0.16f, 0.26f, 1}));
         bool rewarded = v.format == "rewarded";
-        OverlayText(rewarded ? "Rewarded test ad" : "Test ad", {c.x, s.y + s.h * 0.14f},
-                    {s.w * 0.8f, s.h * 0.12f}, side * 0.07f, white);
-        OverlaySprite("test_ad.svg", c, {side * 0.45f, side * 0.45f});
-        std::string_view line;
+        // The words go on the card's plain headline band (test_ad.svg keeps
+        // it free: 252 x 46 of its 300 x 300, centred 27 below the middle),
+        // in the advertiser's grey rather than the game's brown.
+        float card = side * 0.45f;
+        OverlaySprite("test_ad.svg", c, {card, card});
+        OverlayText("Test ad", {c.x, c.y + card * 0.09f}, {card * 0.84f, card * 0.153f},
+                    card * 0.12f, {0.24f, 0.27f, 0.31f, 1});
+        char line[48] = "";
         int seconds = static_cast<int>(std::ceil(v.secondsLeft));
-        if (rewarded)
-            line = v.rewardEarned ? std::string_view("Reward earned")
-                                  : FrameText("Reward in %d", seconds);
+        if (rewarded && v.rewardEarned)
+            std::snprintf(line, sizeof line, "Reward earned");
+        else if (rewarded)
+            std::snprintf(line, sizeof line, "Reward in %d", seconds);
         else if (!v.closable)
-            line = FrameText("%d", seconds);
-        if (!line.empty())
+            std::snprintf(line, sizeof line, "%d", seconds);
+        if (line[0])
             OverlayText(line, {c.x, s.y + s.h * 0.84f}, {s.w * 0.8f, s.h * 0.12f}, side * 0.07f,
                         white);
         if (v.closable) {

@@ -34,6 +34,8 @@ struct DrawItem {
     bool flipX = false, flipY = false;
     Color color;    // tint and alpha
     float fill = 1; // share of the width drawn, from the left
+    // Text: the style's size in screen pixels; the back end draws the label
+    // at that size or smaller, wrapped inside `size`.
     float fontPixels = 0;
     bool clip = true; // kept inside the viewport (the ad overlay covers the bars)
 };
@@ -43,10 +45,7 @@ struct DrawList {
     Color background{0, 0, 0, 1};
     float windowScale = 1; // viewport height / 768
     std::vector<DrawItem> items;
-    // Texts made for this frame (the ad overlay's countdown): the first
-    // `stringsUsed`. Kept, with their memory, from frame to frame.
-    std::deque<std::string> strings;
-    size_t stringsUsed = 0;
+    std::deque<std::string> strings; // texts made for this frame (ad overlay)
 
     // Scratch space, kept between frames so that building a frame like the
     // last one allocates nothing.
@@ -57,6 +56,7 @@ struct DrawList {
     std::vector<Keyed> keys;
     std::vector<DrawItem> worldItems;
     std::vector<const Canvas*> canvases;
+    std::vector<std::string> spareStrings; // last frame's texts, for their memory
 };
 
 // Rebuilds `out` for the world's current state and screen size.

@@ -17,6 +17,9 @@ const std::vector<std::pair<std::string, PoseKind>> kPoses = {
     {"None", PoseKind::None},     {"Bob", PoseKind::Bob},     {"Pulse", PoseKind::Pulse},
     {"Wiggle", PoseKind::Wiggle}, {"Blink", PoseKind::Blink}, {"Sway", PoseKind::Sway}};
 
+const std::vector<std::pair<std::string, TextStyle>> kTextStyles = {
+    {"Title", TextStyle::Title}, {"Body", TextStyle::Body}, {"Button", TextStyle::Button}};
+
 } // namespace
 
 void RegisterRenderTypes(Registry& r) {
@@ -41,9 +44,10 @@ void RegisterRenderTypes(Registry& r) {
         .Field("raycastTarget", &Image::raycastTarget);
     r.Add<Text>("Text")
         .Field("text", &Text::text)
-        .Field("fontSize", &Text::fontSize)
+        .Enum("style", &Text::style, kTextStyles)
         .Field("size", &Text::size)
-        .Field("color", &Text::color);
+        .Field("color", &Text::color)
+        .Field("sortingOrder", &Text::sortingOrder);
     r.Add<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Records<ButtonCall>("onClick", &Button::onClick, [](RecordBuilder<ButtonCall>& b) {

@@ -39,7 +39,15 @@ std::optional<ScreenBox> ScreenBoxOf(World& world, const Object& o) {
     else
         return std::nullopt;
     Canvas* canvas = Canvas::Of(o);
-    if (!canvas) return std::nullopt;
+    if (!canvas) {
+        // A label on a world object: its box in world units.
+        Camera* cam = world.mainCamera();
+        if (!cam || !o.GetComponent<Text>() || o.GetComponent<Image>()) return std::nullopt;
+        Vec3 p = o.position(), s = o.lossyScale();
+        float hw = size.x * std::fabs(s.x) / 2, hh = size.y * std::fabs(s.y) / 2;
+        return box(cam->WorldToScreenPoint({p.x - hw, p.y - hh, p.z}),
+                   cam->WorldToScreenPoint({p.x + hw, p.y + hh, p.z}));
+    }
     Rect r = Canvas::ElementRect(o, size);
     return box(canvas->CanvasToScreen({r.x, r.y}), canvas->CanvasToScreen({r.x + r.w, r.y + r.h}));
 }
@@ -69,6 +77,7 @@ nlohmann::ordered_json SortingOrder(const Object& o) {
     if (auto* s = o.GetComponent<SpriteRenderer>()) return s->sortingOrder;
     if (auto* p = o.GetComponent<ParticleSystem>()) return p->sortingOrder;
     if (auto* c = o.GetComponent<Canvas>()) return c->sortingOrder;
+    if (auto* t = o.GetComponent<Text>(); t && !Canvas::Of(o)) return t->sortingOrder;
     return nullptr;
 }
 

@@ -138,6 +138,7 @@ void LocalAdCore::Load(uint64_t id, const AdRequest& request) {
         auto line = Line("load", id, *s);
         line["keywords"] = request.keywords;
         line["extras"] = request.extras;
+        line["gdprConsent"] = consent;
         if (refused) line["result"] = refused;
         Record(std::move(line));
     }

@@ -134,8 +134,10 @@ TEST(SteadyFrames, BuildingTheDrawListAllocatesNothing) {
         else
             interstitial->Show();
         zb::DrawList list;
-        t.Step(2);
-        zb::BuildDrawList(w, list);
+        for (int i = 0; i < 3; ++i) { // the list's scratch memory grows
+            t.Step();
+            zb::BuildDrawList(w, list);
+        }
         ASSERT_TRUE(zb::AdOverlayOf(w).fullScreen);
         ASSERT_TRUE(zb::AdOverlayOf(w).bannerShown);
 

@@ -5,6 +5,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/text.h"
 #include "support/engine_world.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,47 @@ TEST(DrawList, PosesMoveWhatIsDrawnButNotTheTransform) {
         EXPECT_NEAR(item.size.y, 2 * ppu * c.sizeFactor, 0.2f) << static_cast<int>(c.pose);
         EXPECT_EQ(child.position(), (zb::Vec3{2, 0, 0})) << "gameplay still reads the transform";
     }
+}
+
+TEST(DrawList, LabelsOnWorldObjectsSortWithTheSpritesAndFollowTheirPoses) {
+    zbtest::EngineWorld t;
+    t.w().screen() = {2720, 1536}; // twice the reference size
+    zb::Object& sign = Sprite(t, "sign.svg", 5, nullptr, {1, 2, 0});
+    sign.AddComponent<zb::Animator>().pose = zb::PoseKind::Bob;
+    zb::Object& name = t.w().CreateObject("name", &sign);
+    name.SetLocalPosition({0, -1, 0});
+    auto& label = name.AddComponent<zb::Text>();
+    label.text = "Zunderbay";
+    label.style = zb::TextStyle::Title;
+    label.size = {4, 0.5f};
+    label.sortingOrder = 6;
+    Sprite(t, "front.svg", 7);
+    zb::Object& canvas = t.w().CreateObject("Canvas");
+    canvas.AddComponent<zb::Canvas>();
+    zb::Object& button = t.w().CreateObject("button", &canvas);
+    button.SetLocalPosition({100, 0, 0});
+    auto& caption = button.AddComponent<zb::Text>();
+    caption.text = "Later";
+    caption.style = zb::TextStyle::Button;
+    t.Step(16); // a quarter of the bob: the sign is lifted
+
+    zb::DrawList list;
+    zb::BuildDrawList(t.w(), list);
+    ASSERT_EQ(Names(list),
+              (std::vector<std::string>{"sign.svg", "Zunderbay", "front.svg", "Later"}))
+        << "the interface label is drawn once, with the interface";
+    const zb::DrawItem& sprite = list.items[0];
+    const zb::DrawItem& world = list.items[1];
+    float ppu = t.w().mainCamera()->PixelsPerUnit();
+    EXPECT_NEAR(world.center.x, sprite.center.x, 0.01f);
+    EXPECT_NEAR(world.center.y, sprite.center.y + ppu, 0.01f)
+        << "one unit below the sign, lifted with it";
+    EXPECT_LT(world.center.y, t.ScreenOf({1, 1, 0}).y - 1) << "the bob lifts the label too";
+    EXPECT_NEAR(world.size.x, 4 * ppu, 0.01f);
+    EXPECT_NEAR(world.size.y, 0.5f * ppu, 0.01f);
+    EXPECT_NEAR(world.fontPixels, 2 * zb::FontSize(zb::TextStyle::Title), 0.01f);
+    EXPECT_NEAR(list.items[3].fontPixels, 2 * zb::FontSize(zb::TextStyle::Button), 0.01f);
+    EXPECT_EQ(name.position(), (zb::Vec3{1, 1, 0})) << "gameplay still reads the transform";
 }
 
 } // namespace

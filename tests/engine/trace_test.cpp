@@ -8,6 +8,7 @@
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/text.h"
 #include "platform/scene/snapshot.h"
 #include "platform/services/trace.h"
 #include "platform/time/time.h"
@@ -82,6 +83,11 @@ TEST_F(TraceTest, ObjectLinesCarryPlacementAndSwitches) {
     zb::Object& next = t.w().CreateObject("Next", &canvas);
     next.AddComponent<zb::Image>().color.a = 0.5f;
     next.AddComponent<zb::Button>().interactable = false;
+    zb::Object& sign = t.w().CreateObject("Sign");
+    sign.SetLocalPosition({1, 2, 0});
+    auto& label = sign.AddComponent<zb::Text>();
+    label.size = {4, 0.5f};
+    label.sortingOrder = 6;
     t.Step();
     zb::TraceSnapshot(t.w());
 
@@ -94,6 +100,7 @@ TEST_F(TraceTest, ObjectLinesCarryPlacementAndSwitches) {
         {"Patient", nullptr, nullptr, {2.0, 2.0}, 30.0, nullptr, nullptr},
         {"Canvas", nullptr, nullptr, {1.0, 1.0}, 0.0, 4, nullptr},
         {"Canvas/Next", nullptr, 0.5, {1.0, 1.0}, 0.0, nullptr, false},
+        {"Sign", nullptr, 1.0, {1.0, 1.0}, 0.0, 6, nullptr},
     };
     for (const Case& c : cases) {
         const Json o = Object(c.path);
@@ -104,6 +111,14 @@ TEST_F(TraceTest, ObjectLinesCarryPlacementAndSwitches) {
         EXPECT_EQ(o["sortingOrder"], c.sortingOrder) << c.path;
         EXPECT_EQ(o["interactable"], c.interactable) << c.path;
     }
+    // A world label's box, as the camera shows it.
+    zb::Vec2 lo = t.ScreenOf({-1, 1.75f, 0}), hi = t.ScreenOf({3, 2.25f, 0});
+    const Json rect = Object("Sign")["rect"];
+    ASSERT_TRUE(rect.is_array()) << rect.dump();
+    EXPECT_NEAR(rect[0].get<double>(), lo.x, 0.01);
+    EXPECT_NEAR(rect[1].get<double>(), hi.y, 0.01);
+    EXPECT_NEAR(rect[2].get<double>(), hi.x, 0.01);
+    EXPECT_NEAR(rect[3].get<double>(), lo.y, 0.01);
 }
 
 TEST_F(TraceTest, APlayRefusedWhileTheSoundStillPlaysIsTracedAsSuppressed) {

@@ -25,6 +25,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void Render(World& world) override;
+    // Draws a list built elsewhere (tests leave items out of it).
+    void Draw(const DrawList& list, Log& log);
 
     // While off, Render draws nothing; effects still run because a renderer
     // is attached (a screenshot run before its frame, a minimised window).
@@ -40,8 +42,8 @@ public:
     const DrawList& drawList() const { return list_; }
 
 private:
-    void UpdateRasterScale();
-    void Draw(const DrawItem& item, Log& log);
+    void UpdateRasterScale(const DrawList& list);
+    void DrawOne(const DrawItem& item, Log& log);
     void Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
               const std::vector<SpritePatch>* patches = nullptr);
     void FillUniform(const DrawItem& item, uint32_t rgb);
@@ -55,6 +57,7 @@ private:
     TextCache texts_;
     SDL_Texture* white_ = nullptr;
     DrawList list_;
+    const DrawList* drawn_ = &list_; // the list being drawn
     bool drawing_ = true;
     // Sprites are rasterised for one window scale; after a resize the old
     // textures are stretched until the size has settled.
