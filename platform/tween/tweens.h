@@ -69,7 +69,9 @@ private:
 
 class Tweens {
 public:
-    explicit Tweens(World& world) : world_(world) {}
+    // Tweens write through pointers to their targets; the world tells them
+    // when a target goes (Cancel).
+    explicit Tweens(World&) {}
 
     TweenRef Move(Object& target, const Vec3& to, float duration);
     TweenRef LocalMove(Object& target, const Vec3& to, float duration);
@@ -175,7 +177,6 @@ private:
     static void Apply(TransformTween& t, float eased);
     void PlanNextEvent();
 
-    World& world_;
     std::vector<TransformTween> transforms_;
     std::vector<FloatTween> floats_;
     std::vector<ColorTween> colors_;

@@ -169,8 +169,11 @@ TEST_F(Tweening, RemovingATargetCancelsOnlyItsTweens) {
     t.w().Destroy(sprite);
     t.w().Destroy(link);
     sprite.color.a = 0.75f; // the sprite lives to the end of the frame
+    // A tween made later looks after the fade's turn in the same step.
+    float seen = -1;
+    tw().Move(Make("look"), {0, 0, 0}, 0).OnComplete([&] { seen = sprite.color.a; });
     t.Step();
-    EXPECT_EQ(sprite.color.a, 0.75f) << "no write after the removal (was " << faded << ")";
+    EXPECT_EQ(seen, 0.75f) << "no write after the removal (was " << faded << ")";
     t.Run(1);
     EXPECT_EQ(done, (std::vector<std::string>{"fill", "move", "scale"}));
     EXPECT_EQ(o.position(), zb::Vec3(1, 0, 0));
