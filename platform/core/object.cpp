@@ -159,6 +159,12 @@ Vec3 Object::TransformPoint(const Vec3& local) const {
     return p;
 }
 
+void Object::TransformPoints(Vec3* points, int count) const {
+    for (const Object* o = this; o; o = o->parent_)
+        for (int i = 0; i < count; ++i)
+            points[i] = o->ToParent(points[i]);
+}
+
 Vec3 Object::InverseTransformPoint(const Vec3& world) const {
     return FromParent(parent_ ? parent_->InverseTransformPoint(world) : world);
 }

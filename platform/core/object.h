@@ -90,6 +90,9 @@ public:
     void SetRotation(const Vec3& world);
     // World point of a local point of this object.
     Vec3 TransformPoint(const Vec3& local) const;
+    // TransformPoint of each of `count` points, in place: one walk up the
+    // parents for all of them.
+    void TransformPoints(Vec3* points, int count) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     // Changes whenever the world placement may have changed, so that what
     // is derived from it (collider bounds) can be kept until then.

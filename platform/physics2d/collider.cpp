@@ -5,6 +5,7 @@
 #include "platform/physics2d/physics.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace zb {
@@ -27,7 +28,10 @@ namespace {
 // Bit for bit, so that -0 and 0 (which transform differently in the last
 // bit) are told apart.
 bool Same(const Vec2& a, const Vec2& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
+    uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
 }
 
 } // namespace
@@ -52,9 +56,11 @@ Bounds BoxCollider2D::Compute() const {
                              {offset.x + hx, offset.y - hy, 0},
                              {offset.x - hx, offset.y + hy, 0},
                              {offset.x + hx, offset.y + hy, 0}};
+    Vec3 world[4] = {corners[0], corners[1], corners[2], corners[3]};
+    o.TransformPoints(world, 4);
     Bounds b;
     for (int i = 0; i < 4; ++i) {
-        Vec3 w = o.TransformPoint(corners[i]);
+        const Vec3& w = world[i];
         if (i == 0) {
             b.min = b.max = w;
         } else {

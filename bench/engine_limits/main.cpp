@@ -1,5 +1,5 @@
-// zb_limits: every figure of the engine's limits, each against a reference
-// measured in the same run. `zb_limits` prints them all; `zb_limits NAME...`
+// zb_engine_limits: every figure of the engine's limits, each against a reference
+// measured in the same run. `zb_engine_limits` prints them all; `zb_engine_limits NAME...`
 // only those; `--no-count` skips the instruction counts (valgrind).
 #include "figure.h"
 
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         f->measure(m);
         std::string why;
         if (count && f->countsInstructions && !m.CountInstructions(argv[0], f->key, why))
-            std::fprintf(stderr, "zb_limits: %s: no instruction counts (%s)\n", f->key,
+            std::fprintf(stderr, "zb_engine_limits: %s: no instruction counts (%s)\n", f->key,
                          why.c_str());
         std::printf("%s\n", f->report(m).c_str());
         std::fflush(stdout);

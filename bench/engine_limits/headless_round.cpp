@@ -19,7 +19,7 @@ namespace {
 // One round; its length in game seconds.
 double PlayRound(int run) {
     namespace fs = std::filesystem;
-    const fs::path data = fs::temp_directory_path() / ("zb_limits_round_" + std::to_string(run));
+    const fs::path data = fs::temp_directory_path() / ("zb_engine_limits_round_" + std::to_string(run));
     fs::remove_all(data);
     app::Options o;
     o.headless = true;
@@ -29,7 +29,7 @@ double PlayRound(int run) {
     std::string error;
     auto session = app::Session::Create(o, {}, error);
     if (!session) {
-        std::fprintf(stderr, "zb_limits: %s\n", error.c_str());
+        std::fprintf(stderr, "zb_engine_limits: %s\n", error.c_str());
         return 0;
     }
     session->AddDriver(app::MakeAutoplay(o));

@@ -52,13 +52,13 @@ std::unique_ptr<app::Session> Start(const std::string& data, app::Options& o) {
     o.dataDir = data;
     std::string error;
     auto session = app::Session::Create(o, {}, error);
-    if (!session) std::fprintf(stderr, "zb_limits: %s\n", error.c_str());
+    if (!session) std::fprintf(stderr, "zb_engine_limits: %s\n", error.c_str());
     return session;
 }
 
 void Measure(Meter& m) {
     namespace fs = std::filesystem;
-    const std::string data = (fs::temp_directory_path() / "zb_limits_allocations").string();
+    const std::string data = (fs::temp_directory_path() / "zb_engine_limits_allocations").string();
     {
         app::Options o;
         auto session = Start(data, o);

@@ -29,7 +29,7 @@ namespace {
 
 void MeasureTreatment(Meter& m) {
     namespace fs = std::filesystem;
-    const fs::path data = fs::temp_directory_path() / "zb_limits_treatment";
+    const fs::path data = fs::temp_directory_path() / "zb_engine_limits_treatment";
     fs::remove_all(data);
     app::Options o;
     o.headless = true;
@@ -39,7 +39,7 @@ void MeasureTreatment(Meter& m) {
     std::string error;
     auto session = app::Session::Create(o, {}, error);
     if (!session) {
-        std::fprintf(stderr, "zb_limits: %s\n", error.c_str());
+        std::fprintf(stderr, "zb_engine_limits: %s\n", error.c_str());
         return;
     }
     for (int i = 0; i < 300; ++i) // grown, greeted, mouth open, tools in
@@ -56,7 +56,7 @@ void MeasureSprites(Meter& m) {
     std::string error;
     auto target = zb::sdl::SurfaceTarget::Create(1360, 768, error);
     if (!target) {
-        std::fprintf(stderr, "zb_limits: %s\n", error.c_str());
+        std::fprintf(stderr, "zb_engine_limits: %s\n", error.c_str());
         return;
     }
     std::vector<std::string> art;
