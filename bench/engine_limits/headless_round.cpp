@@ -1,7 +1,8 @@
 // A whole headless round played by the autoplay bot (menu, selection, one
 // treatment, back to the selection), as `zunderbay --headless --autoplay`
 // runs it: game time against the wall time it takes, from the session's
-// start to its end. Goal: at least 3,000 times faster than real time.
+// start to its end, and for the game binary run from outside (its process
+// start included). Goal: at least 3,000 times faster than real time.
 #include "figure.h"
 
 #include "app/autoplay.h"
@@ -9,6 +10,7 @@
 #include "platform/time/time.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -19,7 +21,8 @@ namespace {
 // One round; its length in game seconds.
 double PlayRound(int run) {
     namespace fs = std::filesystem;
-    const fs::path data = fs::temp_directory_path() / ("zb_engine_limits_round_" + std::to_string(run));
+    const fs::path data =
+        fs::temp_directory_path() / ("zb_engine_limits_round_" + std::to_string(run));
     fs::remove_all(data);
     app::Options o;
     o.headless = true;
@@ -42,11 +45,26 @@ double PlayRound(int run) {
     return seconds;
 }
 
+// The game binary's whole run, from the outside.
+void RunBinary(int run) {
+    namespace fs = std::filesystem;
+    const fs::path data = fs::temp_directory_path() / ("zb_limits_binary_" + std::to_string(run));
+    fs::remove_all(data);
+    const std::string cmd = std::string("ZB_CONTENT_DIR='") + ZB_CONTENT_DIR + "' ZB_SOUNDS_DIR='" +
+                            ZB_SOUNDS_DIR + "' '" + ZB_GAME_BINARY +
+                            "' --headless --autoplay --data-dir '" + data.string() +
+                            "' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0)
+        std::fprintf(stderr, "zb_engine_limits: %s failed\n", cmd.c_str());
+    fs::remove_all(data);
+}
+
 void Measure(Meter& m) {
     int run = 0;
     double gameSeconds = 0;
     m.Region("round", 1, 7, [&] { gameSeconds = PlayRound(run++); });
     m.Note("game seconds", gameSeconds);
+    if (m.mode() == Meter::Mode::Time) m.Region("binary", 1, 7, [&] { RunBinary(run++); });
 }
 
 std::string Report(const Meter& m) {
@@ -58,7 +76,11 @@ std::string Report(const Meter& m) {
     if (auto i = m.Instructions("round"))
         line += " [" + Grouped(*i / 1e6, 1) + " M instructions, " + Grouped(*i / (game * 60), 0) +
                 " a frame]";
-    line += "; goal >= 3,000x: " + std::string(Verdict(speed >= 3000));
+    const double binary = m.Seconds("binary");
+    const double outside = binary > 0 ? game / binary : 0;
+    line += "; the game binary from outside: " + Grouped(binary * 1e3, 1) + " ms, " +
+            Grouped(outside) + "x";
+    line += "; goal >= 3,000x: " + std::string(Verdict(speed >= 3000 && outside >= 3000));
     return line;
 }
 

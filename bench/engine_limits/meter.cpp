@@ -68,7 +68,8 @@ bool Meter::CountInstructions(const std::string& self, const std::string& figure
     return false;
 #else
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("zb_engine_limits_" + std::to_string(::getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("zb_engine_limits_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string out = (dir / "cg.out").string();
