@@ -45,15 +45,23 @@ double PlayRound(int run) {
     return seconds;
 }
 
+// Where the game binary finds the content, and its command line.
+std::string GameEnvironment() {
+    return std::string("ZB_CONTENT_DIR='") + ZB_CONTENT_DIR + "' ZB_SOUNDS_DIR='" + ZB_SOUNDS_DIR +
+           "'";
+}
+std::string GameCommand(const std::string& data, const std::string& args) {
+    return std::string("'") + ZB_GAME_BINARY + "' " + args + " --data-dir '" + data + "'";
+}
+
 // The game binary's whole run, from the outside.
 void RunBinary(int run) {
     namespace fs = std::filesystem;
     const fs::path data = fs::temp_directory_path() / ("zb_limits_binary_" + std::to_string(run));
     fs::remove_all(data);
-    const std::string cmd = std::string("ZB_CONTENT_DIR='") + ZB_CONTENT_DIR + "' ZB_SOUNDS_DIR='" +
-                            ZB_SOUNDS_DIR + "' '" + ZB_GAME_BINARY +
-                            "' --headless --autoplay --data-dir '" + data.string() +
-                            "' >/dev/null 2>&1";
+    const std::string cmd = GameEnvironment() + " " +
+                            GameCommand(data.string(), "--headless --autoplay") +
+                            " >/dev/null 2>&1";
     if (std::system(cmd.c_str()) != 0)
         std::fprintf(stderr, "zb_engine_limits: %s failed\n", cmd.c_str());
     fs::remove_all(data);
@@ -64,7 +72,15 @@ void Measure(Meter& m) {
     double gameSeconds = 0;
     m.Region("round", 1, 7, [&] { gameSeconds = PlayRound(run++); });
     m.Note("game seconds", gameSeconds);
-    if (m.mode() == Meter::Mode::Time) m.Region("binary", 1, 7, [&] { RunBinary(run++); });
+    if (m.mode() != Meter::Mode::Time) return;
+    m.Region("binary", 1, 7, [&] { RunBinary(run++); });
+    // What the process costs before and after the game itself: loading
+    // its libraries and starting them, as `--version` does and no more.
+    const std::string data =
+        (std::filesystem::temp_directory_path() / "zb_limits_binary_counted").string();
+    m.CountProgram("binary", GameEnvironment(), GameCommand(data, "--headless --autoplay"));
+    m.CountProgram("start-up", GameEnvironment(), GameCommand(data, "--version"));
+    std::filesystem::remove_all(data);
 }
 
 std::string Report(const Meter& m) {
@@ -80,6 +96,11 @@ std::string Report(const Meter& m) {
     const double outside = binary > 0 ? game / binary : 0;
     line += "; the game binary from outside: " + Grouped(binary * 1e3, 1) + " ms, " +
             Grouped(outside) + "x";
+    auto whole = m.Instructions("binary"), start = m.Instructions("start-up");
+    if (whole && start)
+        line += " [" + Grouped(*whole / 1e6, 1) + " M instructions, of which " +
+                Grouped(*start / 1e6, 1) +
+                " M load and start its libraries, as `zunderbay --version` does]";
     line += "; goal >= 3,000x: " + std::string(Verdict(speed >= 3000 && outside >= 3000));
     return line;
 }

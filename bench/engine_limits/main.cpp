@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
             wanted = wanted || k == f->key;
         if (!wanted) continue;
         Meter m(Meter::Mode::Time);
+        m.counting = count;
         f->measure(m);
         std::string why;
         if (count && f->countsInstructions && !m.CountInstructions(argv[0], f->key, why))

@@ -59,6 +59,23 @@ double Meter::NoteOf(const std::string& name) const {
     return it == notes_.end() ? 0 : it->second;
 }
 
+void Meter::CountProgram(const std::string& name, const std::string& environment,
+                         const std::string& command) {
+    if (!counting) return;
+    namespace fs = std::filesystem;
+    const fs::path out = fs::temp_directory_path() /
+                         ("zb_engine_limits_" + std::to_string(::getpid()) + "_program.out");
+    const std::string cmd = environment + " valgrind --tool=callgrind --callgrind-out-file='" +
+                            out.string() + "' " + command + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == 0) {
+        std::ifstream in(out);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("totals: ", 0) == 0) instructions_[name] = std::atof(line.c_str() + 8);
+    }
+    fs::remove(out);
+}
+
 bool Meter::CountInstructions(const std::string& self, const std::string& figure,
                               std::string& why) {
 #ifndef ZB_HAVE_CALLGRIND

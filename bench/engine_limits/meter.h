@@ -31,6 +31,13 @@ public:
     // Fills the instruction counts by running `self --count FIGURE` under
     // callgrind; false (with `why`) when valgrind is missing or the run fails.
     bool CountInstructions(const std::string& self, const std::string& figure, std::string& why);
+    // Whether instructions are counted in this run (not --no-count).
+    bool counting = true;
+    // The instructions of a whole program run under callgrind (`command`, a
+    // shell command line, with `environment` assignments before it), kept as
+    // `name`; nothing when that cannot be done.
+    void CountProgram(const std::string& name, const std::string& environment,
+                      const std::string& command);
 
 private:
     Mode mode_;
