@@ -12,6 +12,7 @@
 #include "platform/core/math.h"
 
 #include <climits>
+#include <optional>
 #include <vector>
 
 class PandaManager;
@@ -107,9 +108,20 @@ struct PandaTool {
     PandaAction onRelease{};
     // While this flag of the controller is set, the tool cannot be picked up.
     bool PandaManager::*outOfReach = nullptr;
-    // Where the tool rests once it has come in, and where it leaves to.
-    zb::Vec3 rest{};
+    // Where the tool rests once it has come in: its home, where every
+    // release and every phase sends it back, wherever it was picked up (a
+    // tool grabbed while it slides in goes home, not back to the edge). A
+    // row without one keeps the place of the pick-up. And where it leaves
+    // to: from the moment its exit starts the tool is out of play.
+    std::optional<zb::Vec3> rest{};
     zb::Vec3 away{};
+    // What the idle hint demonstrates in this phase, in this order: a tap on
+    // the first live one of `taps` (the button that starts the phase) or of
+    // `tapList` (the things tapped in it); the tool dragged onto its first
+    // live target; the first live loose piece of `pieces` into its slot.
+    std::vector<PandaObjectRef> taps{};
+    PandaListRef tapList{};
+    PandaListRef pieces{};
     // Whether the phase's work is over; by default, once `targets` is empty
     // (a row with neither is never over: the treatment's last).
     bool (*done)(const PandaManager&) = nullptr;

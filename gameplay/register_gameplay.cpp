@@ -2,6 +2,7 @@
 #include "gameplay/collision_teeth.h"
 #include "gameplay/drag_teeth.h"
 #include "gameplay/eye.h"
+#include "gameplay/idle_hint.h"
 #include "gameplay/panda_manager.h"
 #include "platform/core/registry.h"
 
@@ -10,6 +11,7 @@ void RegisterGameplayTypes(zb::Registry& registry) {
     Eye::Register(registry);
     Drag_Teeth::Register(registry);
     Collision_Teeth::Register(registry);
+    IdleHint::Register(registry);
 }
 
 void ResetGameplayStatics() {
