@@ -14,12 +14,21 @@
 #include "platform/sdk/local_ads.h"
 #include "platform/services/application.h"
 #include "platform/services/log.h"
+#ifndef __EMSCRIPTEN__
 #include "platform/services/system_opener.h"
+#endif
+
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/web_page.h"
+
+#include <emscripten.h>
+#endif
 
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,13 +38,15 @@ namespace {
 
 constexpr double kFixedStep = 1.0 / 60.0;
 constexpr const char* kTitle = "Zunderbay";
+#ifndef __EMSCRIPTEN__
 // Window managers scale the icon down for title bars and up for switchers.
 constexpr int kIconSize = 128;
+#endif
 
 zb::sdl::RendererConfig RendererSetup(const Options& options, std::string& fontError) {
     zb::sdl::RendererConfig c;
     c.spriteDir = options.content.sprites();
-    c.fontPath = zb::sdl::FindFont(fontError);
+    c.fontPath = zb::sdl::FindFont(options.content.root, fontError);
     return c;
 }
 
@@ -73,95 +84,184 @@ bool DesktopAvailable() {
     return real;
 }
 
-int RunDesktop(const Options& options) {
+namespace {
+
+// One run in a window, with everything it needs on the heap: in the browser
+// the page's loop calls Frame long after RunDesktop has returned.
+class WindowRun {
+public:
+    // Opens the window and starts the session; null with `status` set when
+    // either fails.
+    static std::unique_ptr<WindowRun> Start(const Options& options, int& status);
+    ~WindowRun() { Close(); }
+    // One frame: the window's events, the game's step, the picture. False
+    // once the run is over.
+    bool Frame();
+    void Pace() {
+        if (!unpaced_) window_->Pace();
+    }
+    // Ends the session and closes the window; the run's exit status.
+    int Finish();
+
+private:
+    WindowRun() = default;
+    void Close();
+
+    bool unpaced_ = false;
+    std::unique_ptr<zb::sdl::Window> window_;
+    std::unique_ptr<zb::sdl::SdlRenderer> renderer_;
+#ifndef __EMSCRIPTEN__
+    // Before the session, whose world holds a call into it. (The page opens
+    // links itself.)
+    zb::SystemOpener opener_;
+    std::vector<std::string> openerFailures_;
+#endif
+    std::unique_ptr<Session> session_;
+    zb::sdl::PointerMap pointer_;
+    zb::sdl::FrameClock clock_;
+    bool sdlStarted_ = false;
+};
+
+std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status) {
+    status = 1;
     zb::sdl::SetVideoHints();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Fail(std::string("cannot start the display: ") + SDL_GetError());
-        return 1;
+        return nullptr;
     }
-    std::string error, fontError, audioError;
-    int status = 1;
-    {
-        auto window = zb::sdl::Window::Open({kTitle, options.width, options.height,
-                                             options.fullscreen.value_or(false), !options.unpaced},
-                                            error);
-        if (!window) {
-            Fail(error);
-            SDL_Quit();
-            return 1;
-        }
-        std::string iconError;
-        window->SetIcon(
-            zb::sdl::LoadWindowIcon(options.content.icon(), kIconSize, iconError).get());
-        zb::sdl::SdlRenderer renderer(window->renderer(), RendererSetup(options, fontError));
-        zb::Backends backends;
-        backends.render = &renderer;
-        // Unpaced, sounds keep game time as in a headless run (the mixer
-        // plays in real time), so the game goes as it would paced.
-        std::unique_ptr<zb::sdl::MixerAudio> mixer;
-        if (!options.unpaced) mixer = zb::sdl::MixerAudio::Open(audioError);
-        zb::sdl::MixerAudio* sound = mixer.get();
-        if (mixer) backends.audio = std::move(mixer);
-        // Declared before the session, whose world holds a call into it.
-        zb::SystemOpener opener;
-        auto session = Session::Create(options, std::move(backends), error);
-        if (!session) {
-            Fail(error);
-            SDL_Quit();
-            return 1;
-        }
-        zb::World& world = session->world();
-        ReportFontProblem(world, fontError);
-        if (!iconError.empty()) world.log().Error(iconError);
-        if (sound)
-            sound->onError = [&world](const std::string& what) { world.log().Error(what); };
-        else if (options.unpaced)
-            world.log().Info("Unpaced: sounds keep game time and are not heard");
-        else
-            world.log().Info("No audio device (" + audioError + "); playing without sound");
-        if (options.autoplay) session->AddDriver(MakeAutoplay(options));
-        world.app().opener = [&world, &opener](const std::string& url) {
-            std::string why;
-            if (opener.Open(url, &why)) return true;
-            world.log().Error(why);
-            return false;
-        };
-        std::vector<std::string> openerFailures;
+    std::unique_ptr<WindowRun> run(new WindowRun());
+    run->sdlStarted_ = true;
+    run->unpaced_ = options.unpaced;
+    std::string error, fontError, audioError, iconError;
+    run->window_ = zb::sdl::Window::Open({kTitle, options.width, options.height,
+                                          options.fullscreen.value_or(false), !options.unpaced},
+                                         error);
+    if (!run->window_) {
+        Fail(error);
+        return nullptr;
+    }
+#ifndef __EMSCRIPTEN__
+    // (A page has no window icon: its manifest and favicon stand for it.)
+    run->window_->SetIcon(
+        zb::sdl::LoadWindowIcon(options.content.icon(), kIconSize, iconError).get());
+#endif
+    run->renderer_ = std::make_unique<zb::sdl::SdlRenderer>(run->window_->renderer(),
+                                                            RendererSetup(options, fontError));
+    zb::Backends backends;
+    backends.render = run->renderer_.get();
+    // Unpaced, sounds keep game time as in a headless run (the mixer
+    // plays in real time), so the game goes as it would paced.
+    std::unique_ptr<zb::sdl::MixerAudio> mixer;
+    if (!options.unpaced) mixer = zb::sdl::MixerAudio::Open(audioError);
+    zb::sdl::MixerAudio* sound = mixer.get();
+    if (mixer) backends.audio = std::move(mixer);
+    run->session_ = Session::Create(options, std::move(backends), error);
+    if (!run->session_) {
+        Fail(error);
+        return nullptr;
+    }
+    zb::World& world = run->session_->world();
+    ReportFontProblem(world, fontError);
+    if (!iconError.empty()) world.log().Error(iconError);
+    if (sound)
+        sound->onError = [&world](const std::string& what) { world.log().Error(what); };
+    else if (options.unpaced)
+        world.log().Info("Unpaced: sounds keep game time and are not heard");
+    else
+        world.log().Info("No audio device (" + audioError + "); playing without sound");
+    if (options.autoplay) run->session_->AddDriver(MakeAutoplay(options));
+#ifdef __EMSCRIPTEN__
+    // Links open in a new tab, preferences are kept by the page.
+    zb::web::ConnectPage(world);
+#else
+    world.app().opener = [&world, &opener = run->opener_](const std::string& url) {
+        std::string why;
+        if (opener.Open(url, &why)) return true;
+        world.log().Error(why);
+        return false;
+    };
+#endif
+    status = 0;
+    return run;
+}
 
-        zb::sdl::PointerMap pointer;
-        zb::sdl::FrameClock clock;
-        auto feed = [&session](const zb::InputEvent& e) { session->Feed(e); };
-        for (;;) {
-            int w = 0, h = 0;
-            window->DrawableSize(w, h);
-            world.screen().width = w;
-            world.screen().height = h;
-            zb::Camera* cam = world.mainCamera();
-            pointer.SetGeometry(window->PixelsPerPoint(),
-                                cam ? cam->Viewport() : world.screen().Viewport(0));
-            zb::AdOverlayView ad = zb::AdOverlayOf(world);
-            pointer.SetOverlays(ad.fullScreen, ad.bannerShown
-                                                   ? std::optional<zb::Rect>(ad.bannerRect)
-                                                   : std::nullopt);
-            if (!window->Poll(pointer, feed)) break;
-            bool visible = !window->minimised();
-            renderer.SetDrawing(visible);
-            // Unpaced: the steps of a headless run, with nothing waited for.
-            if (!session->Frame(options.unpaced ? kFixedStep : clock.Tick())) break;
-            if (visible) window->Present();
-            opener.Reap(&openerFailures);
-            for (const std::string& failure : openerFailures)
-                world.log().Error(failure);
-            openerFailures.clear();
-            if (!options.unpaced) window->Pace();
-        }
-        opener.Reap();
-        session->Finish();
-        // A fatal error has already reached stderr as an error line.
-        status = session->exitCode();
-    }
-    SDL_Quit();
+bool WindowRun::Frame() {
+    zb::World& world = session_->world();
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    world.screen().width = w;
+    world.screen().height = h;
+    zb::Camera* cam = world.mainCamera();
+    pointer_.SetGeometry(window_->PixelsPerPoint(),
+                         cam ? cam->Viewport() : world.screen().Viewport(0));
+    zb::AdOverlayView ad = zb::AdOverlayOf(world);
+    pointer_.SetOverlays(ad.fullScreen,
+                         ad.bannerShown ? std::optional<zb::Rect>(ad.bannerRect) : std::nullopt);
+    Session& session = *session_;
+    if (!window_->Poll(pointer_, [&session](const zb::InputEvent& e) { session.Feed(e); }))
+        return false;
+    bool visible = !window_->minimised();
+    renderer_->SetDrawing(visible);
+    // Unpaced: the steps of a headless run, with nothing waited for.
+    if (!session.Frame(unpaced_ ? kFixedStep : clock_.Tick())) return false;
+    if (visible) window_->Present();
+#ifndef __EMSCRIPTEN__
+    opener_.Reap(&openerFailures_);
+    for (const std::string& failure : openerFailures_)
+        world.log().Error(failure);
+    openerFailures_.clear();
+#endif
+    return true;
+}
+
+int WindowRun::Finish() {
+#ifndef __EMSCRIPTEN__
+    opener_.Reap();
+#endif
+    session_->Finish();
+    // A fatal error has already reached stderr as an error line.
+    int status = session_->exitCode();
+    Close();
     return status;
+}
+
+void WindowRun::Close() {
+    // The session (and the mixer inside it) before the renderer, the
+    // renderer before its window, all before SDL itself.
+    session_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (sdlStarted_) SDL_Quit();
+    sdlStarted_ = false;
+}
+
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop and calls this once per frame.
+void BrowserFrame(void* arg) {
+    auto* run = static_cast<WindowRun*>(arg);
+    if (run->Frame()) return;
+    emscripten_cancel_main_loop();
+    int status = run->Finish();
+    delete run;
+    std::exit(status);
+}
+#endif
+
+} // namespace
+
+int RunDesktop(const Options& options) {
+    int status = 1;
+    std::unique_ptr<WindowRun> run = WindowRun::Start(options, status);
+    if (!run) return status;
+#ifdef __EMSCRIPTEN__
+    // Does not return: the page's loop runs the frames from here on.
+    emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, 1);
+    return 0;
+#else
+    while (run->Frame())
+        run->Pace();
+    return run->Finish();
+#endif
 }
 
 int RunScreenshot(const Options& options) {

@@ -51,7 +51,7 @@ int RunWithoutDisplay(const Options& options) {
     std::string fontError;
     zb::sdl::RendererConfig config;
     config.spriteDir = options.content.sprites();
-    config.fontPath = zb::sdl::FindFont(fontError);
+    config.fontPath = zb::sdl::FindFont(options.content.root, fontError);
     zb::sdl::SdlRenderer renderer(target->renderer(), config);
     renderer.SetDrawing(false);
     std::printf("zunderbay: screenshots go to %s\n", shotDir.c_str());

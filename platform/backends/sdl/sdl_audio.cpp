@@ -47,8 +47,10 @@ public:
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
+#ifdef ZB_QUIET_STDERR
 private:
     int saved_ = -1;
+#endif
 };
 
 } // namespace

@@ -31,7 +31,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     // The software renderer unless SDL_RENDER_DRIVER asks for another: under
     // a virtual display it is far cheaper than OpenGL on a software
     // rasteriser, and on real machines it keeps up easily at these sizes.
-    if (options.vsync)
+#ifdef __EMSCRIPTEN__
+    // In a browser WebGL is the fast way to the screen, and the page's
+    // animation frames pace the game; the software renderer is the fallback.
+    w->renderer_ =
+        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#endif
+    if (!w->renderer_ && options.vsync)
         w->renderer_ =
             SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
