@@ -41,8 +41,9 @@ void Face::AdvanceVisual(double dt) {
     const PandaTool* row = m ? m->CurrentRow() : nullptr;
     if (row) {
         const int at = static_cast<int>(row - m->tools.data());
-        // A board closing sends the treatment back to the scanner's row: a
-        // mended tooth is a phase ended too; a board opening is not.
+        // An open board holds the treatment on the puzzle's row, before the
+        // scanner's: a board opening moves it back (nothing to laugh at), a
+        // board closing moves it on (a mended tooth is a phase ended).
         bool laugh = rowSeen_ >= 0 && at > rowSeen_ &&
                      std::strcmp(row->phase, m->tools[rowSeen_].phase) != 0;
         rowSeen_ = at;

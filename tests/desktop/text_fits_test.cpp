@@ -42,7 +42,7 @@ class TextFits : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         std::string error;
-        font_ = new std::string(zb::sdl::FindFont(error));
+        font_ = new std::string(zb::sdl::FindFont(ZB_CONTENT_DIR, error));
         probe_ = new zbtest::InkProbe(*font_);
         fitter_ = new zb::sdl::TextFitter(*font_);
     }

@@ -37,7 +37,7 @@ class TextFitterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        font = zb::sdl::FindFont(error);
+        font = zb::sdl::FindFont(ZB_CONTENT_DIR, error);
         ASSERT_FALSE(font.empty()) << error;
     }
     std::string font;
