@@ -131,7 +131,11 @@ private:
                 dy *= kStep / len;
             }
             if (len > 0.5f) {
-                pointer_ = {pointer_.x + dx, pointer_.y + dy};
+                // A tool that does not follow (taken from the hand) would lead
+                // the finger off the glass; it stops at the edge.
+                pointer_ = {
+                    std::clamp(pointer_.x + dx, 0.0f, static_cast<float>(w.screen().width)),
+                    std::clamp(pointer_.y + dy, 0.0f, static_cast<float>(w.screen().height))};
                 s.Feed({T::Move, std::round(pointer_.x), std::round(pointer_.y)});
             }
             break;

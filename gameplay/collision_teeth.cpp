@@ -119,7 +119,7 @@ void Collision_Teeth::Delay() {
     steps::SetAnimator(m.scanner, true);
     // Live again only for a crack still to find: after the last board the
     // scanner leaves, and a press in the meantime would keep it in play.
-    if (m.cracks.size() > 1) steps::SetCollider(m.scanner, true);
+    steps::SetCollider(m.scanner, m.cracks.size() > 1);
     world().log().Info(std::to_string(m.randomCracks));
     if (InRange(m.cracks, closingIndex_) && m.cracks[closingIndex_])
         steps::SetActive(m.cracks[closingIndex_]->GetChild(0), false);
