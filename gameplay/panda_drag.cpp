@@ -82,7 +82,14 @@ const std::vector<PandaTool>& PandaManager::TreatmentTable() {
          .outOfReach = &M::extracting_,
          .rest = layout::kPliersRest,
          .away = layout::kPliersAway,
-         .taps = {&M::plierGrid}},
+         .taps = {&M::plierGrid},
+         // From the grip until the tooth flies out.
+         .winces =
+             [](const M& m) {
+                 for (Object* tooth : m.damagedTeeths)
+                     if (tooth && m.plier && tooth->parent() == m.plier) return true;
+                 return false;
+             }},
         {.phase = "new teeth",
          .pieces = +[](const M& m) -> const std::vector<Object*>* {
              return m.trayColl ? &m.trayColl->children() : nullptr;
@@ -144,16 +151,28 @@ const std::vector<PandaTool>& PandaManager::TreatmentTable() {
          .rest = layout::kInjectionRest,
          .away = layout::kInjectionAway,
          // The plunger, once the needle sits on a pimple.
-         .taps = {+[](const M& m) { return m.injection ? m.injection->GetChild(1) : nullptr; }}},
+         .taps = {+[](const M& m) { return m.injection ? m.injection->GetChild(1) : nullptr; }},
+         // While the medicine goes in: the pimple shrinks until it is done.
+         .winces =
+             [](const M& m) {
+                 for (Object* pimple : m.pimples)
+                     if (pimple && pimple->localScale().x < 1) return true;
+                 return false;
+             }},
         {.phase = "finished", .taps = {&M::nextBtn}},
     };
     return table;
 }
 
-const char* PandaManager::phase() const {
+const PandaTool* PandaManager::CurrentRow() const {
     for (const PandaTool& row : tools)
-        if (!row.Done(*this)) return row.phase;
-    return tools.empty() ? "" : tools.back().phase;
+        if (!row.Done(*this)) return &row;
+    return tools.empty() ? nullptr : &tools.back();
+}
+
+const char* PandaManager::phase() const {
+    const PandaTool* row = CurrentRow();
+    return row ? row->phase : "";
 }
 
 void PandaManager::WriteState(nlohmann::json& state) const {

@@ -168,7 +168,9 @@ public:
     // The treatment's table (panda_tools.h), in pick-up and hand-over order.
     static const std::vector<PandaTool>& TreatmentTable();
     std::vector<PandaTool> tools = TreatmentTable();
-    // The phase the treatment is in: the first row whose work is not done.
+    // The phase the treatment is in: the first row whose work is not done
+    // (the last row once every row's is).
+    const PandaTool* CurrentRow() const;
     const char* phase() const;
     void WriteState(nlohmann::json& state) const override;
 

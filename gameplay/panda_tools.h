@@ -4,8 +4,9 @@
 // picks tools up in the table's order, runs the held tool's contact and, at a
 // release, undoes every row's pick-up; the autoplay bot and the progress
 // reporter read the same rows, and the current phase is the first row whose
-// work is not done. A phase played without a tool (the tray's teeth, the
-// germs) has a row with no tool.
+// work is not done (the patient's face reacts to the same rows: face.h). A
+// phase played without a tool (the tray's teeth, the germs) has a row with
+// no tool.
 //
 // The game's table is PandaManager::TreatmentTable(); a scene's controller
 // starts with a copy in `tools`.
@@ -125,6 +126,9 @@ struct PandaTool {
     // Whether the phase's work is over; by default, once `targets` is empty
     // (a row with neither is never over: the treatment's last).
     bool (*done)(const PandaManager&) = nullptr;
+    // While this holds the patient winces: its face only, nothing of the
+    // game reads it. Asked of the phase's row while the phase lasts.
+    bool (*winces)(const PandaManager&) = nullptr;
 
     bool Done(const PandaManager& m) const {
         if (done) return done(m);
