@@ -3,7 +3,9 @@
 #include "app/desktop.h"
 
 #include "app/autoplay.h"
+#include "app/cache_dir.h"
 #include "app/session.h"
+#include "platform/audio/deferred_audio.h"
 #include "platform/backends/sdl/font_lookup.h"
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_renderer.h"
@@ -25,10 +27,11 @@ namespace {
 constexpr double kFixedStep = 1.0 / 60.0;
 constexpr const char* kTitle = "Zunderbay";
 
-zb::sdl::RendererConfig RendererSetup(std::string& fontError) {
+zb::sdl::RendererConfig RendererSetup(const Options& options, std::string& fontError) {
     zb::sdl::RendererConfig c;
     c.spriteDir = std::string(ZB_CONTENT_DIR) + "/sprites";
     c.fontPath = zb::sdl::FindFont(fontError);
+    c.cacheDir = CacheDirFor(options);
     return c;
 }
 
@@ -61,10 +64,12 @@ bool DesktopAvailable() {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
 #endif
     zb::sdl::SetVideoHints();
-    if (SDL_VideoInit(nullptr) != 0) return false;
-    bool real = RealVideoDriver();
-    SDL_VideoQuit();
-    return real;
+    // Started once: the window opened next uses this video start-up, as a
+    // second one would cost another connection to the display.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (RealVideoDriver()) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
 }
 
 int RunDesktop(const Options& options) {
@@ -82,12 +87,13 @@ int RunDesktop(const Options& options) {
             SDL_Quit();
             return 1;
         }
-        zb::sdl::SdlRenderer renderer(window->renderer(), RendererSetup(fontError));
+        zb::sdl::SdlRenderer renderer(window->renderer(), RendererSetup(options, fontError));
         zb::Backends backends;
         backends.render = &renderer;
-        auto mixer = zb::sdl::MixerAudio::Open(audioError);
-        zb::sdl::MixerAudio* sound = mixer.get();
-        if (mixer) backends.audio = std::move(mixer);
+        // The sound device is opened once the first frame is on screen.
+        auto deferred = std::make_unique<zb::DeferredAudio>();
+        zb::DeferredAudio* sound = deferred.get();
+        backends.audio = std::move(deferred);
         auto session = Session::Create(options, std::move(backends), error);
         if (!session) {
             Fail(error);
@@ -97,12 +103,18 @@ int RunDesktop(const Options& options) {
         zb::World& world = session->world();
         world.log().echo = true;
         ReportFontProblem(world, fontError);
-        if (sound)
-            sound->onError = [&world](const std::string& what) { world.log().Error(what); };
-        else
-            world.log().Info("No audio device (" + audioError + "); playing without sound");
+        auto openSound = [&] {
+            auto mixer = zb::sdl::MixerAudio::Open(audioError);
+            if (!mixer) {
+                world.log().Info("No audio device (" + audioError + "); playing without sound");
+                return;
+            }
+            mixer->onError = [&world](const std::string& what) { world.log().Error(what); };
+            sound->Attach(std::move(mixer));
+        };
         if (options.autoplay) session->AddDriver(MakeAutoplay(options));
 
+        bool soundOpened = false;
         zb::sdl::PointerMap pointer;
         zb::sdl::FrameClock clock;
         auto feed = [&session](const zb::InputEvent& e) { session->Feed(e); };
@@ -123,6 +135,10 @@ int RunDesktop(const Options& options) {
             renderer.SetDrawing(visible);
             if (!session->Frame(clock.Tick())) break;
             if (visible) window->Present();
+            if (!soundOpened && (visible || session->frame() > 1)) {
+                soundOpened = true;
+                openSound();
+            }
             window->Pace();
         }
         session->Finish();
@@ -140,7 +156,7 @@ int RunScreenshot(const Options& options) {
         Fail(error);
         return 1;
     }
-    zb::sdl::SdlRenderer renderer(target->renderer(), RendererSetup(fontError));
+    zb::sdl::SdlRenderer renderer(target->renderer(), RendererSetup(options, fontError));
     // Attached from the first frame, so that effects and ads run as in a
     // window; only the chosen frame is drawn.
     renderer.SetDrawing(false);

@@ -1,3 +1,4 @@
+#include "app/cache_dir.h"
 #include "app/desktop.h"
 #include "app/desktop_progress.h"
 #include "app/headless.h"
@@ -54,6 +55,7 @@ int RunWithoutDisplay(const Options& options) {
     zb::sdl::RendererConfig config;
     config.spriteDir = std::string(ZB_CONTENT_DIR) + "/sprites";
     config.fontPath = zb::sdl::FindFont(fontError);
+    config.cacheDir = CacheDirFor(options);
     if (!fontError.empty()) std::fprintf(stderr, "zunderbay: %s\n", fontError.c_str());
     zb::sdl::SdlRenderer renderer(target->renderer(), config);
     renderer.SetDrawing(false);

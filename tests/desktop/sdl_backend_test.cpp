@@ -86,7 +86,7 @@ TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
         std::string error;
         auto target = zb::sdl::SurfaceTarget::Create(w, h, error);
         ASSERT_TRUE(target) << error;
-        zb::sdl::SdlRenderer renderer(target->renderer(), {ZB_CONTENT_DIR "/sprites", "", true});
+        zb::sdl::SdlRenderer renderer(target->renderer(), {ZB_CONTENT_DIR "/sprites", "", true, ""});
         t.w().SetRenderer(&renderer);
         t.Step();
         zb::Rect v = t.w().mainCamera()->Viewport();
@@ -119,7 +119,7 @@ TEST(SdlRenderer, AMissingSpriteIsReportedOnceAndDrawsNothing) {
     std::string error;
     auto target = zb::sdl::SurfaceTarget::Create(200, 113, error);
     ASSERT_TRUE(target) << error;
-    zb::sdl::SdlRenderer renderer(target->renderer(), {ZB_CONTENT_DIR "/sprites", "", true});
+    zb::sdl::SdlRenderer renderer(target->renderer(), {ZB_CONTENT_DIR "/sprites", "", true, ""});
     t.w().SetRenderer(&renderer);
     t.Step(3);
     EXPECT_EQ(t.log().ErrorCount(), 2);

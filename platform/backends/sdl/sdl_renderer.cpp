@@ -46,6 +46,7 @@ int RasterSide(float ref, float scale, int level) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
     : renderer_(renderer), sprites_(renderer, config.spriteDir, config.atlas),
       texts_(renderer, config.fontPath) {
+    sprites_.SetDiskCache(config.cacheDir);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
@@ -132,6 +133,8 @@ void SdlRenderer::Draw(const DrawItem& item, Log& log) {
         SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
         clipping_ = item.clip;
     }
+    // Nothing to see: not worth making its texture for.
+    if (item.color.a * 255 < 0.5f || item.fill <= 0) return;
     switch (item.kind) {
     case DrawItem::Kind::Sprite: {
         int level = DetailLevel(item, rasterScale_);

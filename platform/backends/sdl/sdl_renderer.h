@@ -15,6 +15,7 @@ struct RendererConfig {
     std::string spriteDir;
     std::string fontPath; // empty: no text labels
     bool atlas = true;
+    std::string cacheDir; // rasterised sprites kept between runs; empty: none
 };
 
 class SdlRenderer : public RenderBackend {
@@ -38,6 +39,7 @@ public:
     };
     const Stats& stats() const { return stats_; }
     const DrawList& drawList() const { return list_; }
+    const SpriteCache& sprites() const { return sprites_; }
 
 private:
     void UpdateRasterScale();

@@ -13,15 +13,26 @@ constexpr int kMinFitPixels = 8;
 } // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath)
-    : renderer_(renderer), fontPath_(std::move(fontPath)) {
-    ready_ = !fontPath_.empty() && TTF_Init() == 0;
-}
+    : renderer_(renderer), fontPath_(std::move(fontPath)) {}
 
 TextCache::~TextCache() {
     Clear();
     for (auto& [px, font] : fonts_)
         TTF_CloseFont(font);
-    if (ready_) TTF_Quit();
+    if (started_ == Started::Yes) TTF_Quit();
+}
+
+// The font library is started with the first label, so that a scene without
+// text never loads it.
+bool TextCache::Start(Log& log) {
+    if (started_ == Started::NotYet) {
+        started_ = TTF_Init() == 0 ? Started::Yes : Started::Failed;
+        if (started_ == Started::Failed) {
+            log.Error(std::string("Text labels cannot be drawn: ") + TTF_GetError());
+            reported_ = true;
+        }
+    }
+    return started_ == Started::Yes;
 }
 
 void TextCache::Clear() {
@@ -44,7 +55,7 @@ TTF_Font* TextCache::Font(int pixels, Log& log) {
 }
 
 const Label* TextCache::Get(std::string_view text, int pixels, int wrap, int fit, Log& log) {
-    if (!ready_ || text.empty()) return nullptr;
+    if (fontPath_.empty() || text.empty() || !Start(log)) return nullptr;
     pixels = std::clamp(pixels, 1, kMaxPixels);
     wrap = std::max(wrap, 1);
     fit = std::max(fit, 1);

@@ -52,10 +52,11 @@ private:
         }
     };
     TTF_Font* Font(int pixels, Log& log);
+    bool Start(Log& log);
 
     SDL_Renderer* renderer_;
     std::string fontPath_;
-    bool ready_ = false;
+    enum class Started { NotYet, Yes, Failed } started_ = Started::NotYet;
     bool reported_ = false;
     std::map<int, TTF_Font*> fonts_;
     std::map<Key, Label, KeyLess> labels_;
