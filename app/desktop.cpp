@@ -12,11 +12,15 @@
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sdl/surface_target.h"
 #include "platform/render/camera.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/sdk/local_ads.h"
 #include "platform/services/log.h"
 
 #include <SDL.h>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdlib>
 #include <cstring>
 
@@ -73,6 +77,13 @@ bool DesktopAvailable() {
 }
 
 int RunDesktop(const Options& options) {
+#ifdef __GLIBC__
+    // Textures and clips are large and come and go with the scenes. Served
+    // straight from the system (a fixed threshold: glibc would otherwise
+    // raise it after the first large free), they go back when freed, so the
+    // memory the game holds is what the current scene uses.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     zb::sdl::SetVideoHints();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Fail(std::string("cannot start the display: ") + SDL_GetError());
@@ -103,15 +114,18 @@ int RunDesktop(const Options& options) {
         zb::World& world = session->world();
         world.log().echo = true;
         ReportFontProblem(world, fontError);
+        zb::sdl::MixerAudio* mixer = nullptr;
         auto openSound = [&] {
-            auto mixer = zb::sdl::MixerAudio::Open(audioError);
-            if (!mixer) {
+            auto opened = zb::sdl::MixerAudio::Open(audioError);
+            if (!opened) {
                 world.log().Info("No audio device (" + audioError + "); playing without sound");
                 return;
             }
-            mixer->onError = [&world](const std::string& what) { world.log().Error(what); };
-            sound->Attach(std::move(mixer));
+            opened->onError = [&world](const std::string& what) { world.log().Error(what); };
+            mixer = opened.get();
+            sound->Attach(std::move(opened));
         };
+        int scene = world.scenes().activeSceneIndex();
         if (options.autoplay) session->AddDriver(MakeAutoplay(options));
 
         bool soundOpened = false;
@@ -138,6 +152,10 @@ int RunDesktop(const Options& options) {
             if (!soundOpened && (visible || session->frame() > 1)) {
                 soundOpened = true;
                 openSound();
+            }
+            if (world.scenes().activeSceneIndex() != scene) {
+                scene = world.scenes().activeSceneIndex();
+                if (mixer) mixer->ReleaseIdle();
             }
             window->Pace();
         }

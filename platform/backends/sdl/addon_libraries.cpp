@@ -132,6 +132,27 @@ int SDLCALL Mix_HaltChannel(int channel) {
 int SDLCALL Mix_Playing(int channel) {
     ZB_FORWARD(Mixer, Mix_Playing, 0, channel);
 }
+Mix_Chunk* SDLCALL Mix_GetChunk(int channel) {
+    ZB_FORWARD(Mixer, Mix_GetChunk, nullptr, channel);
+}
+Mix_Music* SDLCALL Mix_LoadMUS(const char* file) {
+    ZB_FORWARD(Mixer, Mix_LoadMUS, nullptr, file);
+}
+void SDLCALL Mix_FreeMusic(Mix_Music* music) {
+    ZB_FORWARD(Mixer, Mix_FreeMusic, , music);
+}
+int SDLCALL Mix_PlayMusic(Mix_Music* music, int loops) {
+    ZB_FORWARD(Mixer, Mix_PlayMusic, -1, music, loops);
+}
+int SDLCALL Mix_HaltMusic(void) {
+    ZB_FORWARD(Mixer, Mix_HaltMusic, 0);
+}
+int SDLCALL Mix_PlayingMusic(void) {
+    ZB_FORWARD(Mixer, Mix_PlayingMusic, 0);
+}
+int SDLCALL Mix_VolumeMusic(int volume) {
+    ZB_FORWARD(Mixer, Mix_VolumeMusic, 0, volume);
+}
 
 } // extern "C"
 #endif

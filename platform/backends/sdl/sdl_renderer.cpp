@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/sdl_renderer.h"
 
 #include "platform/core/world.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
 
 #include <algorithm>
@@ -90,8 +91,22 @@ void SdlRenderer::UseTexture(SDL_Texture* t) {
     lastTexture_ = t;
 }
 
+// A new scene draws other sprites: the old scene's textures go (the disk
+// cache makes any that come back cheap), so that memory holds what the
+// current scene draws and no more.
+void SdlRenderer::ForgetOtherScenes(World& world) {
+    const int scene = world.scenes().activeSceneIndex();
+    if (scene == scene_) return;
+    if (scene_ != -2) {
+        sprites_.Clear();
+        texts_.Clear();
+    }
+    scene_ = scene;
+}
+
 void SdlRenderer::Render(World& world) {
     if (!drawing_) return;
+    ForgetOtherScenes(world);
     BuildDrawList(world, list_);
     UpdateRasterScale();
     stats_ = {};

@@ -43,6 +43,7 @@ public:
 
 private:
     void UpdateRasterScale();
+    void ForgetOtherScenes(World& world);
     void Draw(const DrawItem& item, Log& log);
     void Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
               const std::vector<SpritePatch>* patches = nullptr);
@@ -62,6 +63,8 @@ private:
     // textures are stretched until the size has settled.
     float rasterScale_ = 0, pendingScale_ = 0;
     int settledFrames_ = 0;
+    // Textures are kept for the scene that drew them only.
+    int scene_ = -2;
     bool clipping_ = false;
     SDL_Texture* lastTexture_ = nullptr;
     Stats stats_;
