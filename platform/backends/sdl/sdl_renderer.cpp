@@ -137,6 +137,8 @@ void SdlRenderer::Render(World& world) {
         Draw(item, log);
     stats_.items = list_.items.size();
     stats_.textures = sprites_.textures();
+    sprites_.EndFrame();
+    texts_.EndFrame();
 }
 
 void SdlRenderer::Draw(const DrawItem& item, Log& log) {

@@ -76,18 +76,44 @@ void SpriteCache::SetDiskCache(const std::string& dir) {
 void SpriteCache::Clear() {
     for (Page& p : pages_)
         SDL_DestroyTexture(p.texture);
-    for (SDL_Texture* t : own_)
-        SDL_DestroyTexture(t);
+    for (auto& [key, region] : entries_)
+        if (region.owned) SDL_DestroyTexture(region.texture);
     pages_.clear();
-    own_.clear();
     entries_.clear();
     textureBytes_ = 0;
+}
+
+size_t SpriteCache::textures() const {
+    size_t n = pages_.size();
+    for (const auto& [key, region] : entries_)
+        n += region.owned;
+    return n;
+}
+
+// A scene's phases each show their own tools and pieces: what has not been
+// drawn for five seconds goes, and comes back from the disk if it is needed.
+void SpriteCache::EndFrame() {
+    constexpr uint64_t kSweepEvery = 60;
+    if (++frame_ % kSweepEvery != 0 || !disk_ || !disk_->enabled()) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        SpriteRegion& r = it->second;
+        if (r.owned && frame_ - r.lastUsed > kUnusedFrames) {
+            SDL_DestroyTexture(r.texture);
+            textureBytes_ -= r.bytes;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 const SpriteRegion* SpriteCache::Get(std::string_view name, int w, int h, Log& log) {
     w = std::max(w, 1);
     h = std::max(h, 1);
-    if (auto it = entries_.find(KeyRef{name, w, h}); it != entries_.end()) return &it->second;
+    if (auto it = entries_.find(KeyRef{name, w, h}); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
     if (failed_.count(name)) return nullptr;
     if (disk_ && !diskReported_ && !disk_->problem().empty()) log.Info(disk_->problem());
     diskReported_ = true;
@@ -102,6 +128,7 @@ const SpriteRegion* SpriteCache::Get(std::string_view name, int w, int h, Log& l
         log.Error("Sprite '" + file + "' cannot be drawn: " + error);
         return nullptr;
     }
+    region.lastUsed = frame_;
     return &entries_.emplace(Key{file, w, h}, std::move(region)).first->second;
 }
 
@@ -129,8 +156,9 @@ bool SpriteCache::LoadStraight(PixelCache::Entry& entry, int w, int h, SpriteReg
         return false;
     }
     Prepare(t);
-    own_.push_back(t);
-    textureBytes_ += static_cast<size_t>(w) * h * 4;
+    out.owned = true;
+    out.bytes = static_cast<size_t>(w) * h * 4;
+    textureBytes_ += out.bytes;
     out.texture = t;
     out.src = {0, 0, w, h};
     Describe(about, out);
@@ -200,8 +228,9 @@ bool SpriteCache::Place(const SpritePixels& s, SpriteRegion& out) {
             return false;
         }
         Prepare(t);
-        own_.push_back(t);
-        textureBytes_ += static_cast<size_t>(pitch) * s.h;
+        out.owned = true;
+        out.bytes = static_cast<size_t>(pitch) * s.h;
+        textureBytes_ += out.bytes;
         out.texture = t;
         out.src = {0, 0, s.w, s.h};
         return true;

@@ -33,6 +33,11 @@ struct SpriteRegion {
     // that dims the screen behind a pop-up: drawn as a filled rectangle.
     bool uniform = false;
     uint32_t colour = 0;
+    // The cache's bookkeeping: a texture of its own (not an atlas page), its
+    // bytes, and the frame it was last drawn in.
+    bool owned = false;
+    size_t bytes = 0;
+    uint64_t lastUsed = 0;
 };
 
 class SpriteCache {
@@ -54,9 +59,14 @@ public:
     const SpriteRegion* Get(std::string_view name, int w, int h, Log& log);
     // Drops every texture (the window scale changed, another scene began).
     void Clear();
+    // Called after each drawn frame: sprites with a texture of their own that
+    // have not been drawn for kUnusedFrames go, when the disk cache can give
+    // them back cheaply.
+    void EndFrame();
+    static constexpr uint64_t kUnusedFrames = 300;
 
     size_t entries() const { return entries_.size(); }
-    size_t textures() const { return pages_.size() + own_.size(); }
+    size_t textures() const;
     // Bytes of pixels held in textures.
     size_t textureBytes() const { return textureBytes_; }
     // Sprites made so far: drawn from their SVG, and loaded from the disk.
@@ -102,8 +112,8 @@ private:
     std::map<Key, SpriteRegion, KeyLess> entries_;
     std::set<std::string, std::less<>> failed_;
     std::vector<Page> pages_;
-    std::vector<SDL_Texture*> own_;
     size_t textureBytes_ = 0;
+    uint64_t frame_ = 0;
     std::unique_ptr<PixelCache> disk_;
     bool diskReported_ = false;
     Made made_;

@@ -35,6 +35,19 @@ bool TextCache::Start(Log& log) {
     return started_ == Started::Yes;
 }
 
+void TextCache::EndFrame() {
+    constexpr uint64_t kSweepEvery = 60, kUnusedFrames = 300;
+    if (++frame_ % kSweepEvery != 0) return;
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (frame_ - it->second.lastUsed > kUnusedFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = labels_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void TextCache::Clear() {
     for (auto& [key, label] : labels_)
         SDL_DestroyTexture(label.texture);
@@ -59,8 +72,10 @@ const Label* TextCache::Get(std::string_view text, int pixels, int wrap, int fit
     pixels = std::clamp(pixels, 1, kMaxPixels);
     wrap = std::max(wrap, 1);
     fit = std::max(fit, 1);
-    if (auto it = labels_.find(KeyRef{text, pixels, wrap, fit}); it != labels_.end())
+    if (auto it = labels_.find(KeyRef{text, pixels, wrap, fit}); it != labels_.end()) {
+        it->second.lastUsed = frame_;
         return &it->second;
+    }
     if (labels_.size() >= kMaxLabels) Clear();
     std::string s(text);
     SDL_Surface* surface = nullptr;
@@ -73,7 +88,7 @@ const Label* TextCache::Get(std::string_view text, int pixels, int wrap, int fit
         if (!surface || surface->h <= fit || px <= kMinFitPixels) break;
     }
     if (!surface) return nullptr;
-    Label label{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+    Label label{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h, frame_};
     SDL_FreeSurface(surface);
     if (!label.texture) return nullptr;
     SDL_SetTextureBlendMode(label.texture, SDL_BLENDMODE_BLEND);

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstdint>
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@ namespace zb::sdl {
 struct Label {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
+    uint64_t lastUsed = 0; // the frame it was last drawn in
 };
 
 class TextCache {
@@ -34,6 +37,8 @@ public:
     // never spills over its neighbours.
     const Label* Get(std::string_view text, int pixels, int wrap, int fit, Log& log);
     void Clear();
+    // Called after each drawn frame: labels not drawn for five seconds go.
+    void EndFrame();
 
 private:
     struct Key {
@@ -60,6 +65,7 @@ private:
     bool reported_ = false;
     std::map<int, TTF_Font*> fonts_;
     std::map<Key, Label, KeyLess> labels_;
+    uint64_t frame_ = 0;
 };
 
 } // namespace zb::sdl
