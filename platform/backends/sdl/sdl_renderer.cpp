@@ -128,17 +128,36 @@ void SdlRenderer::Render(World& world) {
                              {v.x + v.w, v.y, sw - v.x - v.w, v.h}};
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-    const Color& bg = list_.background;
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &v);
-
     Log& log = world.log();
+    if (list_.items.empty() || !CoversView(list_.items.front(), log)) {
+        const Color& bg = list_.background;
+        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, &v);
+    }
+
     for (const DrawItem& item : list_.items)
         Draw(item, log);
     stats_.items = list_.items.size();
     stats_.textures = sprites_.textures();
     sprites_.EndFrame();
     texts_.EndFrame();
+}
+
+// Whether `item` (the first drawn) hides the whole view: an opaque
+// background drawn upright and untinted makes painting the camera's colour
+// first wasted work.
+bool SdlRenderer::CoversView(const DrawItem& item, Log& log) {
+    if (item.kind != DrawItem::Kind::Sprite || item.angle != 0 || item.flipX || item.flipY ||
+        item.color.a < 1 || item.fill < 1)
+        return false;
+    const Rect& v = list_.viewport;
+    if (item.center.x - item.size.x / 2 > v.x || item.center.x + item.size.x / 2 < v.x + v.w ||
+        item.center.y - item.size.y / 2 > v.y || item.center.y + item.size.y / 2 < v.y + v.h)
+        return false;
+    int level = DetailLevel(item, rasterScale_);
+    const SpriteRegion* r = sprites_.Get(item.name, RasterSide(item.refSize.x, rasterScale_, level),
+                                         RasterSide(item.refSize.y, rasterScale_, level), log);
+    return r && r->opaque;
 }
 
 void SdlRenderer::Draw(const DrawItem& item, Log& log) {

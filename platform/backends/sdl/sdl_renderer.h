@@ -45,6 +45,7 @@ private:
     void UpdateRasterScale();
     void ForgetOtherScenes(World& world);
     void Draw(const DrawItem& item, Log& log);
+    bool CoversView(const DrawItem& item, Log& log);
     void Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
               const std::vector<SpritePatch>* patches = nullptr);
     void FillUniform(const DrawItem& item, uint32_t rgb);

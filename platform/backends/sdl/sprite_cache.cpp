@@ -136,6 +136,7 @@ void SpriteCache::Describe(SpritePixels& pixels, SpriteRegion& region) {
     region.patches = std::move(pixels.patches);
     region.uniform = pixels.uniform;
     region.colour = pixels.colour;
+    region.opaque = pixels.opaque;
 }
 
 bool SpriteCache::LoadStraight(PixelCache::Entry& entry, int w, int h, SpriteRegion& out) {

@@ -33,6 +33,7 @@ struct SpriteRegion {
     // that dims the screen behind a pop-up: drawn as a filled rectangle.
     bool uniform = false;
     uint32_t colour = 0;
+    bool opaque = false; // no pixel lets anything through
     // The cache's bookkeeping: a texture of its own (not an atlas page), its
     // bytes, and the frame it was last drawn in.
     bool owned = false;
