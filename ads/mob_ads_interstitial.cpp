@@ -2,6 +2,7 @@
 #include "ads/mob_ads_bind.h"
 #include "ads/mob_ads_network.h"
 #include "platform/services/log.h"
+#include "platform/time/time.h"
 
 void MobAdsNetwork::LoadInterstitial(int id) {
     // An empty list would send the rotation round for ever: interstitials
@@ -16,6 +17,7 @@ void MobAdsNetwork::LoadInterstitial(int id) {
     }
     zb::AdsSdk* sdk = Sdk();
     if (!sdk) return;
+    interstitialRetry_.Cancel();
     if (interstitial) {
         interstitial->Destroy();
         interstitial.reset();
@@ -43,12 +45,15 @@ void MobAdsNetwork::ShowInterstitial() {
 
 void MobAdsNetwork::HandleInterstitialLoaded() {
     world().log().Info("HandleInterstitialLoaded event received");
+    interstitialRetry_.Loaded();
 }
 
+// The next unit is tried after a wait that grows with every failure in a row:
+// offline, an immediate retry would ask again on every frame.
 void MobAdsNetwork::HandleInterstitialFailedToLoad(const std::string& message) {
     world().log().Info("HandleInterstitialFailedToLoad event received with message: " + message);
     if (interstitial) interstitial->Unsubscribe();
-    LoadInterstitial();
+    interstitialRetry_.Failed(world().time().unscaledTime());
 }
 
 void MobAdsNetwork::HandleInterstitialOpened() {

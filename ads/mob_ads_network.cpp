@@ -8,6 +8,7 @@
 #include "platform/services/application.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
+#include "platform/time/time.h"
 
 std::unique_ptr<zb::BannerAd> MobAdsNetwork::bannerView;
 std::unique_ptr<zb::InterstitialAd> MobAdsNetwork::interstitial;
@@ -40,6 +41,12 @@ void MobAdsNetwork::Start() {
         world().log().Info("Package Name IS :" + PackageName);
 }
 
+void MobAdsNetwork::Update() {
+    const double now = world().time().unscaledTime();
+    if (interstitialRetry_.TakeDue(now)) LoadInterstitial();
+    if (rewardedRetry_.TakeDue(now)) CreateAndLoadRewardedAd();
+}
+
 void MobAdsNetwork::OnDestroy() {
     // The ads belong to the surviving service; they go with it (at the end
     // of the run), so that nothing stays on screen without an owner.
@@ -48,13 +55,33 @@ void MobAdsNetwork::OnDestroy() {
     ResetStatics();
 }
 
+bool MobAdsNetwork::PartnerConsent() {
+    zb::Prefs& prefs = world().prefs();
+    return prefs.HasKey("ConsentSet") && prefs.GetInt("ConsentSet") == 1;
+}
+
 void MobAdsNetwork::InitializeAds() {
     if (initialized) return;
     zb::AdsSdk* sdk = Sdk();
     if (!sdk) return;
-    zb::Prefs& prefs = world().prefs();
-    sdk->SetPartnerConsent(prefs.HasKey("ConsentSet") && prefs.GetInt("ConsentSet") == 1);
+    sdk->SetPartnerConsent(PartnerConsent());
     sdk->Initialize(Bind(&MobAdsNetwork::HandleInitializationComplete));
+}
+
+void MobAdsNetwork::ApplyConsent() {
+    zb::AdsSdk* sdk = Sdk();
+    if (!sdk) return;
+    sdk->SetPartnerConsent(PartnerConsent());
+    // Before initialisation completes nothing has been asked for yet; the
+    // first loads will read the answer.
+    if (!initialized) return;
+    if (bannerUsed) loadBanner();
+    if (intersitialUsed && !InterstitialIds.empty())
+        LoadInterstitial(interstitialCounter < 0 ? 0 : interstitialCounter);
+    if (rewardedAdUsed) {
+        RemoveRewardedEvents();
+        CreateAndLoadRewardedAd();
+    }
 }
 
 void MobAdsNetwork::HandleInitializationComplete(const zb::AdInitStatus&) {
@@ -94,15 +121,20 @@ void MobAdsNetwork::loadBanner() {
     events.closed = Bind(&MobAdsNetwork::HandleAdClosed);
     events.leftApplication = Bind(&MobAdsNetwork::HandleAdLeftApplication);
     bannerView->Subscribe(std::move(events));
+    if (bannerHidden_) bannerView->Hide();
     bannerView->Load(CreateAdRequest());
 }
 
 void MobAdsNetwork::showBanner() {
-    if (bannerView) bannerView->Show();
+    if (!bannerView) return;
+    bannerHidden_ = false;
+    bannerView->Show();
 }
 
 void MobAdsNetwork::HideBanner() {
-    if (bannerView) bannerView->Hide();
+    if (!bannerView) return;
+    bannerHidden_ = true;
+    bannerView->Hide();
 }
 
 void MobAdsNetwork::HandleAdLoaded() {

@@ -5,6 +5,7 @@
 // logs every SDK event. Interstitial units are used in rotation. The first
 // service survives scene loads; a copy met in a later scene destroys itself
 // at creation. Everyone reaches it through `instance`.
+#include "ads/load_backoff.h"
 #include "platform/core/component.h"
 #include "platform/sdk/ads_sdk.h"
 #include "platform/sdk/local_ads.h"
@@ -42,9 +43,15 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Runs the retries of failed loads that are due.
+    void Update() override;
     void OnDestroy() override;
 
     void InitializeAds();
+    // The consent panel's answer, given at any time: the partner network's
+    // consent is set again, and once the formats have loaded, every ad asked
+    // for before is replaced by one asked for with the answer.
+    void ApplyConsent();
     void showBanner();
     void HideBanner();
     void ShowInterstitial();
@@ -89,6 +96,12 @@ private:
     // does nothing.
     template <class... A> std::function<void(A...)> Bind(void (MobAdsNetwork::*handler)(A...));
     zb::AdsSdk* Sdk();
+    bool PartnerConsent();
 
     bool noSdkLogged_ = false;
+    bool bannerHidden_ = false; // a replaced banner stays hidden
+    // A failed interstitial or rewarded load is retried at this pace rather
+    // than at once (the banner is not reloaded after a failure).
+    LoadBackoff interstitialRetry_;
+    LoadBackoff rewardedRetry_;
 };

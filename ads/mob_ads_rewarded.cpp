@@ -3,6 +3,7 @@
 #include "ads/mob_ads_bind.h"
 #include "ads/mob_ads_network.h"
 #include "platform/services/log.h"
+#include "platform/time/time.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ void Run(const std::function<void()>& action) {
 void MobAdsNetwork::CreateAndLoadRewardedAd() {
     zb::AdsSdk* sdk = Sdk();
     if (!sdk) return;
+    rewardedRetry_.Cancel();
     rewardedAd = sdk->CreateRewarded(RewardedVideoId);
     zb::RewardedAdEvents events;
     events.loaded = Bind(&MobAdsNetwork::HandleRewardedAdLoaded);
@@ -55,11 +57,13 @@ void MobAdsNetwork::OnSuccess(const zb::AdReward&) {
 
 void MobAdsNetwork::HandleRewardedAdLoaded() {
     world().log().Info("RewardedAdLoaded event received");
+    rewardedRetry_.Loaded();
 }
 
+// Loaded again after a wait that grows with every failure in a row.
 void MobAdsNetwork::HandleRewardedAdFailedToLoad(const std::string& message) {
     RemoveRewardedEvents();
-    CreateAndLoadRewardedAd();
+    rewardedRetry_.Failed(world().time().unscaledTime());
     world().log().Info("RewardedAdFailedToLoad event received with message: " + message);
 }
 

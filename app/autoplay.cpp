@@ -2,6 +2,7 @@
 
 #include "gameplay/drag_teeth.h"
 #include "gameplay/panda_manager.h"
+#include "menus/selection_manager.h"
 #include "platform/core/object.h"
 #include "platform/input/input.h"
 #include "platform/physics2d/collider.h"
@@ -15,6 +16,7 @@
 #include "platform/sdk/local_ads.h"
 #include "services/my_button.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <deque>
@@ -250,13 +252,19 @@ private:
         idle_ = 10;
     }
 
-    int TargetAnimal() const { return options_.animal ? *options_.animal : treated_ % 4; }
+    // The patients in turn, as many as the carousel holds.
+    int TargetAnimal(zb::World& w) const {
+        if (options_.animal) return *options_.animal;
+        const auto* carousel = w.FindComponent<SelectionManager>();
+        const int count = carousel ? static_cast<int>(carousel->allButtonsGameobject.size()) : 0;
+        return count > 0 ? treated_ % count : 0;
+    }
 
     void Selection(zb::World& w) {
         if (TapButton(w, "WillRateUsLaterButton")) return;
         int shown = -1;
         if (zb::Object* animal = FindButton(w, "Panda", &shown)) {
-            int target = TargetAnimal();
+            int target = TargetAnimal(w);
             if (shown == target) {
                 Tap(UiCentre(w, *animal));
                 idle_ = 90;
@@ -320,16 +328,31 @@ private:
             Drag(from, to, 30);
             return;
         }
-        // Tools onto their targets.
-        zb::Object* dust = pm->dust.empty() ? nullptr : pm->dust.front();
-        if (UseTool(w, pm->paste, pm->pasteColl, pm->brushColl, 30)) return;
-        if (dust && UseTool(w, pm->brush, pm->brushColl, dust, 900,
-                            [dust, pm] { return pm->dust.empty() || pm->dust.front() != dust; }))
-            return;
-        if (UseTool(w, pm->plier, pm->plierColl, FirstLive(pm->damagedTeeths), 120)) return;
-        if (UseTool(w, pm->pin, pm->pinColl, FirstLive(pm->greenDirt), 120)) return;
-        if (UseTool(w, pm->scanner, pm->scannerColl, FirstLive(pm->cracks), 120)) return;
-        if (UseTool(w, pm->injection, pm->injecColl, FirstLive(pm->pimples), 120)) return;
+        // Tools onto their targets, in the treatment table's order: a tool
+        // that works while held stays on its target until the target is
+        // done; one whose contact takes it is steered for two seconds at
+        // most, half a second onto a single target.
+        for (const PandaTool& row : pm->tools) {
+            zb::Object* tool = row.tool(*pm);
+            if (!tool) continue;
+            if (row.target) {
+                if (UseTool(w, tool, row.contact(*pm), row.target(*pm), 30)) return;
+                continue;
+            }
+            const std::vector<zb::Object*>& list = row.targets(*pm);
+            zb::Object* target = FirstLive(list);
+            if (!target) continue;
+            if (row.use == PandaTool::Use::WorksWhileHeld) {
+                if (UseTool(w, tool, row.contact(*pm), target, 900,
+                            [pm, targets = row.targets, target] {
+                                const auto& left = targets(*pm);
+                                return std::find(left.begin(), left.end(), target) == left.end();
+                            }))
+                    return;
+            } else if (UseTool(w, tool, row.contact(*pm), target, 120)) {
+                return;
+            }
+        }
         idle_ = 10;
     }
 

@@ -1,14 +1,15 @@
+// Playing without a display on SDL: headless, with a screenshot of each
+// moment the progress reporter names.
 #include "app/cache_dir.h"
 #include "app/desktop.h"
 #include "app/desktop_progress.h"
 #include "app/headless.h"
 #include "app/session.h"
+#include "platform/services/log.h"
 
-#ifdef ZB_HAVE_SDL
 #include "platform/backends/sdl/font_lookup.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/surface_target.h"
-#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -16,7 +17,6 @@
 
 namespace app {
 
-#ifdef ZB_HAVE_SDL
 namespace {
 
 // Screenshots of an earlier run are replaced, never mixed with this one's.
@@ -30,7 +30,6 @@ void ClearOldShots(const std::string& dir) {
 }
 
 } // namespace
-#endif
 
 int RunWithoutDisplay(const Options& options) {
     std::string dataDir, error;
@@ -38,7 +37,6 @@ int RunWithoutDisplay(const Options& options) {
         std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
         return 1;
     }
-#ifdef ZB_HAVE_SDL
     const std::string shotDir = dataDir + "/screenshots";
     std::error_code ec;
     std::filesystem::create_directories(shotDir, ec);
@@ -53,10 +51,9 @@ int RunWithoutDisplay(const Options& options) {
     ClearOldShots(shotDir);
     std::string fontError;
     zb::sdl::RendererConfig config;
-    config.spriteDir = std::string(ZB_CONTENT_DIR) + "/sprites";
-    config.fontPath = zb::sdl::FindFont(fontError);
+    config.spriteDir = options.content.sprites();
+    config.fontPath = zb::sdl::FindFont(options.content.root, fontError);
     config.cacheDir = CacheDirFor(options);
-    if (!fontError.empty()) std::fprintf(stderr, "zunderbay: %s\n", fontError.c_str());
     zb::sdl::SdlRenderer renderer(target->renderer(), config);
     renderer.SetDrawing(false);
     std::printf("zunderbay: screenshots go to %s\n", shotDir.c_str());
@@ -67,13 +64,10 @@ int RunWithoutDisplay(const Options& options) {
         return target->SavePng(path, why);
     };
     return RunHeadless(options, [&](Session& s) {
+        if (!fontError.empty()) s.world().log().Error(fontError);
         s.world().SetRenderer(&renderer);
         s.AddDriver(std::make_unique<ProgressReporter>(stdout, hooks, shotDir));
     });
-#else
-    return RunHeadless(options,
-                       [](Session& s) { s.AddDriver(std::make_unique<ProgressReporter>(stdout)); });
-#endif
 }
 
 } // namespace app

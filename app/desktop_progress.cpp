@@ -1,12 +1,9 @@
 #include "app/desktop_progress.h"
 
-#include "platform/core/object.h"
-#include "platform/render/camera.h"
+#include "gameplay/panda_manager.h"
+#include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
-
-#include <cmath>
-#include <iterator>
 
 namespace app {
 
@@ -28,45 +25,10 @@ const char* SceneName(int index) {
     return "scene";
 }
 
-// The treatment's phases, told apart by what the scene shows: the tool in
-// the camera's view (tools slide in and out), the tray, the puzzle boards,
-// the inside of the mouth. Later phases first: earlier tools may linger.
-struct PhaseSign {
-    const char* object;
-    bool inView; // must be inside the view; else only shown
-    const char* phase;
-};
-constexpr PhaseSign kPhases[] = {
-    {"nextBtn", false, "finished"},
-    {"Injection", true, "injection"},
-    {"mouthInterior", false, "germs in the mouth"},
-    {"Puzzle 1", false, "tooth puzzle"},
-    {"Puzzle 2", false, "tooth puzzle"},
-    {"scanar", true, "scanner"},
-    {"Pin", true, "pin and green dirt"},
-    {"Tray", true, "new teeth"},
-    {"Plier", true, "pliers"},
-    {"Brush", true, "toothpaste and brushing"},
-    {"Toothpaste", true, "toothpaste and brushing"},
-};
-
+// The treatment's phase, as its controller tells it.
 std::string Phase(zb::World& world) {
-    zb::Camera* cam = world.mainCamera();
-    if (!cam) return {};
-    zb::Vec3 c = cam->object().position();
-    float halfH = cam->orthographicSize, halfW = halfH * cam->Aspect();
-    size_t best = std::size(kPhases);
-    for (zb::Object* o : world.AllObjects()) {
-        if (!o->activeInHierarchy()) continue;
-        for (size_t i = 0; i < best; ++i) {
-            const PhaseSign& sign = kPhases[i];
-            if (o->name() != sign.object) continue;
-            zb::Vec3 p = o->position();
-            if (!sign.inView || (std::fabs(p.x - c.x) <= halfW && std::fabs(p.y - c.y) <= halfH))
-                best = i;
-        }
-    }
-    return best < std::size(kPhases) ? kPhases[best].phase : "";
+    const auto* treatment = world.FindComponent<PandaManager>();
+    return treatment ? treatment->phase() : "";
 }
 
 std::string FileSafe(const std::string& s) {
@@ -124,12 +86,7 @@ void ProgressReporter::BeforeFrame(Session& session) {
         return;
     }
     if (moment_ == reported_ || ++stable_ < kSettleFrames) return;
-    // Between two phases, while one tool leaves and the next comes, the
-    // scene alone is no news.
-    const std::string scene = moment_.substr(0, moment_.find(':'));
-    bool between = moment_ == scene && reported_.rfind(scene + ":", 0) == 0;
     reported_ = moment_;
-    if (between) return;
     if (shots_.arm && shots_.save && !dir_.empty()) {
         char number[8];
         std::snprintf(number, sizeof number, "%02zu", written_.size() + 1);

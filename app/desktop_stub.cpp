@@ -1,9 +1,13 @@
+// Built instead of the SDL back end (ZB_WITH_SDL=OFF): there is no window and
+// no screenshot, and without a display the game plays headless.
 #include "app/desktop.h"
+#include "app/desktop_progress.h"
+#include "app/headless.h"
+#include "app/session.h"
 
 #include <cstdio>
+#include <memory>
 
-// Without the desktop back end there is no window and no screenshot.
-#ifndef ZB_HAVE_SDL
 namespace app {
 
 bool DesktopAvailable() {
@@ -20,5 +24,9 @@ int RunScreenshot(const Options&) {
     return 1;
 }
 
+int RunWithoutDisplay(const Options& options) {
+    return RunHeadless(options,
+                       [](Session& s) { s.AddDriver(std::make_unique<ProgressReporter>(stdout)); });
+}
+
 } // namespace app
-#endif

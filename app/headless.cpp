@@ -20,8 +20,7 @@ int RunHeadless(const Options& options, const std::function<void(Session&)>& onS
     while (session->Frame(kStep)) {
     }
     session->Finish();
-    if (session->exitCode() != 0)
-        std::fprintf(stderr, "zunderbay: %s\n", session->fatalError().c_str());
+    // A fatal error has already reached stderr as an error line.
     return session->exitCode();
 }
 

@@ -2,7 +2,9 @@
 #include "app/desktop.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/replay.h"
 #include "app/session.h"
+#include "platform/services/content_paths.h"
 
 #include <cstdio>
 #include <string>
@@ -15,29 +17,76 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "zunderbay: %s\nTry 'zunderbay --help'.\n", parsed.error.c_str());
         return 2;
     }
-    const app::Options& o = parsed.options;
-    if (o.showHelp) {
-        std::fputs(app::HelpText().c_str(), stdout);
-        return 0;
-    }
-    if (o.showVersion) {
+    app::Options& o = parsed.options;
+    if (o.showVersion && !o.showHelp) {
         std::printf("zunderbay %s\n", ZB_VERSION);
         return 0;
     }
+    if (!o.replayFile.empty()) {
+        // The script is input given on the command line: a bad one is
+        // refused as a bad argument is, before anything starts.
+        std::vector<app::ScriptEvent> script;
+        std::string error;
+        if (!app::LoadScript(o.replayFile, script, error)) {
+            std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    std::string error;
+    const bool found = zb::FindContent(zb::DefaultContentSearch(argv[0]), o.content, error);
+    if (o.showHelp) {
+        // The help names the patients' range when the content is at hand.
+        std::fputs(app::HelpText(found ? app::PatientCount(o.content) : 0).c_str(), stdout);
+        return 0;
+    }
+    if (!found) {
+        std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
+        return 1;
+    }
+    if (!app::CheckOptionsAgainstContent(o, error)) {
+        std::fprintf(stderr, "zunderbay: %s\nTry 'zunderbay --help'.\n", error.c_str());
+        return 2;
+    }
     app::InstallSignalHandlers();
-    if (!o.screenshotFile.empty()) return app::RunScreenshot(o);
-    if (o.headless) return app::RunHeadless(o);
-    if (!app::DesktopAvailable()) {
+    app::Options run = o;
+    enum class Mode { Screenshot, Headless, NoDisplay, Window } mode;
+    if (!run.screenshotFile.empty())
+        mode = Mode::Screenshot;
+    else if (run.headless)
+        mode = Mode::Headless;
+    else if (!app::DesktopAvailable())
+        mode = Mode::NoDisplay;
+    else
+        mode = Mode::Window;
+    if (mode == Mode::NoDisplay) {
         // Nobody can play without a screen, so the game shows itself off.
-        app::Options self = o;
-        if (self.replayFile.empty()) self.autoplay = true;
+        if (run.replayFile.empty()) run.autoplay = true;
         // A watchdog: a round takes under two minutes of game time, so a run
         // that is still going after half an hour has stalled.
-        if (!self.maxSeconds) self.maxSeconds = 1800.0 * self.rounds;
+        if (!run.maxSeconds) run.maxSeconds = 1800.0 * run.rounds;
         std::printf("zunderbay: no display found; the game plays by itself headless%s\n",
-                    self.autoplay ? " (--autoplay)" : "");
-        std::fflush(stdout);
-        return app::RunWithoutDisplay(self);
+                    run.autoplay ? " (--autoplay)" : "");
     }
-    return app::RunDesktop(o);
+    const bool personPlaying = mode == Mode::Window && !run.autoplay && run.replayFile.empty();
+    const bool ownFolder = run.dataDir.empty();
+    if (!app::KeepSelfPlayAway(run, personPlaying, error)) {
+        std::fprintf(stderr, "zunderbay: %s\n", error.c_str());
+        return 1;
+    }
+    if (ownFolder && !run.dataDir.empty())
+        std::printf("zunderbay: nobody is at the controls, so this run keeps its data in %s "
+                    "(the player's own data is not touched)\n",
+                    run.dataDir.c_str());
+    std::fflush(stdout);
+    switch (mode) {
+    case Mode::Screenshot:
+        return app::RunScreenshot(run);
+    case Mode::Headless:
+        return app::RunHeadless(run);
+    case Mode::NoDisplay:
+        return app::RunWithoutDisplay(run);
+    case Mode::Window:
+        break;
+    }
+    return app::RunDesktop(run);
 }

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/session.h"
+
 #include "platform/sdk/local_ads.h"
 
 #include <cerrno>
@@ -32,29 +34,44 @@ bool ParseSeconds(const std::string& s, double& out) {
 
 } // namespace
 
-std::string HelpText() {
+std::string HelpText(int patients) {
+    const std::string range = patients > 0 ? "(0-" + std::to_string(patients - 1) + ")"
+                                           : "(as the treatment scene lists)";
     return "Usage: zunderbay [options]\n"
            "A dentist game for small children.\n\n"
            "  --headless            run with no window (fixed 1/60 s steps)\n"
+           "  --unpaced             in a window too: fixed 1/60 s steps drawn as fast as\n"
+           "                        the machine can, sounds in game time and not heard\n"
            "  --autoplay            the game plays itself: menu, selection, treatments\n"
            "  --rounds N            autoplay: treat N patients (default 1)\n"
-           "  --animal N            autoplay: treat only patient N (0-3)\n"
+           "  --animal N            autoplay: treat only patient N " +
+           range + "\n" +
            "  --seed N              seed of the random generator (default 1)\n"
            "  --max-seconds S       end the run after S unscaled seconds\n"
            "  --data-dir DIR        where preferences and analytics are kept\n"
            "  --offline             no network: no ads, no rate-us pop-up\n"
            "  --replay FILE         feed pointer and key events from a JSON-lines script\n"
+           "  --quit-after-replay N end the run N frames after the script's last event\n"
            "  --record FILE         write the player's pointer and key events to FILE\n"
            "  --trace FILE          write every observable effect as JSON lines\n"
-           "  --snapshot-at FRAME   also list every object in the trace at FRAME (repeatable)\n"
+           "  --snapshot-at FRAME   also list the state and every object in the trace at\n"
+           "                        FRAME (repeatable)\n"
            "  --scene N             start at build index N instead of 0\n"
            "  --screenshot FILE     render frame --frame N to a PNG and stop\n"
            "  --frame N             the frame for --screenshot\n"
            "  --size WxH            window size, or the screenshot's (default 1360x768)\n"
+           "  --fullscreen          start in fullscreen\n"
+           "  --window              start in a window (the default)\n"
            "  --ads SETTINGS        local ad network settings: fill=0..1, latency=SECONDS,\n"
            "                        message=TEXT, panel=1 (the ads test panel)\n"
-           "  --help                show this help\n"
-           "  --version             show the version\n";
+           "  --verbose             also print the game's information lines on stdout\n"
+           "  --help, -h            show this help\n"
+           "  --version             show the version\n"
+           "\nKeys:\n"
+           "  Escape                the back key: in the main menu, asks whether to quit\n"
+           "  F11, Alt+Enter        toggle fullscreen\n"
+           "\nEnvironment: ZB_CONTENT_DIR and ZB_SOUNDS_DIR point at the game's content\n"
+           "(scenes and sprites, and the sound clips) instead of the installed copy.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -84,19 +101,29 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         std::string s;
         if (a == "--headless")
             o.headless = true;
+        else if (a == "--unpaced")
+            o.unpaced = true;
         else if (a == "--autoplay")
             o.autoplay = true;
         else if (a == "--offline")
             o.offline = true;
+        else if (a == "--verbose")
+            o.verbose = true;
         else if (a == "--help" || a == "-h")
             o.showHelp = true;
         else if (a == "--version")
             o.showVersion = true;
+        else if (a == "--fullscreen")
+            o.fullscreen = true;
+        else if (a == "--window")
+            o.fullscreen = false;
         else if (a == "--rounds") {
             if (!integer(1, 100000, n)) return r;
             o.rounds = static_cast<int>(n);
         } else if (a == "--animal") {
-            if (!integer(0, 3, n)) return r;
+            // Checked against the treatment scene's patients once the content
+            // is found (CheckOptionsAgainstContent).
+            if (!integer(0, INT32_MAX, n)) return r;
             o.animal = static_cast<int>(n);
         } else if (a == "--seed") {
             if (!integer(0, INT64_MAX, n)) return r;
@@ -113,6 +140,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(o.dataDir)) return r;
         } else if (a == "--replay") {
             if (!value(o.replayFile)) return r;
+        } else if (a == "--quit-after-replay") {
+            if (!integer(0, INT32_MAX, n)) return r;
+            o.quitAfterReplay = static_cast<int>(n);
         } else if (a == "--record") {
             if (!value(o.recordFile)) return r;
         } else if (a == "--trace") {
@@ -121,7 +151,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!integer(0, INT32_MAX, n)) return r;
             o.snapshotAt.push_back(static_cast<int>(n));
         } else if (a == "--scene") {
-            if (!integer(0, 3, n)) return r;
+            if (!integer(0, static_cast<long long>(BuildList(zb::ContentPaths{}).size()) - 1, n))
+                return r;
             o.startScene = static_cast<int>(n);
         } else if (a == "--screenshot") {
             if (!value(o.screenshotFile)) return r;
@@ -158,6 +189,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--frame needs --screenshot";
     else if (!o.screenshotFile.empty() && !o.screenshotFrame)
         r.error = "--screenshot needs --frame N";
+    else if (o.quitAfterReplay && o.replayFile.empty())
+        r.error = "--quit-after-replay needs --replay";
     else if (o.recordFile.size() && o.recordFile == o.replayFile)
         r.error = "--record and --replay name the same file";
     return r;

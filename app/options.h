@@ -1,5 +1,7 @@
 #pragma once
 // The command line of the game.
+#include "platform/services/content_paths.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@ namespace app {
 
 struct Options {
     bool headless = false;
+    bool unpaced = false; // a window run at fixed steps, as fast as it draws
     bool autoplay = false;
     int rounds = 1;
     std::optional<int> animal; // autoplay: only this patient
@@ -17,6 +20,7 @@ struct Options {
     std::string dataDir; // empty: the user's data directory
     bool offline = false;
     std::string replayFile;
+    std::optional<int> quitAfterReplay; // frames after the script's last event
     std::string recordFile;
     std::string traceFile;
     std::vector<int> snapshotAt;
@@ -27,7 +31,11 @@ struct Options {
     int height = 768;
     bool showHelp = false;
     bool showVersion = false;
-    std::string adsSettings; // extra local ad network settings ("key=value,...")
+    std::string adsSettings;        // extra local ad network settings ("key=value,...")
+    std::optional<bool> fullscreen; // --fullscreen / --window; unset: a window
+    bool verbose = false;           // information lines of the log also on stdout
+    // Not from the command line: where the content was found at start-up.
+    zb::ContentPaths content;
 };
 
 struct ParseResult {
@@ -36,6 +44,7 @@ struct ParseResult {
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
-std::string HelpText();
+// `patients`: how many the treatment scene lists, 0 when not known.
+std::string HelpText(int patients = 0);
 
 } // namespace app

@@ -1,5 +1,7 @@
 #include "app/replay.h"
 
+#include "platform/render/letterbox.h"
+
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -90,6 +92,14 @@ bool ParseScriptLine(const std::string& line, ScriptEvent& out, std::string& err
     }
     out.event.x = static_cast<float>(x->get<double>());
     out.event.y = static_cast<float>(y->get<double>());
+    // A point off the screen is no place a finger could be (edges count).
+    const zb::Screen screen = zb::ScriptScreen();
+    if (out.event.x < 0 || out.event.x > static_cast<float>(screen.width) || out.event.y < 0 ||
+        out.event.y > static_cast<float>(screen.height)) {
+        error = "(" + Number(out.event.x) + ", " + Number(out.event.y) + ") is off the " +
+                std::to_string(screen.width) + "x" + std::to_string(screen.height) + " screen";
+        return false;
+    }
     return true;
 }
 

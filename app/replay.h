@@ -4,7 +4,8 @@
 //   {"frame": 50, "type": "key_down", "key": "escape"}
 // with type one of down, move, up, key_down, key_up; frames count from 0 at
 // the first frame; coordinates are pixels of a 1360x768 screen, origin top
-// left, y down.
+// left, y down, from 0 to 1360 and 0 to 768 (a point off the screen is an
+// error).
 #include "platform/input/input.h"
 
 #include <cstdio>

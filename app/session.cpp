@@ -2,6 +2,7 @@
 
 #include "game/register_game.h"
 #include "menus/selection_manager.h"
+#include "menus/setting_handler.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/letterbox.h"
@@ -18,8 +19,12 @@
 #include "platform/time/time.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace app {
 
@@ -28,17 +33,28 @@ volatile std::sig_atomic_t Session::stopRequested = 0;
 namespace {
 
 // Replays a script: each event is fed before the frame it is stamped with.
+// With `quitAfter`, the run ends once that many frames have run after the
+// frame of the last event.
 class ReplayDriver : public Driver {
 public:
-    explicit ReplayDriver(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+    ReplayDriver(std::vector<ScriptEvent> events, std::optional<int> quitAfter)
+        : events_(std::move(events)) {
+        if (quitAfter)
+            lastFrame_ =
+                static_cast<long long>(events_.empty() ? 0 : events_.back().frame) + *quitAfter;
+    }
     void BeforeFrame(Session& s) override {
+        frame_ = s.frame();
         while (next_ < events_.size() && events_[next_].frame <= s.frame())
             s.Feed(ScriptToScreen(s.world(), events_[next_++].event));
     }
+    bool done() const override { return lastFrame_ && frame_ >= *lastFrame_; }
 
 private:
     std::vector<ScriptEvent> events_;
     size_t next_ = 0;
+    std::optional<long long> lastFrame_;
+    long long frame_ = -1;
 };
 
 // Scripts are written for a 1360x768 screen; a window of another shape gets
@@ -80,10 +96,38 @@ void InstallSignalHandlers() {
     std::signal(SIGTERM, OnStopSignal);
 }
 
-std::vector<std::string> BuildList() {
-    const std::string dir = std::string(ZB_CONTENT_DIR) + "/scenes/";
+std::vector<std::string> BuildList(const zb::ContentPaths& content) {
+    const std::string dir = content.scenes() + "/";
     return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
             dir + "treatment.json"};
+}
+
+int PatientCount(const zb::ContentPaths& content) {
+    std::ifstream in(BuildList(content)[kTreatmentScene]);
+    try {
+        const nlohmann::json doc = nlohmann::json::parse(in);
+        for (const auto& object : doc.at("objects"))
+            for (const auto& c : object.value("components", nlohmann::json::array()))
+                if (c.value("type", "") == "PandaManager")
+                    return static_cast<int>(c.value("Animals", nlohmann::json::array()).size());
+    } catch (const nlohmann::json::exception&) {
+    }
+    return 0;
+}
+
+bool CheckOptionsAgainstContent(const Options& options, std::string& error) {
+    if (!options.animal) return true;
+    const int patients = PatientCount(options.content);
+    if (patients < 1) {
+        error = "--animal: the treatment scene lists no patients";
+        return false;
+    }
+    if (*options.animal >= patients) {
+        error = "--animal: '" + std::to_string(*options.animal) +
+                "' is not a whole number from 0 to " + std::to_string(patients - 1);
+        return false;
+    }
+    return true;
 }
 
 bool ResolveDataDir(const Options& options, std::string& dir, std::string& error) {
@@ -106,10 +150,27 @@ bool ResolveDataDir(const Options& options, std::string& dir, std::string& error
     return true;
 }
 
+bool KeepSelfPlayAway(Options& options, bool personPlaying, std::string& error) {
+    if (personPlaying || !options.dataDir.empty()) return true;
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "zunderbay-XXXXXX").string();
+    if (ec || !::mkdtemp(pattern.data())) {
+        error = "cannot make a temporary data directory: " +
+                (ec ? ec.message() : std::string(std::strerror(errno)));
+        return false;
+    }
+    options.dataDir = pattern;
+    return true;
+}
+
 std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends backends,
                                          std::string& error) {
     std::unique_ptr<Session> s(new Session());
     s->options_ = options;
+    if (options.content.root.empty()) {
+        error = "no game content given";
+        return nullptr;
+    }
     std::string dataDir;
     if (!ResolveDataDir(options, dataDir, error)) return nullptr;
 
@@ -134,9 +195,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
 
     zb::WorldConfig config;
     config.registry = s->registry_.get();
-    config.buildList = BuildList();
+    config.buildList = BuildList(options.content);
     config.prefsPath = dataDir + "/prefs.json";
-    config.soundsDir = ZB_SOUNDS_DIR;
+    config.soundsDir = options.content.sounds;
     config.seed = options.seed;
     config.online = !options.offline;
     config.screenWidth = options.width;
@@ -166,20 +227,33 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     zb::World& w = *s->world_;
     *logPtr = &w.log();
     w.settings() = settings;
-    for (const auto& line : settingsLog.lines())
-        w.log().Write(line.level, line.text);
-    w.log().echo = false;
+
+    // What was logged while the world was being built (a broken preferences
+    // file, ad settings brought into range) and the settings file's own
+    // complaints were kept in memory, before there was a trace or a console.
+    // They are written again now, so that they reach both like every later
+    // line.
+    std::vector<zb::LogLine> early = settingsLog.lines();
+    early.insert(early.end(), w.log().lines().begin(), w.log().lines().end());
+    w.log().Clear();
     // Long runs would hold every line in memory; the trace keeps them instead.
     w.log().capture = false;
-
-    if (!options.traceFile.empty()) {
-        std::string why;
-        if (!w.trace().Open(options.traceFile, &why)) {
-            error = why;
-            return nullptr;
-        }
+    w.log().echoErrors = true;
+    w.log().echoInfo = options.verbose;
+    std::string traceError;
+    if (!options.traceFile.empty()) w.trace().Open(options.traceFile, &traceError);
+    for (const auto& line : early)
+        w.log().Write(line.level, line.text);
+    if (!traceError.empty()) {
+        error = traceError;
+        return nullptr;
     }
-    if (!script.empty()) s->AddDriver(std::make_unique<ReplayDriver>(std::move(script)));
+    // The input lock is process-wide: no scene's component holds it.
+    w.trace().stateWriter = [](nlohmann::json& state) {
+        state["inputLock"] = SettingHandler::isDrag;
+    };
+    if (!options.replayFile.empty())
+        s->AddDriver(std::make_unique<ReplayDriver>(std::move(script), options.quitAfterReplay));
     try {
         w.scenes().LoadNow(options.startScene.value_or(0));
     } catch (const zb::SceneError& e) {

@@ -76,7 +76,20 @@ zb::InputEvent ScreenToScript(zb::World& w, const zb::InputEvent& e);
 // The folder for preferences and analytics: --data-dir, else
 // $XDG_DATA_HOME/zunderbay, else ~/.local/share/zunderbay. Created if needed.
 bool ResolveDataDir(const Options& options, std::string& dir, std::string& error);
-std::vector<std::string> BuildList();
+// Only a person playing in a window may write the player's own data folder.
+// A run that plays itself, replays a script, renders a screenshot or runs
+// headless without --data-dir gets a fresh temporary folder instead, named
+// in `options.dataDir`. False with `error` when it cannot be made.
+bool KeepSelfPlayAway(Options& options, bool personPlaying, std::string& error);
+// The scene files by build index.
+std::vector<std::string> BuildList(const zb::ContentPaths& content);
+constexpr int kTreatmentScene = 3;
+// How many patients the treatment scene lists (its controller's Animals), 0
+// when the scene cannot be read.
+int PatientCount(const zb::ContentPaths& content);
+// Checks what the command line asks against the content found at start-up
+// (a patient the treatment scene lists); false with `error` set otherwise.
+bool CheckOptionsAgainstContent(const Options& options, std::string& error);
 void InstallSignalHandlers();
 
 } // namespace app

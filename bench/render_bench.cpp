@@ -3,7 +3,6 @@
 // poses, sorting) is measured on its own too. With a display (for example
 // under xvfb-run), the same frame is drawn into a real window with the
 // software and the OpenGL renderers, with and without the sprite atlas.
-#ifdef ZB_HAVE_SDL
 #include "app/session.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
@@ -27,6 +26,7 @@ struct TreatmentRun {
     TreatmentRun(zb::RenderBackend* renderer, int w, int h) {
         app::Options o;
         o.startScene = 3;
+        o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
         o.offline = true;
         o.width = w;
         o.height = h;
@@ -126,4 +126,3 @@ BENCHMARK(BM_TreatmentFrameWindow)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-#endif

@@ -1,6 +1,6 @@
 #include "game/register_game.h"
 
-#include "platform/core/registry.h"
+#include "platform/engine_types.h"
 
 void RegisterGameTypes(zb::Registry& registry) {
     zb::RegisterEngineTypes(registry);

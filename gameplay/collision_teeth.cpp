@@ -3,6 +3,7 @@
 #include "gameplay/drag_teeth.h"
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/treatment_layout.h"
 #include "menus/selection_manager.h"
 #include "platform/core/world.h"
 #include "platform/physics2d/collider.h"
@@ -86,14 +87,9 @@ void Collision_Teeth::EndTrayStage() {
     steps::SetActive(m.endParticles, true);
     if (!m.Tray) return;
     zb::World& w = world();
-    w.tweens().Move(*m.Tray, {-16, 0, 0}, 1).SetLink(m).OnComplete([&w, &m] {
-        if (m.pinGrid) {
-            if (auto* sr = m.pinGrid->GetComponent<zb::SpriteRenderer>())
-                w.tweens().Fade(*sr, 1, 1);
-            steps::SetCollider(m.pinGrid, true);
-            steps::SetAnimator(m.pinGrid, true);
-        }
-        if (m.grid) w.tweens().Move(*m.grid, {-7.62f, 0, 0}, 1);
+    w.tweens().Move(*m.Tray, layout::kTrayAway, 1).SetLink(m).OnComplete([&w, &m] {
+        steps::ReadyButton(w, m.pinGrid);
+        if (m.grid) w.tweens().Move(*m.grid, layout::kPanelIn, 1);
     });
 }
 
@@ -140,7 +136,7 @@ void Collision_Teeth::RemoveCrackFromList() {
 
     if (!m.cracks.empty() || !m.scanner) return;
     PandaManager* ms = mainScript;
-    world().tweens().Move(*m.scanner, {16.75f, -2.59f, 0}, 1).SetLink(m).OnComplete([ms] {
+    world().tweens().Move(*m.scanner, layout::kScannerAway, 1).SetLink(m).OnComplete([ms] {
         steps::SetCollider(ms->openMouthBtn, true);
         steps::SetActive(ms->indiMouth, true);
     });

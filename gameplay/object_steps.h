@@ -1,12 +1,14 @@
 #pragma once
 // The small steps the treatment phases repeat on scene objects: switching a
-// collider, sprite or animator on and off, showing and hiding, sounds by name
-// and the play milestones. An object that lacks the component (or a missing
-// object) is skipped, so a step never fails half-way through a sequence.
+// collider, sprite or animator on and off, showing and hiding, sorting
+// orders, the panel buttons, sounds by name and the play milestones. An object that lacks the
+// component (or a missing object) is skipped, so a step never fails half-way through a sequence.
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/physics2d/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/tween/tweens.h"
 #include "services/analytics_service.h"
 #include "services/audio_manager.h"
 
@@ -31,6 +33,27 @@ inline void SetSprite(zb::Object* o, bool on) {
 
 inline void SetActive(zb::Object* o, bool on) {
     if (o) o->SetActive(on);
+}
+
+inline void SetSortingOrder(zb::Object* o, int order) {
+    if (!o) return;
+    if (auto* sr = o->GetComponent<zb::SpriteRenderer>()) sr->sortingOrder = order;
+}
+
+// A panel button that has been used: dimmed, still, and deaf to taps.
+inline void UseUpButton(zb::World& world, zb::Object* button) {
+    if (!button) return;
+    if (auto* sr = button->GetComponent<zb::SpriteRenderer>()) world.tweens().Fade(*sr, 0.5f, 1);
+    SetAnimator(button, false);
+    SetCollider(button, false);
+}
+
+// A panel button whose phase comes next: it fades in, live and inviting.
+inline void ReadyButton(zb::World& world, zb::Object* button) {
+    if (!button) return;
+    if (auto* sr = button->GetComponent<zb::SpriteRenderer>()) world.tweens().Fade(*sr, 1, 1);
+    SetCollider(button, true);
+    SetAnimator(button, true);
 }
 
 inline zb::Collider2D* ColliderOf(zb::Object* o) {

@@ -3,6 +3,7 @@
 // away. The end brings the tool panel back with the plier button ready.
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/treatment_layout.h"
 #include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/render/particle_system.h"
@@ -11,38 +12,25 @@
 
 namespace {
 
-constexpr zb::Vec3 kPanelAway{-16.48f, 0, 0};
-constexpr zb::Vec3 kPanelIn{-7.62f, 0, 0};
-constexpr zb::Vec3 kBrushIn{6.56f, -2.9f, 0};
-constexpr zb::Vec3 kBrushOut{15.37f, 0, 0};
-constexpr zb::Vec3 kPasteIn{-6.62f, -1.94f, 0};
+// The squeeze: the tube's nozzle on the brush head, then pressed along it.
 constexpr zb::Vec3 kPasteOnBrush{3.87f, -1.83f, 0};
 constexpr zb::Vec3 kPasteSqueezed{3.45f, -1.65f, 0};
-constexpr zb::Vec3 kPasteOut{-12.84f, -1.03f, 0};
 // Dirt taken off a dust item in each frame it is scrubbed.
 constexpr float kScrub = 0.1f;
-
-// A used-up panel button: dimmed, still, and deaf to taps.
-void UseUpButton(zb::World& world, zb::Object* button) {
-    if (!button) return;
-    if (auto* sr = button->GetComponent<zb::SpriteRenderer>()) world.tweens().Fade(*sr, 0.5f, 1);
-    steps::SetAnimator(button, false);
-    steps::SetCollider(button, false);
-}
 
 } // namespace
 
 void PandaManager::Brush() {
     if (SettingHandler::isDrag) return;
     steps::Play("Click");
-    UseUpButton(world(), gridBrush);
+    steps::UseUpButton(world(), gridBrush);
     auto& tw = world().tweens();
-    if (grid) tw.Move(*grid, kPanelAway, 1).SetLink(*this);
+    if (grid) tw.Move(*grid, layout::kPanelAway, 1).SetLink(*this);
     steps::Stop("Back Swipe");
     if (!brush) return;
-    tw.Move(*brush, kBrushIn, 1).SetLink(*this).OnComplete([this] {
+    tw.Move(*brush, layout::kBrushRest, 1).SetLink(*this).OnComplete([this] {
         steps::Stop("Back Swipe");
-        if (paste) world().tweens().Move(*paste, kPasteIn, 1).SetLink(*this);
+        if (paste) world().tweens().Move(*paste, layout::kPasteRest, 1).SetLink(*this);
     });
 }
 
@@ -60,7 +48,7 @@ void PandaManager::ToothpasteContact() {
         steps::SetActive(endParticles, false);
         steps::Stop("Back Swipe");
         tw.Move(*paste, kPasteSqueezed, 3).SetLink(*this).OnComplete([this] {
-            world().tweens().Move(*paste, kPasteOut, 1).SetLink(*this);
+            world().tweens().Move(*paste, layout::kPasteAway, 1).SetLink(*this);
             steps::SetActive(endParticles, true);
             steps::Play("Task Complete");
             // The brush, with its paste, is ready to be picked up.
@@ -75,10 +63,8 @@ void PandaManager::BrushContact() {
     if (dust.empty()) return;
     randomDust = world().random().Range(0, static_cast<int>(dust.size()));
     if (!steps::Touching(brushColl, mouthColl)) {
-        steps::Stop("Tooth Brush Sound");
-        steps::SetActive(frontBrush, true);
-        steps::SetActive(backBrush, false);
-        if (brushParticles) brushParticles->Stop();
+        // Outside the mouth the brush is as it is when let go.
+        BrushReleased();
         return;
     }
     steps::Play("Tooth Brush Sound");
@@ -112,14 +98,9 @@ void PandaManager::EndBrushing() {
     steps::SetActive(frontBrush, true);
     steps::SetActive(backBrush, false);
     auto& tw = world().tweens();
-    tw.Move(*brush, kBrushOut, 1).SetLink(*this).OnComplete([this] {
-        if (grid) world().tweens().Move(*grid, kPanelIn, 1).SetLink(*this);
+    tw.Move(*brush, layout::kBrushAway, 1).SetLink(*this).OnComplete([this] {
+        if (grid) world().tweens().Move(*grid, layout::kPanelIn, 1).SetLink(*this);
     });
     if (auto* animator = brush->GetComponent<zb::Animator>()) world().Destroy(*animator);
-    if (plierGrid) {
-        if (auto* sr = plierGrid->GetComponent<zb::SpriteRenderer>())
-            tw.Fade(*sr, 1, 1).SetLink(*this);
-        steps::SetCollider(plierGrid, true);
-        steps::SetAnimator(plierGrid, true);
-    }
+    steps::ReadyButton(world(), plierGrid);
 }

@@ -4,16 +4,20 @@
 // hidden and the closing follows.
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/treatment_layout.h"
 #include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/random.h"
+#include "platform/tween/timeline.h"
 #include "platform/tween/tweens.h"
 
 namespace {
 
 // How far the plunger is pulled out, in world units.
 constexpr zb::Vec3 kPlungerPull{0.24f, 0.2f, 0};
+// Where the syringe hops to after an injection (local, still at depth 1).
+constexpr zb::Vec3 kHopTo{6.26f, -2.24f, 1};
 
 bool InRange(const std::vector<zb::Object*>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size());
@@ -59,22 +63,24 @@ void PandaManager::DelayInjection() {
     // The shrunken pimple stays in the scene at scale 0.
     if (InRange(pimples, randomPimples)) pimples.erase(pimples.begin() + randomPimples);
     if (!injection) return;
-    world()
-        .tweens()
-        .LocalJump(*injection, {6.26f, -2.24f, 1}, 4, 1, 1)
-        .SetLink(*this)
-        .OnComplete([this] { InjectionHopDone(); });
-}
-
-void PandaManager::InjectionHopDone() {
-    steps::SetCollider(injection, true);
     auto& tw = world().tweens();
-    if (Object* plunger = injection->GetChild(1))
-        tw.Move(*plunger, plunger->position() - kPlungerPull, 1.5f)
-            .SetLink(*this)
-            .OnComplete([this] { InjectionPlungerBack(); });
-    if (InjecLiquid) tw.Scale(*InjecLiquid, 0, 1).SetLink(*this);
-    if (injectParticles) injectParticles->Play();
+    // The syringe hops back, then its plunger returns while particles play.
+    zb::RunTimeline({
+        {[this, &tw] { return tw.LocalJump(*injection, kHopTo, 4, 1, 1).SetLink(*this); }},
+        {[this, &tw] {
+            steps::SetCollider(injection, true);
+            zb::TweenRef back;
+            if (Object* plunger = injection->GetChild(1))
+                back = tw.Move(*plunger, plunger->position() - kPlungerPull, 1.5f).SetLink(*this);
+            if (InjecLiquid) tw.Scale(*InjecLiquid, 0, 1).SetLink(*this);
+            if (injectParticles) injectParticles->Play();
+            return back;
+        }},
+        {[this] {
+            InjectionPlungerBack();
+            return zb::TweenRef{};
+        }},
+    });
 }
 
 void PandaManager::InjectionPlungerBack() {
@@ -89,7 +95,7 @@ void PandaManager::InjectionPlungerBack() {
     DragObject = nullptr;
     steps::SetCollider(injection, false);
     if (trayColl && openMouth) trayColl->SetParent(openMouth, true);
-    world().tweens().Move(*injection, {20.37f, -1.16f, 0}, 1).SetLink(*this).OnComplete([this] {
+    world().tweens().Move(*injection, layout::kInjectionAway, 1).SetLink(*this).OnComplete([this] {
         steps::SetActive(mouthInterior, false);
         Object* patient = Patient();
         steps::ReportPlay(world(), "Mouth Interior Completed " +

@@ -2,13 +2,13 @@
 // the syringe in.
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/treatment_layout.h"
 #include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/tween/tweens.h"
 
 namespace {
 
-constexpr int kGermsBeforeInjection = 4;
 constexpr float kWobbleAngle = 10;
 constexpr float kWobbleSeconds = 0.1f;
 constexpr int kWobbleTurns = 5;
@@ -52,5 +52,5 @@ void PandaManager::MouthInteriorGerms(int index) {
     steps::SetAnimator(&germ, false);
 
     if (interiorgermsCount == kGermsBeforeInjection && injection)
-        tw.Move(*injection, {5.59f, -2.26f, 0}, 1).SetLink(*this);
+        tw.Move(*injection, layout::kInjectionRest, 1).SetLink(*this);
 }

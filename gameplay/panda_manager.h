@@ -3,22 +3,38 @@
 // buttons, hints and effects, the lists of what is still to be treated, the
 // pointer and drag state, and the operations of every treatment phase. The
 // phases never call each other; they chain through tween completions and
-// timed calls. Each phase lives in its own source file:
-//   panda_setup.cpp      start-up, DelaySound
-//   panda_drag.cpp       the per-frame tool drag engine
-//   panda_brush.cpp      toothpaste and brushing
-//   panda_plier.cpp      plier extraction
-//   panda_pin.cpp        pin and green dirt
-//   panda_scanner.cpp    scanner and crack detection
-//   panda_puzzle.cpp     opening a tooth puzzle board
-//   panda_interior.cpp   mouth interior germs
-//   panda_injection.cpp  injections
-//   panda_completion.cpp closing the mouth, Next
+// timed calls, and each phase ends by bringing in what the next one starts
+// with. This is the hand-over, the one place it is written down:
+//
+//   phase (its file)               ends when                brings in
+//   growth (panda_setup)           the body has grown       the tool panel, brushing button live
+//   toothpaste and brushing        the last dust is gone    the panel again, plier button live
+//     (panda_brush)
+//   pliers (panda_plier)           the last tooth is out    the tray, its teeth live
+//   new teeth (collision_teeth)    the second tooth sits    the panel again, pin button live
+//   pin and green dirt (panda_pin) the last dirt is gone    the scanner
+//   scanner (panda_scanner), with  the last board closes    the open-mouth button and its hint
+//     a tooth puzzle per crack
+//     (panda_puzzle, drag_teeth,
+//     collision_teeth)
+//   germs in the mouth             the fourth germ tapped   the syringe
+//     (panda_interior)
+//   injection (panda_injection)    the last pimple treated  the closed mouth and Next
+//   finished (panda_completion)
+//
+// Nothing can be done out of order: a tool or button is live only once the
+// phase before has brought it in. The table of the treatment
+// (panda_tools.h, rows in panda_drag.cpp) lists the same phases in the same
+// order with the tool each is played with; panda_drag.cpp is also the drag
+// engine that every tool shares.
+//
 // Scene object references are plain pointers: the scene owns the objects and
 // they live exactly as long as this component.
+#include "gameplay/panda_tools.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 namespace zb {
@@ -27,6 +43,9 @@ class ParticleSystem;
 class Registry;
 class TweenRef;
 } // namespace zb
+
+// One damaged tooth's extraction script (panda_plier.cpp).
+struct PlierExtraction;
 
 class PandaManager : public zb::Component {
 public:
@@ -125,6 +144,17 @@ public:
     const zb::Vec3& restPosition() const { return my_pos; }
     const zb::Vec3& pointerLocation() const { return location; }
 
+    // For a contact written outside this class: takes the held tool from the
+    // hand; the drag ends and no release runs for it.
+    void TakeOverTool() { DragObject = nullptr; }
+
+    // The treatment's table (panda_tools.h), in pick-up and hand-over order.
+    static const std::vector<PandaTool>& TreatmentTable();
+    std::vector<PandaTool> tools = TreatmentTable();
+    // The phase the treatment is in: the first row whose work is not done.
+    const char* phase() const;
+    void WriteState(nlohmann::json& state) const override;
+
     static void Register(zb::Registry& registry);
 
 private:
@@ -139,13 +169,17 @@ private:
     void PinContact();
     void ScannerContact();
     void InjectionContact();
+    // Undoes what the brush shows while it scrubs.
+    void BrushReleased();
+
+    // The fourth germ tapped brings the syringe in.
+    static constexpr int kGermsBeforeInjection = 4;
 
     // ---- brushing and plier phases (panda_brush.cpp, panda_plier.cpp)
     void EndBrushing();
-    void ExtractDamageTeeth1(Object& tooth);
-    void ExtractDamageTeeth2(Object& tooth);
+    void Extract(Object& tooth, const PlierExtraction& script);
     // The patient flinches: the body turns through `angles` and back to rest.
-    void ShakeBody(std::vector<float> angles);
+    void ShakeBody(const float (&angles)[5]);
     // Throws the tooth out of the mouth; returns the jump, whose end is the
     // end of the extraction.
     zb::TweenRef PullTooth(Object& tooth, const zb::Vec3& jumpTarget);
@@ -155,10 +189,9 @@ private:
     bool extracting_ = false;
 
     // ---- pin, scanner, puzzle, interior, injection (their own files)
-    void ScrapeStep(Object& item, int step);
+    void Scrape(Object& item);
     void EndPinPhase();
     void CrackFound(Object& crack);
-    void InjectionHopDone();
     void InjectionPlungerBack();
     // Set from the scanner's hit until its snap ends: a new pick-up of the
     // scanner in that window must not find a second crack.
@@ -167,3 +200,20 @@ private:
     // otherwise leave the board opening with the scanner half-way.
     zb::Vec3 scannerRest_{};
 };
+
+inline zb::Object* PandaObjectRef::operator()(const PandaManager& m) const {
+    return field_ ? m.*field_ : find_ ? find_(m) : nullptr;
+}
+
+inline const PandaListRef::List& PandaListRef::operator()(const PandaManager& m) const {
+    static const List kNone;
+    const List* list = field_ ? &(m.*field_) : find_ ? find_(m) : nullptr;
+    return list ? *list : kNone;
+}
+
+inline void PandaAction::operator()(PandaManager& m) const {
+    if (method_)
+        (m.*method_)();
+    else if (function_)
+        function_(m);
+}

@@ -4,82 +4,96 @@
 // away and brings in the tray of replacement teeth.
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/treatment_layout.h"
 #include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/services/random.h"
+#include "platform/tween/timeline.h"
 #include "platform/tween/tweens.h"
 
-#include <functional>
 #include <iterator>
-#include <memory>
+#include <string>
 #include <vector>
 
-namespace {
+// Each damaged tooth has its own script on one skeleton: the pliers travel to
+// the grip, open their arms, grip and wiggle the tooth four times (the body
+// shaking from one of the wiggles on), pull it out and throw it.
+struct PlierExtraction {
+    const char* tooth;
+    zb::Vec3 grip;
+    // The next step begins as the approach starts, not when it ends.
+    bool turnsWhileApproaching;
+    // The pliers turn over first (to this angle), or not.
+    bool turnsOver;
+    float turnOver;
+    float lowerArm;
+    // "Plier" as the lower arm opens.
+    bool soundAtLowerArm;
+    float wiggles[4];
+    // "Plier" at each wiggle (the first wiggle is the grip).
+    bool soundAtWiggle[4];
+    // The wiggle the body's shake starts with, and its angles.
+    int shakeAtWiggle;
+    float shake[5];
+    // The lower arm comes back in front as the pull starts, or after the jump.
+    bool armInFrontAtPull;
+    // Where the tooth is thrown, local to the patient.
+    zb::Vec3 throwTo;
+    // The pliers turn back to 0 afterwards, or keep their last angle.
+    bool straightensAfter;
+};
 
-constexpr zb::Vec3 kPanelAway{-16.48f, 0, 0};
-constexpr zb::Vec3 kPliersIn{6.91f, -2.62f, 0};
-constexpr zb::Vec3 kPliersOut{14.27f, -1.7f, 0};
-constexpr zb::Vec3 kTrayIn{-6.16f, 0, 0};
-// Where the pliers' jaws hold each damaged tooth.
-constexpr zb::Vec3 kGripTooth1{1.601f, -1.8f, 0};
-constexpr zb::Vec3 kGripTooth2{-1.257f, -2.376f, 0};
-// Where each pulled tooth is thrown, local to the patient.
-constexpr zb::Vec3 kThrowTooth1{4.06f, -2.79f, 0};
-constexpr zb::Vec3 kThrowTooth2{-3.93f, -0.74f, 0};
-constexpr float kStep = 0.8f;
-// The lower arm goes behind the tooth while it grips, and back in front.
-constexpr int kArmBehindTooth = 8;
-constexpr int kArmInFront = 15;
+namespace {
 
 constexpr zb::Vec3 Turn(float degrees) {
     return {0, 0, degrees};
 }
 
-void SetSortingOrder(zb::Object* o, int order) {
-    if (!o) return;
-    if (auto* sr = o->GetComponent<zb::SpriteRenderer>()) sr->sortingOrder = order;
-}
+constexpr float kStep = 0.8f;
+constexpr float kUpperArm = -5;
 
-// A scripted animation: each step starts a tween, and the next step begins
-// when that tween completes (or, with `nextAtStart`, as soon as it starts).
-// A step that starts no tween hands over at once.
-struct ScriptStep {
-    std::function<zb::TweenRef()> run;
-    bool nextAtStart = false;
+constexpr PlierExtraction kExtractions[] = {
+    {.tooth = "damage teeth 2",
+     .grip = {-1.257f, -2.376f, 0},
+     .turnsWhileApproaching = false,
+     .turnsOver = false,
+     .turnOver = 0,
+     .lowerArm = 5,
+     .soundAtLowerArm = true,
+     .wiggles = {7, -7, 7, -7},
+     .soundAtWiggle = {true, true, false, false},
+     .shakeAtWiggle = 2,
+     .shake = {3, -4, 2, -1, 0},
+     .armInFrontAtPull = true,
+     .throwTo = {-3.93f, -0.74f, 0},
+     .straightensAfter = false},
+    // The upper tooth: the pliers turn over for it while they travel.
+    {.tooth = "damage teeth 1",
+     .grip = {1.601f, -1.8f, 0},
+     .turnsWhileApproaching = true,
+     .turnsOver = true,
+     .turnOver = 180,
+     .lowerArm = 10,
+     .soundAtLowerArm = false,
+     .wiggles = {185, 175, 185, 175},
+     .soundAtWiggle = {true, false, true, false},
+     .shakeAtWiggle = 1,
+     .shake = {2, -3, -2, 3, 0},
+     .armInFrontAtPull = false,
+     .throwTo = {4.06f, -2.79f, 0},
+     .straightensAfter = true},
 };
-using Script = std::shared_ptr<const std::vector<ScriptStep>>;
-
-void RunScript(const Script& script, size_t i = 0) {
-    for (; i < script->size(); ++i) {
-        zb::TweenRef tween = (*script)[i].run();
-        if (!tween.alive()) continue;
-        auto next = [script, i] { RunScript(script, i + 1); };
-        if ((*script)[i].nextAtStart)
-            tween.OnStart(next);
-        else
-            tween.OnComplete(next);
-        return;
-    }
-}
-
-Script MakeScript(std::vector<ScriptStep> steps) {
-    return std::make_shared<const std::vector<ScriptStep>>(std::move(steps));
-}
 
 } // namespace
 
 void PandaManager::Plier() {
     if (SettingHandler::isDrag) return;
     steps::Play("Click");
+    steps::UseUpButton(world(), plierGrid);
     auto& tw = world().tweens();
-    if (plierGrid) {
-        if (auto* sr = plierGrid->GetComponent<zb::SpriteRenderer>()) tw.Fade(*sr, 0.5f, 1);
-        steps::SetAnimator(plierGrid, false);
-        steps::SetCollider(plierGrid, false);
-    }
-    if (grid) tw.Move(*grid, kPanelAway, 1).SetLink(*this);
+    if (grid) tw.Move(*grid, layout::kPanelAway, 1).SetLink(*this);
     steps::Stop("Back Swipe");
-    if (plier) tw.Move(*plier, kPliersIn, 1).SetLink(*this);
+    if (plier) tw.Move(*plier, layout::kPliersRest, 1).SetLink(*this);
 }
 
 void PandaManager::PlierContact() {
@@ -93,113 +107,70 @@ void PandaManager::PlierContact() {
     Object* tooth = damagedTeeths[randomTeeth];
     if (!tooth || !steps::Touching(plierColl, tooth)) return;
 
-    if (tooth->name() == "damage teeth 2") {
+    for (const PlierExtraction& script : kExtractions) {
+        if (tooth->name() != script.tooth) continue;
         steps::SetActive(upperIndi, false);
         DragObject = nullptr;
-        ExtractDamageTeeth2(*tooth);
-    } else if (tooth->name() == "damage teeth 1") {
-        DragObject = nullptr;
-        steps::SetActive(upperIndi, false);
-        ExtractDamageTeeth1(*tooth);
+        Extract(*tooth, script);
+        return;
     }
 }
 
-void PandaManager::ExtractDamageTeeth2(Object& tooth) {
+void PandaManager::Extract(Object& tooth, const PlierExtraction& script) {
     extracting_ = true;
     auto& tw = world().tweens();
     Object* t = &tooth;
     Object* upper = plier->GetChild(0);
     Object* lower = plier->GetChild(1);
-    RunScript(MakeScript({
-        {[=, this, &tw] { return tw.Move(*plier, kGripTooth2, 1).SetLink(*this); }},
-        {[=, this, &tw] {
+    const PlierExtraction* s = &script;
+    std::vector<zb::TimelineStep> steps;
+    steps.push_back({[=, this, &tw] { return tw.Move(*plier, s->grip, 1).SetLink(*this); },
+                     s->turnsWhileApproaching});
+    if (s->turnsOver)
+        steps.push_back({[=, this, &tw] {
             SettingHandler::isDrag = true;
-            SetSortingOrder(lower, kArmBehindTooth);
-            return tw.LocalRotate(*upper, Turn(-5), kStep).SetLink(*this);
-        }},
-        {[=, this, &tw] {
-            steps::Play("Plier");
-            return tw.LocalRotate(*lower, Turn(5), kStep).SetLink(*this);
-        }},
-        {[=, this, &tw] {
-            t->SetParent(plier, true);
-            steps::Play("Plier");
-            return tw.Rotate(*plier, Turn(7), kStep).SetLink(*this);
-        }},
-        {[=, this, &tw] {
-            steps::Play("Plier");
-            return tw.Rotate(*plier, Turn(-7), kStep).SetLink(*this);
-        }},
-        {[=, this, &tw] {
-            ShakeBody({3, -4, 2, -1, 0});
-            return tw.Rotate(*plier, Turn(7), kStep).SetLink(*this);
-        }},
-        {[=, this, &tw] { return tw.Rotate(*plier, Turn(-7), kStep).SetLink(*this); }},
-        {[=, this] {
-            SetSortingOrder(lower, kArmInFront);
-            return PullTooth(*t, kThrowTooth2);
-        }},
-        // The pliers keep their last turn of -7 degrees.
-        {[=, this] {
-            EndExtraction(*t);
-            return zb::TweenRef{};
-        }},
-    }));
+            return tw.Rotate(*plier, Turn(s->turnOver), kStep).SetLink(*this);
+        }});
+    steps.push_back({[=, this, &tw] {
+        if (!s->turnsOver) SettingHandler::isDrag = true;
+        steps::SetSortingOrder(lower, layout::kArmBehindTooth);
+        return tw.LocalRotate(*upper, Turn(kUpperArm), kStep).SetLink(*this);
+    }});
+    steps.push_back({[=, this, &tw] {
+        if (s->soundAtLowerArm) steps::Play("Plier");
+        return tw.LocalRotate(*lower, Turn(s->lowerArm), kStep).SetLink(*this);
+    }});
+    for (int i = 0; i < 4; ++i)
+        steps.push_back({[=, this, &tw] {
+            if (i == 0) t->SetParent(plier, true);
+            if (s->soundAtWiggle[i]) steps::Play("Plier");
+            if (i == s->shakeAtWiggle) ShakeBody(s->shake);
+            return tw.Rotate(*plier, Turn(s->wiggles[i]), kStep).SetLink(*this);
+        }});
+    steps.push_back({[=, this] {
+        if (s->armInFrontAtPull) steps::SetSortingOrder(lower, layout::kArmInFront);
+        return PullTooth(*t, s->throwTo);
+    }});
+    steps.push_back({[=, this, &tw] {
+        if (!s->armInFrontAtPull) steps::SetSortingOrder(lower, layout::kArmInFront);
+        if (s->straightensAfter) tw.Rotate(*plier, Turn(0), kStep).SetLink(*this);
+        EndExtraction(*t);
+        return zb::TweenRef{};
+    }});
+    zb::RunTimeline(std::move(steps));
 }
 
-void PandaManager::ExtractDamageTeeth1(Object& tooth) {
-    extracting_ = true;
-    auto& tw = world().tweens();
-    Object* t = &tooth;
-    Object* upper = plier->GetChild(0);
-    Object* lower = plier->GetChild(1);
-    RunScript(MakeScript({
-        // The pliers turn over for the upper tooth while they travel.
-        {[=, this, &tw] { return tw.Move(*plier, kGripTooth1, 1).SetLink(*this); }, true},
-        {[=, this, &tw] {
-            SettingHandler::isDrag = true;
-            return tw.Rotate(*plier, Turn(180), kStep).SetLink(*this);
-        }},
-        {[=, this, &tw] {
-            SetSortingOrder(lower, kArmBehindTooth);
-            return tw.LocalRotate(*upper, Turn(-5), kStep).SetLink(*this);
-        }},
-        {[=, this, &tw] { return tw.LocalRotate(*lower, Turn(10), kStep).SetLink(*this); }},
-        {[=, this, &tw] {
-            t->SetParent(plier, true);
-            steps::Play("Plier");
-            return tw.Rotate(*plier, Turn(185), kStep).SetLink(*this);
-        }},
-        {[=, this, &tw] {
-            ShakeBody({2, -3, -2, 3, 0});
-            return tw.Rotate(*plier, Turn(175), kStep).SetLink(*this);
-        }},
-        {[=, this, &tw] {
-            steps::Play("Plier");
-            return tw.Rotate(*plier, Turn(185), kStep).SetLink(*this);
-        }},
-        {[=, this, &tw] { return tw.Rotate(*plier, Turn(175), kStep).SetLink(*this); }},
-        {[=, this] { return PullTooth(*t, kThrowTooth1); }},
-        {[=, this, &tw] {
-            SetSortingOrder(lower, kArmInFront);
-            tw.Rotate(*plier, Turn(0), kStep).SetLink(*this);
-            EndExtraction(*t);
-            return zb::TweenRef{};
-        }},
-    }));
-}
-
-void PandaManager::ShakeBody(std::vector<float> angles) {
+void PandaManager::ShakeBody(const float (&angles)[5]) {
     Object* body = Body();
     if (!body) return;
     static constexpr float kSeconds[] = {0.2f, 0.3f, 0.2f, 0.8f, 0.2f};
     auto& tw = world().tweens();
-    std::vector<ScriptStep> turns;
-    for (size_t i = 0; i < angles.size() && i < std::size(kSeconds); ++i)
+    std::vector<zb::TimelineStep> turns;
+    for (size_t i = 0; i < std::size(kSeconds); ++i)
         turns.push_back({[=, this, &tw] {
             return tw.Rotate(*body, Turn(angles[i]), kSeconds[i]).SetLink(*this);
         }});
-    RunScript(MakeScript(std::move(turns)));
+    zb::RunTimeline(std::move(turns));
 }
 
 zb::TweenRef PandaManager::PullTooth(Object& tooth, const zb::Vec3& jumpTarget) {
@@ -233,8 +204,8 @@ void PandaManager::EndExtraction(Object& tooth) {
 
     steps::SetActive(endParticles, true);
     steps::Play("Task Complete");
-    world().tweens().Move(*plier, kPliersOut, 1).SetLink(*this).OnComplete([this] {
-        if (Tray) world().tweens().Move(*Tray, kTrayIn, 1).SetLink(*this);
+    world().tweens().Move(*plier, layout::kPliersAway, 1).SetLink(*this).OnComplete([this] {
+        if (Tray) world().tweens().Move(*Tray, layout::kTrayIn, 1).SetLink(*this);
         // The tray's teeth are live while the tray still slides in.
         if (trayColl)
             for (Object* child : trayColl->children())

@@ -2,6 +2,7 @@
 // the child, and when fully grown gets its open mouth and the tool panel.
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/treatment_layout.h"
 #include "menus/selection_manager.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
@@ -15,7 +16,6 @@ namespace {
 constexpr float kAspect = 1.7708334f;
 constexpr float kGrowSeconds = 3;
 constexpr double kGreetingDelay = 1.8;
-constexpr zb::Vec3 kPanelIn{-7.62f, 0, 0};
 
 } // namespace
 
@@ -40,7 +40,7 @@ void PandaManager::Start() {
             openMouth->SetParent(grown, true);
             openMouth->SetActive(true);
         }
-        if (grid) world().tweens().Move(*grid, kPanelIn, 1).SetLink(*this);
+        if (grid) world().tweens().Move(*grid, layout::kPanelIn, 1).SetLink(*this);
         if (greenParticle) greenParticle->Play();
     });
 }

@@ -15,8 +15,8 @@ void InitializeAds() {
 } // namespace
 
 void ConcentAndPolicy::Start() {
-    // Asked only while no answer is stored. The main menu stores 1 at every
-    // start, so this component must start before the menu's controller.
+    // Asked at every start until a parent has answered; an app closed with
+    // the question open asks again next time.
     if (world().prefs().HasKey("ConsentSet")) {
         InitializeAds();
         if (consentPanel) consentPanel->SetActive(false);
@@ -28,6 +28,8 @@ void ConcentAndPolicy::Start() {
 void ConcentAndPolicy::Answer(int consent) {
     world().prefs().SetInt("ConsentSet", consent);
     if (consentPanel) consentPanel->SetActive(false);
+    // The ads may have started before the answer: it counts from now on.
+    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ApplyConsent();
     InitializeAds();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The consent panel for personalised ads (Accept / Decline), asked once, and
-// a second privacy text panel it can open.
+// The consent panel for personalised ads (Accept / Decline), asked at every
+// start until answered, and a second privacy text panel it can open.
 #include "platform/core/component.h"
 
 namespace zb {

@@ -28,9 +28,11 @@ void ExitPopUp::Start() {
 }
 
 void ExitPopUp::Update() {
-    // Held, not pressed: a key still held after No opens the pop-up again.
+    // Held, not pressed: a key still held after No opens the pop-up again,
+    // but on the next frame, so that it is seen closed for one frame (No's
+    // tap comes earlier in the same frame than this check).
     if (!GameManager::stopEscacpe || !world().input().GetKey(zb::Key::Escape)) return;
-    if (!ExitPopBg || ExitPopBg->activeSelf()) return;
+    if (!ExitPopBg || ExitPopBg->activeSelf() || closedInFrame_ == world().frame()) return;
     world().log().Info("Exit Button Pressed");
     SetOpen(true);
     Click();
@@ -48,6 +50,7 @@ void ExitPopUp::YesButton() {
 void ExitPopUp::NoButton() {
     Click();
     SetOpen(false);
+    closedInFrame_ = world().frame();
     for (zb::Object* o : arrayOfButtonsToHide)
         if (o) o->SetActive(true);
 }

@@ -26,4 +26,5 @@ public:
 
 private:
     void SetOpen(bool open);
+    int closedInFrame_ = -1;
 };

@@ -3,6 +3,7 @@
 #include "ads/game_manager.h"
 #include "ads/mob_ads_network.h"
 #include "menus/loading_scene.h"
+#include "menus/parental_gate.h"
 #include "menus/setting_handler.h"
 #include "menus/store_page.h"
 #include "platform/core/object.h"
@@ -14,6 +15,7 @@
 #include "platform/render/camera.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/application.h"
+#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "platform/tween/tweens.h"
 #include "services/analytics_service.h"
@@ -70,11 +72,8 @@ void MainMenuManager::Start() {
         });
     });
 
-    // Consent is assumed at every start, except that a parent's explicit
-    // "no" on the consent panel is kept: overwriting it would turn
-    // personalised ads back on behind their back.
-    if (!prefs.HasKey("ConsentSet") || prefs.GetInt("ConsentSet") != 0)
-        prefs.SetInt("ConsentSet", 1);
+    // Consent is never assumed: "ConsentSet" is written only by the consent
+    // panel's answer. Until then the ads start non-personalised.
     if (MobAdsNetwork* ads = MobAdsNetwork::instance) {
         ads->InitializeAds();
         ads->showBanner();
@@ -102,8 +101,21 @@ void MainMenuManager::Playbtn() {
 
 void MainMenuManager::RateUs() {
     if (SettingHandler::isDrag) return;
-    world().app().OpenURL(StorePageUrl(world()));
     PlaySound("Click");
+    if (!parentalGate) {
+        world().log().Error("No parental gate in the main menu: the store page stays closed");
+        return;
+    }
+    zb::World& w = world();
+    parentalGate->Ask([&w, self = id()] {
+        if (auto* menu = w.Resolve<MainMenuManager>(self)) menu->OpenStorePage();
+    });
+}
+
+// Rated only when the page really went to the opener: a failed start would
+// otherwise silence the rate-us pop-up for good.
+void MainMenuManager::OpenStorePage() {
+    if (world().app().OpenURL(StorePageUrl(world()))) world().prefs().SetInt("IsWeRated", 1);
 }
 
 void MainMenuManager::PrivacyPanel() {
@@ -131,6 +143,7 @@ void MainMenuManager::Register(zb::Registry& registry) {
         .Field("title", &MainMenuManager::title)
         .Field("RateBTN", &MainMenuManager::RateBTN)
         .Field("policyPanel", &MainMenuManager::policyPanel)
+        .Field("parentalGate", &MainMenuManager::parentalGate)
         .Method("Playbtn", &MainMenuManager::Playbtn)
         .Method("RateUs", &MainMenuManager::RateUs)
         .Method("PrivacyPanel", &MainMenuManager::PrivacyPanel)

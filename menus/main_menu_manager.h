@@ -1,8 +1,11 @@
 #pragma once
 // The main menu: screen and input set-up for the whole run, the privacy
 // policy on the very first start, the intro that brings the buttons to life,
-// the ad start-up, and the Play, Rate, Privacy and policy OK buttons.
+// the ad start-up, and the Play, Rate (behind the parental gate), Privacy and
+// policy OK buttons.
 #include "platform/core/component.h"
+
+class ParentalGate;
 
 namespace zb {
 class Object;
@@ -18,6 +21,8 @@ public:
     zb::Object* title = nullptr;
     zb::Object* RateBTN = nullptr;
     zb::Object* policyPanel = nullptr;
+    // The grown-up check the Rate button passes through.
+    ParentalGate* parentalGate = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -31,4 +36,5 @@ public:
 
 private:
     void IntroDone();
+    void OpenStorePage();
 };

@@ -1,5 +1,6 @@
 #include "menus/rate_us_script.h"
 
+#include "menus/parental_gate.h"
 #include "menus/setting_handler.h"
 #include "menus/store_page.h"
 #include "platform/audio/audio_system.h"
@@ -8,6 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/render/image.h"
 #include "platform/services/application.h"
+#include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "platform/time/time.h"
 #include "platform/tween/tweens.h"
@@ -16,6 +18,10 @@
 namespace {
 
 constexpr float kFadeSeconds = 0.5f;
+
+void Click() {
+    if (AudioManager::instance) AudioManager::instance->Play("Click");
+}
 
 } // namespace
 
@@ -53,19 +59,37 @@ void RateUsScript::HideRateUs() {
 }
 
 void RateUsScript::Resume() {
-    if (AudioManager::instance) AudioManager::instance->Play("Click");
     world().time().SetTimeScale(1);
     world().audio().SetListenerVolume(1);
 }
 
+// The pop-up stays up, paused, while the gate asks; a wrong answer leaves it
+// there with nothing stored.
 void RateUsScript::rateUsButton() {
+    Click();
+    if (!parentalGate) {
+        world().log().Error("No parental gate for the rate-us pop-up: the store page stays closed");
+        return;
+    }
+    zb::World& w = world();
+    parentalGate->Ask([&w, self = id()] {
+        if (auto* rate = w.Resolve<RateUsScript>(self)) rate->RateConfirmed();
+    });
+}
+
+// Rated only when the page really went to the opener; otherwise it asks
+// again later, as after Later.
+void RateUsScript::RateConfirmed() {
     Resume();
-    world().prefs().SetInt("IsWeRated", 1);
-    world().app().OpenURL(StorePageUrl(world()));
+    if (world().app().OpenURL(StorePageUrl(world())))
+        world().prefs().SetInt("IsWeRated", 1);
+    else
+        iterationCounter = afterHowMuchIteration;
     HideRateUs();
 }
 
 void RateUsScript::WillRateUsLaterButton() {
+    Click();
     Resume();
     iterationCounter = afterHowMuchIteration;
     HideRateUs();
@@ -77,6 +101,7 @@ void RateUsScript::Register(zb::Registry& registry) {
         .Field("rateUsPopUp", &RateUsScript::rateUsPopUp)
         .Field("isCounterBased", &RateUsScript::isCounterBased)
         .Field("afterHowMuchIteration", &RateUsScript::afterHowMuchIteration)
+        .Field("parentalGate", &RateUsScript::parentalGate)
         .Method("ShowRateUsPopUp", &RateUsScript::ShowRateUsPopUp)
         .Method("HideRateUs", &RateUsScript::HideRateUs)
         .Method("rateUsButton", &RateUsScript::rateUsButton)

@@ -1,9 +1,12 @@
 #pragma once
 // The rate-us pop-up: after a number of counted scene starts it dims the
 // screen, pauses the game, turns the listener volume down and asks for a
-// rating. Rate never asks again; Later asks again after
+// rating. Rate opens the store page once a grown-up has passed the parental
+// gate and then never asks again; Later asks again after
 // `afterHowMuchIteration` counted starts.
 #include "platform/core/component.h"
+
+class ParentalGate;
 
 namespace zb {
 class Image;
@@ -18,6 +21,8 @@ public:
     zb::Object* rateUsPopUp = nullptr;
     bool isCounterBased = false;
     int afterHowMuchIteration = 2;
+    // The grown-up check in front of the store page.
+    ParentalGate* parentalGate = nullptr;
     // Counted starts left before the pop-up shows; per run, not stored.
     static int iterationCounter;
 
@@ -31,4 +36,5 @@ public:
 
 private:
     void Resume();
+    void RateConfirmed();
 };

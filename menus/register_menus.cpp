@@ -3,6 +3,7 @@
 #include "menus/exit_pop_up.h"
 #include "menus/loading_scene.h"
 #include "menus/main_menu_manager.h"
+#include "menus/parental_gate.h"
 #include "menus/rate_us_script.h"
 #include "menus/selection_manager.h"
 #include "menus/setting_handler.h"
@@ -16,6 +17,7 @@ void RegisterMenusTypes(zb::Registry& registry) {
     ConcentAndPolicy::Register(registry);
     ExitPopUp::Register(registry);
     RateUsScript::Register(registry);
+    ParentalGate::Register(registry);
 }
 
 void ResetMenusStatics() {

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr float kForcedAspect = 1.7708334f;
-constexpr int kLastAnimal = 3;
 
 void SetInteractable(zb::Object* arrow, bool interactable) {
     if (!arrow) return;
@@ -43,8 +42,9 @@ void SelectionManager::NextLevelInterface(bool isIncrement) {
             shown->SetActive(true);
 
     // The arrow states are what keeps the index within the carousel.
-    if (LevelIndex == kLastAnimal - 1) SetInteractable(right, true);
-    if (LevelIndex == kLastAnimal) SetInteractable(right, false);
+    const int last = static_cast<int>(allButtonsGameobject.size()) - 1;
+    if (LevelIndex == last - 1) SetInteractable(right, true);
+    if (LevelIndex == last) SetInteractable(right, false);
     if (LevelIndex == 1) SetInteractable(left, true);
     if (LevelIndex == 0) SetInteractable(left, false);
 }

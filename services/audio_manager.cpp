@@ -57,8 +57,8 @@ bool AudioManager::HasMusic() {
 
 void AudioManager::Play(const std::string& name) {
     Sound* s = Find(name);
-    if (!s || isSoundMute || s->source->isPlaying()) return;
-    s->source->Play();
+    if (!s || isSoundMute) return;
+    s->source->PlayUnlessPlaying();
 }
 
 void AudioManager::PlayClick(const std::string& name) {

@@ -16,8 +16,17 @@ void AudioSource::Play() {
     if (voice_) audio.backend().Stop(voice_);
     voice_ = audio.backend().Play(audio.Clip(clip), HeardVolume(), loop);
     Trace& trace = world().trace();
-    if (trace.enabled())
-        trace.Emit("sound", {{"op", "start"}, {"name", label.empty() ? clip : label}});
+    if (trace.enabled()) trace.Emit("sound", {{"op", "start"}, {"name", TraceName()}});
+}
+
+bool AudioSource::PlayUnlessPlaying() {
+    if (!isPlaying()) {
+        Play();
+        return true;
+    }
+    Trace& trace = world().trace();
+    if (trace.enabled()) trace.Emit("sound", {{"op", "suppressed"}, {"name", TraceName()}});
+    return false;
 }
 
 void AudioSource::Stop() {
@@ -26,8 +35,7 @@ void AudioSource::Stop() {
     world().audio().backend().Stop(voice_);
     voice_ = 0;
     Trace& trace = world().trace();
-    if (wasPlaying && trace.enabled())
-        trace.Emit("sound", {{"op", "stop"}, {"name", label.empty() ? clip : label}});
+    if (wasPlaying && trace.enabled()) trace.Emit("sound", {{"op", "stop"}, {"name", TraceName()}});
 }
 
 bool AudioSource::isPlaying() const {

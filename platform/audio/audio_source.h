@@ -20,6 +20,9 @@ public:
     std::string label;
 
     void Play();
+    // Play(), unless the clip is still playing: then nothing changes but a
+    // "suppressed" line in the trace. False when refused.
+    bool PlayUnlessPlaying();
     void Stop();
     bool isPlaying() const;
     void SetIgnoreListenerVolume(bool ignore);
@@ -32,6 +35,7 @@ public:
 
 private:
     float HeardVolume() const;
+    const std::string& TraceName() const { return label.empty() ? clip : label; }
     uint32_t voice_ = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/audio/audio_system.h"
 
 #include "platform/audio/audio_source.h"
-#include "platform/audio/wav.h"
+#include "platform/audio/clip_file.h"
 #include "platform/core/world.h"
 #include "platform/services/log.h"
 
@@ -23,9 +23,9 @@ const ClipInfo& AudioSystem::Clip(const std::string& name) {
     if (safe) {
         std::string path = soundsDir_ + "/" + name;
         std::string error;
-        if (auto wav = ReadWavInfo(path, &error)) {
+        if (auto seconds = ReadClipSeconds(path, &error)) {
             info.path = path;
-            info.seconds = wav->seconds;
+            info.seconds = *seconds;
         } else {
             world_.log().Error("Audio clip " + name + " unreadable: " + error);
         }

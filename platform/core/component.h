@@ -6,7 +6,9 @@
 // and then, while enabled on an active object:
 //   Update   every frame (step 4);
 //   OnPointerDown / OnPointerDrag / OnPointerUp  pointer on this object's
-//            collider (step 2; drag and up go to the object that took down);
+//            collider or interface element (step 2; drag and up go to the
+//            object that took down); OnPointerClick after OnPointerUp when
+//            the release is over that object too;
 //   OnTriggerEnter2D  a trigger pair involving this object began to overlap
 //            (step 5).
 // OnEnable / OnDisable follow the object's reachability and the enabled flag.
@@ -14,6 +16,7 @@
 // memory goes at the end of the frame.
 #include "platform/core/handle.h"
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace zb {
@@ -52,9 +55,14 @@ public:
     virtual void OnPointerDown() {}
     virtual void OnPointerDrag() {}
     virtual void OnPointerUp() {}
+    virtual void OnPointerClick() {}
     virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
     // Frame step 8, for visual-only components (animators, particles).
     virtual void AdvanceVisual(double dt) { (void)dt; }
+    // Adds what this component knows of the game's state to the trace's
+    // `state` line (docs/TRACE.md), for example the treatment's phase; called
+    // on live, enabled components.
+    virtual void WriteState(nlohmann::json& state) const { (void)state; }
 
     // Calls the registered no-argument operation `method` of this component
     // after `delay` seconds of scaled game time. An unknown name is logged as

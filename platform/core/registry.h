@@ -256,10 +256,6 @@ private:
     std::map<std::type_index, const TypeInfo*> byType_;
 };
 
-// Registers the engine's own component types (sprites, colliders, camera,
-// interface, audio, animation, particles).
-void RegisterEngineTypes(Registry& registry);
-
 } // namespace zb
 
 #include "platform/core/object.h"

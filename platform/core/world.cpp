@@ -5,14 +5,10 @@
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
-#include "platform/physics2d/collider.h"
+#include "platform/input/pointer_router.h"
 #include "platform/physics2d/physics.h"
-#include "platform/render/button.h"
 #include "platform/render/camera.h"
-#include "platform/render/canvas.h"
-#include "platform/render/image.h"
 #include "platform/render/render_backend.h"
-#include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sdk/ads_sdk.h"
 #include "platform/sdk/analytics_backend.h"
@@ -27,14 +23,14 @@
 #include "platform/tween/tweens.h"
 
 #include <algorithm>
-#include <climits>
 #include <stdexcept>
 
 namespace zb {
 
 World::World(WorldConfig config, Backends backends)
     : registry_(config.registry), time_(std::make_unique<Time>()),
-      input_(std::make_unique<Input>()), log_(std::make_unique<Log>()),
+      input_(std::make_unique<Input>()), pointer_(std::make_unique<PointerRouter>(*this)),
+      log_(std::make_unique<Log>()),
       trace_(std::make_unique<Trace>()), settings_(std::make_unique<Settings>()),
       random_(std::make_unique<Random>(config.seed)),
       visualRandom_(std::make_unique<Random>(config.seed ^ 0x9e3779b97f4a7c15ull)),
@@ -48,8 +44,8 @@ World::World(WorldConfig config, Backends backends)
             trace_->Emit("log",
                          {{"level", level == LogLevel::Error ? "error" : "info"}, {"text", text}});
     };
-    app_->onOpen = [this](const std::string& url) {
-        if (trace_->enabled()) trace_->Emit("url", {{"url", url}});
+    app_->onOpen = [this](const std::string& url, bool opened) {
+        if (trace_->enabled()) trace_->Emit("url", {{"url", url}, {"opened", opened}});
     };
     prefs_ = std::make_unique<Prefs>(*log_, config.prefsPath);
     prefs_->onChange = [this](const std::string& key, int value) {
@@ -93,7 +89,7 @@ void World::Step(double dt) {
     bool covered = ads_ && ads_->Tick(*this, *input_);
     input_->SetBlocked(covered);
     // 2. Pointer events on colliders and interface elements.
-    PointerEvents();
+    pointer_->Route(*input_);
     // 3-4. Start, then Update.
     StartComponents();
     UpdateComponents();
@@ -292,9 +288,7 @@ void World::UnloadScene() {
     tweens_->Purge();
     timers_->Purge();
     physics_->Clear();
-    pressed_ = {};
-    pressedButton_ = {};
-    pressedTargets_.clear();
+    pointer_->Forget();
 }
 
 Object* World::Find(const std::string& path) const {
@@ -353,104 +347,6 @@ Camera* World::mainCamera() const {
 }
 
 // ------------------------------------------------------------ frame steps
-
-namespace {
-
-// Walks the subtree in reverse draw order (topmost first).
-Object* TopmostImage(Object& o, Vec2 canvasPoint) {
-    if (!o.activeInHierarchy()) return nullptr;
-    for (auto it = o.children().rbegin(); it != o.children().rend(); ++it)
-        if (Object* hit = TopmostImage(**it, canvasPoint)) return hit;
-    if (auto* img = o.GetComponent<Image>();
-        img && img->isActiveAndEnabled() && img->raycastTarget &&
-        Canvas::ElementRect(o, img->size).Contains(canvasPoint.x, canvasPoint.y))
-        return &o;
-    return nullptr;
-}
-
-} // namespace
-
-// The topmost element under a screen point: interface elements of the
-// highest canvas first, then world colliders by sorting order (colliders
-// without a sprite lie under every sprite), later in draw order on top.
-Object* World::HitTest(Vec2 screen, bool& isInterface) {
-    isInterface = false;
-    std::vector<Canvas*> canvases = canvases_;
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder > b->sortingOrder; });
-    for (Canvas* canvas : canvases) {
-        if (!canvas->isActiveAndEnabled()) continue;
-        if (Object* hit = TopmostImage(canvas->object(), canvas->ScreenToCanvas(screen))) {
-            isInterface = true;
-            return hit;
-        }
-    }
-    Camera* cam = mainCamera();
-    if (!cam || !cam->Viewport().Contains(screen.x, screen.y)) return nullptr;
-    Vec3 p = cam->ScreenToWorldPoint(screen);
-    Object* best = nullptr;
-    int bestOrder = INT_MIN;
-    bool any = false;
-    std::vector<Object*> drawOrder;
-    for (Collider2D* c : physics_->colliders()) {
-        if (!c->live() || !c->ContainsXY(p.x, p.y)) continue;
-        auto* sr = c->object().GetComponent<SpriteRenderer>();
-        int order = sr ? sr->sortingOrder : INT_MIN;
-        if (!any || order > bestOrder) {
-            best = &c->object();
-            bestOrder = order;
-            any = true;
-        } else if (order == bestOrder && best != &c->object()) {
-            if (drawOrder.empty()) drawOrder = AllObjects();
-            auto ib = std::find(drawOrder.begin(), drawOrder.end(), best);
-            auto ic = std::find(drawOrder.begin(), drawOrder.end(), &c->object());
-            if (ic > ib) best = &c->object();
-        }
-    }
-    return best;
-}
-
-void World::PointerEvents() {
-    Input& in = *input_;
-    if (in.pointerDown()) {
-        pressed_ = {};
-        pressedButton_ = {};
-        pressedTargets_.clear();
-        bool isInterface = false;
-        if (Object* hit = HitTest(in.pointer(), isInterface)) {
-            pressed_ = hit->id();
-            for (auto& c : hit->components_)
-                if (c->isActiveAndEnabled()) pressedTargets_.push_back(c->id());
-            if (auto* b = hit->GetComponent<Button>();
-                b && b->isActiveAndEnabled() && b->interactable)
-                pressedButton_ = hit->id();
-            for (size_t i = 0; i < pressedTargets_.size(); ++i)
-                if (Component* c = Resolve(pressedTargets_[i]); c && c->isActiveAndEnabled())
-                    c->OnPointerDown();
-        }
-    }
-    if (in.pointerHeld()) {
-        for (size_t i = 0; i < pressedTargets_.size(); ++i)
-            if (Component* c = Resolve(pressedTargets_[i]); c && c->isActiveAndEnabled())
-                c->OnPointerDrag();
-    }
-    if (in.pointerUp()) {
-        for (size_t i = 0; i < pressedTargets_.size(); ++i)
-            if (Component* c = Resolve(pressedTargets_[i]); c && c->isActiveAndEnabled())
-                c->OnPointerUp();
-        // A button clicks when the press is released over it.
-        if (Object* b = Resolve(pressedButton_)) {
-            bool isInterface = false;
-            Object* hit = HitTest(in.pointer(), isInterface);
-            auto* button = b->GetComponent<Button>();
-            if (hit == b && button && button->isActiveAndEnabled() && button->interactable)
-                button->Click();
-        }
-        pressed_ = {};
-        pressedButton_ = {};
-        pressedTargets_.clear();
-    }
-}
 
 void World::StartComponents() {
     for (size_t i = 0; i < order_.size(); ++i) {

@@ -3,7 +3,7 @@
 // and the frame. Step() runs one frame in this fixed order:
 //
 //   1. sample input (and let a full-screen ad take the pointer);
-//   2. pointer events on colliders: down goes to the topmost live element
+//   2. pointer events (PointerRouter): down goes to the topmost live element
 //      under the pointer (interface first, then world colliders by sorting
 //      order); drag and up go to the object that took the down;
 //   3. Start for components that have not started;
@@ -43,6 +43,7 @@ class Input;
 class Log;
 class Object;
 class Physics2D;
+class PointerRouter;
 class Prefs;
 class Random;
 class Registry;
@@ -107,6 +108,7 @@ public:
     Time& time() { return *time_; }
     const Time& time() const { return *time_; }
     Input& input() { return *input_; }
+    PointerRouter& pointer() { return *pointer_; }
     Tweens& tweens() { return *tweens_; }
     Timers& timers() { return *timers_; }
     Physics2D& physics() { return *physics_; }
@@ -154,8 +156,6 @@ public:
 
 private:
     friend class Object;
-    Object* HitTest(Vec2 screen, bool& isInterface);
-    void PointerEvents();
     void StartComponents();
     void UpdateComponents();
     void VisualUpdate(double dt);
@@ -166,6 +166,7 @@ private:
     Screen screen_;
     std::unique_ptr<Time> time_;
     std::unique_ptr<Input> input_;
+    std::unique_ptr<PointerRouter> pointer_;
     std::unique_ptr<Log> log_;
     std::unique_ptr<Trace> trace_;
     std::unique_ptr<Settings> settings_;
@@ -204,12 +205,6 @@ private:
     bool firstFrame_ = true;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
-
-    // Pointer capture: the object that took the down and the component ids
-    // that get drag and up.
-    ObjectId pressed_{};
-    std::vector<ComponentId> pressedTargets_;
-    ObjectId pressedButton_{};
 };
 
 } // namespace zb

@@ -15,4 +15,13 @@ void Button::Click() {
     }
 }
 
+void Button::OnPointerDown() {
+    armed_ = interactable;
+}
+
+void Button::OnPointerClick() {
+    if (armed_ && interactable) Click();
+    armed_ = false;
+}
+
 } // namespace zb

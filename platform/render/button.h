@@ -2,7 +2,7 @@
 // A standard interface button: a press and release over its picture (the
 // Image on the same object) sends each bound operation by name to the target
 // object's components, with its argument. It reacts only while enabled,
-// interactable and on an active object.
+// interactable and on an active object, at the press and at the release.
 #include "platform/core/component.h"
 
 #include <string>
@@ -28,6 +28,12 @@ public:
 
     // Runs the bound operations, as a click does.
     void Click();
+
+    void OnPointerDown() override;
+    void OnPointerClick() override;
+
+private:
+    bool armed_ = false; // pressed while interactable
 };
 
 } // namespace zb

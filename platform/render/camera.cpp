@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_router.h"
 
 namespace zb {
 
@@ -35,9 +36,11 @@ Vec2 Camera::WorldToScreenPoint(const Vec3& w) const {
 
 void Camera::Awake() {
     world().RegisterCamera(*this);
+    world().pointer().Add(*this);
 }
 void Camera::OnDestroy() {
     world().UnregisterCamera(*this);
+    world().pointer().Remove(*this);
 }
 
 } // namespace zb

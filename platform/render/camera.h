@@ -2,14 +2,15 @@
 // Orthographic camera. The view is 2 * orthographicSize world units high and
 // aspect times that wide, drawn into the largest rectangle of that aspect in
 // the window (bars around it). Screen points are window pixels, origin top
-// left, y down.
+// left, y down. The main camera takes the pointer for the world's colliders.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/input/pointer_router.h"
 #include "platform/input/screen.h"
 
 namespace zb {
 
-class Camera : public Component {
+class Camera : public Component, public PointerLayer {
 public:
     float orthographicSize = 5;
     // Forced aspect ratio (width / height); 0 follows the window.
@@ -26,6 +27,13 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
+
+    Band pointerBand() const override { return Band::World; }
+    int pointerOrder() const override { return 0; }
+    // The collider under the point with the highest sprite sorting order
+    // (colliders without a sprite lie under every sprite), later in draw
+    // order on top; nothing unless this is the main camera.
+    Object* PointerHit(Vec2 screen) const override;
 };
 
 } // namespace zb

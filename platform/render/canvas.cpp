@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/input/pointer_router.h"
 #include "platform/render/camera.h"
 
 namespace zb {
@@ -55,9 +56,11 @@ Canvas* Canvas::Of(const Object& element) {
 
 void Canvas::Awake() {
     world().RegisterCanvas(*this);
+    world().pointer().Add(*this);
 }
 void Canvas::OnDestroy() {
     world().UnregisterCanvas(*this);
+    world().pointer().Remove(*this);
 }
 
 } // namespace zb

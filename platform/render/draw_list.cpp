@@ -103,7 +103,7 @@ public:
         if (camera_) {
             ppu_ = camera_->PixelsPerUnit();
             for (Object* root : world_.roots())
-                WalkWorld(*root, {}, 1);
+                WalkWorld(*root, {}, 1, false);
             SortWorldItems();
         }
         DrawCanvases();
@@ -113,8 +113,10 @@ public:
 private:
     // ------------------------------------------------------------- world
 
-    void WalkWorld(Object& o, const Similarity& parent, float parentAlpha) {
+    // Labels under a canvas are drawn with the interface, not here.
+    void WalkWorld(Object& o, const Similarity& parent, float parentAlpha, bool underCanvas) {
         if (!o.activeSelf() || o.destroyPending()) return;
+        underCanvas = underCanvas || o.GetComponent<Canvas>();
         Vec3 p = o.position();
         Similarity t = parent;
         float alpha = parentAlpha;
@@ -128,9 +130,11 @@ private:
                 AddSprite(o, *sr, p, t, alpha);
             else if (auto* ps = dynamic_cast<ParticleSystem*>(owned.get()))
                 AddParticles(*ps);
+            else if (auto* txt = dynamic_cast<Text*>(owned.get()); txt && !underCanvas)
+                AddWorldText(o, *txt, p, t, alpha);
         }
         for (Object* child : o.children())
-            WalkWorld(*child, t, alpha);
+            WalkWorld(*child, t, alpha, underCanvas);
     }
 
     void Push(int order, const DrawItem& item) {
@@ -156,6 +160,24 @@ private:
         item.flipX = sr.flipX != (scale.x < 0);
         item.flipY = scale.y < 0;
         Push(sr.sortingOrder, item);
+    }
+
+    void AddWorldText(const Object& o, const Text& txt, Vec3 p, const Similarity& t, float alpha) {
+        if (!txt.isActiveAndEnabled() || txt.text.empty()) return;
+        DrawItem item;
+        item.kind = DrawItem::Kind::Text;
+        item.name = txt.text;
+        item.color = txt.color;
+        item.color.a *= alpha;
+        Vec2 at = t.Apply({p.x, p.y});
+        Vec3 scale = o.lossyScale();
+        item.center = camera_->WorldToScreenPoint({at.x, at.y, 0});
+        item.size = {txt.size.x * Abs(scale.x) * t.scale * ppu_,
+                     txt.size.y * Abs(scale.y) * t.scale * ppu_};
+        item.refSize = {txt.size.x * worldRefPerUnit_, txt.size.y * worldRefPerUnit_};
+        item.angle = -(o.rotation().z + t.rotation);
+        item.fontPixels = FontSize(txt.style) * Abs(scale.y) * t.scale * ppu_ / worldRefPerUnit_;
+        if (item.color.a > kHiddenAlpha && item.fontPixels >= 1) Push(txt.sortingOrder, item);
     }
 
     // Particles fade out over the second half of their life and start a
@@ -274,7 +296,8 @@ private:
         item.name = txt.text;
         item.color = txt.color;
         item.color.a *= alpha;
-        item.fontPixels = txt.fontSize * Abs(o.lossyScale().y) * t.scale * canvasScale_;
+        item.fontPixels = FontSize(txt.style) / canvasRefPerUnit_ * Abs(o.lossyScale().y) *
+                          t.scale * canvasScale_;
         if (item.color.a > kHiddenAlpha && item.fontPixels >= 1) out_.items.push_back(item);
     }
 
@@ -327,9 +350,13 @@ private:
         out_.items.push_back(
             Overlay(DrawItem::Kind::Rect, c, {s.w, s.h}, {0.13f, 0.16f, 0.26f, 1}));
         bool rewarded = v.format == "rewarded";
-        OverlayText(rewarded ? "Rewarded test ad" : "Test ad", {c.x, s.y + s.h * 0.14f},
-                    {s.w * 0.8f, s.h * 0.12f}, side * 0.07f, white);
-        OverlaySprite("test_ad.svg", c, {side * 0.45f, side * 0.45f});
+        // The words go on the card's plain headline band (test_ad.svg keeps
+        // it free: 252 x 46 of its 300 x 300, centred 27 below the middle),
+        // in the advertiser's grey rather than the game's brown.
+        float card = side * 0.45f;
+        OverlaySprite("test_ad.svg", c, {card, card});
+        OverlayText("Test ad", {c.x, c.y + card * 0.09f}, {card * 0.84f, card * 0.153f},
+                    card * 0.12f, {0.24f, 0.27f, 0.31f, 1});
         std::string line;
         int seconds = static_cast<int>(std::ceil(v.secondsLeft));
         if (rewarded)

@@ -33,6 +33,8 @@ struct DrawItem {
     bool flipX = false, flipY = false;
     Color color;    // tint and alpha
     float fill = 1; // share of the width drawn, from the left
+    // Text: the style's size in screen pixels; the back end draws the label
+    // at that size or smaller, wrapped inside `size`.
     float fontPixels = 0;
     bool clip = true; // kept inside the viewport (the ad overlay covers the bars)
 };

@@ -113,7 +113,9 @@ public:
 
     // Every call asks again; each completion is reported.
     virtual void Initialize(std::function<void(const AdInitStatus&)> onComplete) = 0;
-    // The GDPR consent handed to the mediation partner network.
+    // The GDPR consent handed to the mediation partner network. It may be
+    // set again at any time, before or after initialisation; every later
+    // request goes out with the value in force (earlier ones keep theirs).
     virtual void SetPartnerConsent(bool gdprConsent) = 0;
     // Asks that the app pause while a full-screen ad is shown (where the
     // platform supports it).

@@ -123,6 +123,7 @@ void LocalAdCore::Load(uint64_t id, const AdRequest& request) {
     auto line = Line("load", id, *s);
     line["keywords"] = request.keywords;
     line["extras"] = request.extras;
+    line["gdprConsent"] = consent;
     const char* refused = s->state == State::Destroyed ? "destroyed"
                           : s->state == State::Showing ? "showing"
                           : s->state == State::Shown   ? "already shown"

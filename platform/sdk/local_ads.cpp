@@ -33,10 +33,11 @@ private:
     uint64_t id_;
 };
 
-class LocalBanner : public BannerAd {
+// The calls every format shares, forwarded to the core under the ad's id.
+template <class Interface, class Events> class LocalAd : public Interface {
 public:
-    LocalBanner(std::weak_ptr<LocalAdCore> core, uint64_t id) : h_(std::move(core), id) {}
-    void Subscribe(AdEvents e) override {
+    LocalAd(std::weak_ptr<LocalAdCore> core, uint64_t id) : h_(std::move(core), id) {}
+    void Subscribe(Events e) override {
         h_.With([&](LocalAdCore& c, uint64_t id) { c.Subscribe(id, std::move(e)); });
     }
     void Unsubscribe() override {
@@ -48,68 +49,40 @@ public:
     void Show() override {
         h_.With([](LocalAdCore& c, uint64_t id) { c.Show(id); });
     }
+
+protected:
+    bool Loaded() const {
+        bool loaded = false;
+        h_.With([&](LocalAdCore& c, uint64_t id) { loaded = c.IsLoaded(id); });
+        return loaded;
+    }
+    void DestroyAd() {
+        h_.With([](LocalAdCore& c, uint64_t id) { c.Destroy(id); });
+    }
+
+    AdHandle h_;
+};
+
+class LocalBanner : public LocalAd<BannerAd, AdEvents> {
+public:
+    using LocalAd::LocalAd;
     void Hide() override {
         h_.With([](LocalAdCore& c, uint64_t id) { c.Hide(id); });
     }
-    void Destroy() override {
-        h_.With([](LocalAdCore& c, uint64_t id) { c.Destroy(id); });
-    }
-
-private:
-    AdHandle h_;
+    void Destroy() override { DestroyAd(); }
 };
 
-class LocalInterstitial : public InterstitialAd {
+class LocalInterstitial : public LocalAd<InterstitialAd, AdEvents> {
 public:
-    LocalInterstitial(std::weak_ptr<LocalAdCore> core, uint64_t id) : h_(std::move(core), id) {}
-    void Subscribe(AdEvents e) override {
-        h_.With([&](LocalAdCore& c, uint64_t id) { c.Subscribe(id, std::move(e)); });
-    }
-    void Unsubscribe() override {
-        h_.With([](LocalAdCore& c, uint64_t id) { c.Unsubscribe(id); });
-    }
-    void Load(const AdRequest& r) override {
-        h_.With([&](LocalAdCore& c, uint64_t id) { c.Load(id, r); });
-    }
-    bool IsLoaded() const override {
-        bool loaded = false;
-        h_.With([&](LocalAdCore& c, uint64_t id) { loaded = c.IsLoaded(id); });
-        return loaded;
-    }
-    void Show() override {
-        h_.With([](LocalAdCore& c, uint64_t id) { c.Show(id); });
-    }
-    void Destroy() override {
-        h_.With([](LocalAdCore& c, uint64_t id) { c.Destroy(id); });
-    }
-
-private:
-    AdHandle h_;
+    using LocalAd::LocalAd;
+    bool IsLoaded() const override { return Loaded(); }
+    void Destroy() override { DestroyAd(); }
 };
 
-class LocalRewarded : public RewardedAd {
+class LocalRewarded : public LocalAd<RewardedAd, RewardedAdEvents> {
 public:
-    LocalRewarded(std::weak_ptr<LocalAdCore> core, uint64_t id) : h_(std::move(core), id) {}
-    void Subscribe(RewardedAdEvents e) override {
-        h_.With([&](LocalAdCore& c, uint64_t id) { c.Subscribe(id, std::move(e)); });
-    }
-    void Unsubscribe() override {
-        h_.With([](LocalAdCore& c, uint64_t id) { c.Unsubscribe(id); });
-    }
-    void Load(const AdRequest& r) override {
-        h_.With([&](LocalAdCore& c, uint64_t id) { c.Load(id, r); });
-    }
-    bool IsLoaded() const override {
-        bool loaded = false;
-        h_.With([&](LocalAdCore& c, uint64_t id) { loaded = c.IsLoaded(id); });
-        return loaded;
-    }
-    void Show() override {
-        h_.With([](LocalAdCore& c, uint64_t id) { c.Show(id); });
-    }
-
-private:
-    AdHandle h_;
+    using LocalAd::LocalAd;
+    bool IsLoaded() const override { return Loaded(); }
 };
 
 } // namespace

@@ -16,7 +16,8 @@
 // - A loaded banner is a strip at the top or bottom of the screen until it
 //   is hidden or destroyed; a press on it is a click and does not reach the
 //   game.
-// - Every call and event goes to the trace as an "ad" line.
+// - Every call and event goes to the trace as an "ad" line; a load line
+//   carries its request and the partner consent it went out with.
 #include "platform/input/screen.h"
 #include "platform/sdk/ads_sdk.h"
 

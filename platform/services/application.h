@@ -12,13 +12,17 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Opens `url` in the system's browser (desktop) or only records it
-    // (headless). Only http, https and market addresses are opened.
-    void OpenURL(const std::string& url);
+    // Hands `url` to the platform's opener (desktop: the system opener;
+    // browser: a new tab). Only http, https and market addresses go out.
+    // Without an opener (headless) the address is only recorded and counts
+    // as opened. True when it was handed over.
+    bool OpenURL(const std::string& url);
+    // Every address asked for, opened or not.
     const std::vector<std::string>& openedUrls() const { return opened_; }
-    // Desktop: starts the system opener. Unset headless.
-    std::function<void(const std::string&)> opener;
-    std::function<void(const std::string&)> onOpen; // trace hook
+    // Set by the back end: starts the platform's opener for an address that
+    // passed the check above; false when it could not be started.
+    std::function<bool(const std::string&)> opener;
+    std::function<void(const std::string& url, bool opened)> onOpen; // trace hook
 
     bool internetReachable = true;
 
@@ -27,8 +31,6 @@ private:
     std::vector<std::string> opened_;
 };
 
-// Starts `xdg-open url` without a shell. False when it could not be started.
-bool OpenWithSystem(const std::string& url);
 bool IsOpenableUrl(const std::string& url);
 
 } // namespace zb

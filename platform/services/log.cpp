@@ -6,7 +6,7 @@ namespace zb {
 
 void Log::Write(LogLevel level, const std::string& text) {
     if (capture) lines_.push_back({level, text});
-    if (echo) {
+    if (level == LogLevel::Error ? echoErrors : echoInfo) {
         std::FILE* out = level == LogLevel::Error ? stderr : stdout;
         std::fprintf(out, "%s%s\n", level == LogLevel::Error ? "error: " : "", text.c_str());
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The debug log, at information and error level. Lines go to the console (if
-// enabled), to the trace, and to an in-memory list that tests read.
+// enabled: errors to stderr, information to stdout), to the trace, and to an
+// in-memory list that tests read.
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,8 +21,9 @@ public:
     void Error(const std::string& text) { Write(LogLevel::Error, text); }
     void Write(LogLevel level, const std::string& text);
 
-    bool echo = false;   // print to stdout / stderr
-    bool capture = true; // keep lines in lines()
+    bool echoErrors = false; // print error lines to stderr
+    bool echoInfo = false;   // print information lines to stdout
+    bool capture = true;     // keep lines in lines()
     const std::vector<LogLine>& lines() const { return lines_; }
     void Clear() { lines_.clear(); }
     bool Contains(const std::string& text) const;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zb {
@@ -33,13 +34,20 @@ void Prefs::SetInt(const std::string& key, int value) {
 }
 
 void Prefs::Load() {
+    // No file yet is a first start; a file that cannot be read is not.
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return;
     std::ifstream in(path_, std::ios::binary);
-    if (!in) return; // no file yet: a first start
+    if (!in) {
+        log_.Error("Cannot read preferences file " + path_ + ": " + std::strerror(errno) +
+                   "; starting with no preferences");
+        return;
+    }
     std::stringstream buf;
     buf << in.rdbuf();
     nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
-        log_.Error("Preferences file " + path_ + " is corrupt; starting with no preferences");
+        KeepCorrupt();
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
@@ -52,6 +60,19 @@ void Prefs::Load() {
         }
         log_.Error("Preferences file " + path_ + ": ignoring bad value for '" + it.key() + "'");
     }
+}
+
+// The first change would write over the broken file, and with it whatever a
+// parent had answered; it is moved aside first (the newest broken copy wins)
+// so that it can still be looked at or mended.
+void Prefs::KeepCorrupt() {
+    const std::string kept = path_ + ".corrupt";
+    if (std::rename(path_.c_str(), kept.c_str()) == 0)
+        log_.Error("Preferences file " + path_ + " is corrupt; kept it as " + kept +
+                   " and starting with no preferences");
+    else
+        log_.Error("Preferences file " + path_ + " is corrupt and could not be kept as " + kept +
+                   " (" + std::strerror(errno) + "); starting with no preferences");
 }
 
 namespace {

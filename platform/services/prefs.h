@@ -1,7 +1,8 @@
 #pragma once
 // Persisted integer preferences in one JSON file. Every change is written at
 // once and durably: a temporary file, fsync, rename over the old one, fsync of
-// the folder. A corrupt or unreadable file is logged and treated as empty.
+// the folder. A corrupt or unreadable file is logged and treated as empty; a
+// corrupt one is first moved aside to "<file>.corrupt".
 #include <functional>
 #include <map>
 #include <string>
@@ -23,6 +24,7 @@ public:
 
 private:
     void Load();
+    void KeepCorrupt();
     bool Save();
     Log& log_;
     std::string path_;

@@ -2,6 +2,7 @@
 // The observable-effects trace: one JSON object per line with the frame, the
 // unscaled time and the kind of effect. Off unless a file is given.
 #include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -20,6 +21,10 @@ public:
     // Writes {"frame":..,"t":..,"kind":kind, ...fields}.
     void Emit(const char* kind, const nlohmann::ordered_json& fields);
     void Flush();
+
+    // Adds the game's own entries to each snapshot's state line: those that
+    // no component holds, such as process-wide flags.
+    std::function<void(nlohmann::json& state)> stateWriter;
 
 private:
     std::FILE* file_ = nullptr;

@@ -19,7 +19,7 @@ struct LoadingPasses {
     static zbtest::TestWorldOptions Options() {
         zbtest::TestWorldOptions o = adstest::WithLocalAds();
         o.withCamera = false;
-        o.buildList = app::BuildList();
+        o.buildList = app::BuildList(zbtest::BuildTreeContent());
         return o;
     }
     // One trip through the loading screen; whether it raised `showAds`.

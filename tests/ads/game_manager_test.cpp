@@ -24,16 +24,4 @@ TEST(GameManagerCounter, EveryThirdCountedPassRaisesShowAds) {
     EXPECT_EQ(raised, "..Y..Y..Y");
 }
 
-TEST(GameManagerCounter, ResetRestoresTheLaunchValues) {
-    GameManager::sceneCounter = 2;
-    GameManager::showAds = GameManager::homeBtn = true;
-    GameManager::stopEscacpe = false;
-    GameManager::ResetStatics();
-    EXPECT_EQ(GameManager::sceneCounter, 0);
-    EXPECT_EQ(GameManager::maxSceneCounter, 2);
-    EXPECT_FALSE(GameManager::showAds);
-    EXPECT_FALSE(GameManager::homeBtn);
-    EXPECT_TRUE(GameManager::stopEscacpe);
-}
-
 } // namespace

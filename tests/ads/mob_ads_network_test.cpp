@@ -8,8 +8,12 @@
 #include "platform/physics2d/collider.h"
 #include "platform/services/application.h"
 #include "platform/services/log.h"
+#include "platform/time/time.h"
 
+#include <cmath>
+#include <functional>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -45,6 +49,54 @@ TEST(MobAdsConsent, EveryRequestFollowsTheConsentPreference) {
             EXPECT_EQ(load["keywords"], nlohmann::json::array({"game"}));
             EXPECT_EQ(load["extras"],
                       c.npa ? nlohmann::json({{"npa", "1"}}) : nlohmann::json::object());
+        }
+    }
+}
+
+// The consent panel answers while the service runs: before its first loads
+// have gone out, or after every format has loaded (with the banner hidden).
+TEST(MobAdsConsent, AnAnswerTakesEffectAtOnceForThePartnerAndEveryAd) {
+    for (bool afterLoads : {false, true}) {
+        SCOPED_TRACE(afterLoads ? "answered after the first loads" : "answered during start-up");
+        AdsWorld w;
+        MobAdsNetwork& ads = w.LoadService();
+        w.t.Step();
+        ads.InitializeAds();
+        if (afterLoads) {
+            w.t.Run(1.1);
+            ads.HideBanner();
+        }
+        const size_t before = w.net().journal().size();
+        std::set<uint64_t> earlier;
+        for (const auto& l : w.Lines("create"))
+            earlier.insert(l["ad"].get<uint64_t>());
+        w.prefs().SetInt("ConsentSet", 1);
+        ads.ApplyConsent();
+        w.t.Run(1.1);
+
+        EXPECT_TRUE(w.net().partnerConsent());
+        std::set<std::string> reloaded;
+        for (size_t i = before; i < w.net().journal().size(); ++i) {
+            const auto& l = w.net().journal()[i];
+            const uint64_t ad = l.value("ad", uint64_t{0});
+            if (l["op"] == "load") {
+                SCOPED_TRACE(l.dump());
+                EXPECT_EQ(l["extras"], nlohmann::json::object()) << "personalised now";
+                EXPECT_TRUE(l["gdprConsent"].get<bool>());
+                EXPECT_EQ(earlier.count(ad), 0u) << "a new ad, not a reload of an old one";
+                reloaded.insert(l["format"].get<std::string>());
+            }
+            if (l["op"] == "show" || l["op"] == "isLoaded") {
+                EXPECT_EQ(earlier.count(ad), 0u) << l.dump();
+            }
+        }
+        EXPECT_EQ(reloaded, (std::set<std::string>{"banner", "interstitial", "rewarded"}));
+        EXPECT_TRUE(MobAdsNetwork::interstitial->IsLoaded());
+        if (afterLoads) {
+            EXPECT_FALSE(zb::AdOverlayOf(w.t.w()).bannerShown) << "the new banner stays hidden";
+            EXPECT_EQ(w.CreatedUnits("interstitial"),
+                      (std::vector<std::string>{kUnits[0], kUnits[0]}))
+                << "the same unit again, the rotation does not move";
         }
     }
 }
@@ -115,7 +167,7 @@ TEST(MobAdsRotation, UnitsRotateAcrossClosesAndFailedLoads) {
     for (int i = 0; i < 200 && w.Events("failedToLoad", "interstitial").size() < 2; ++i)
         w.t.Step();
     w.t.w().app().internetReachable = true;
-    w.t.Run(0.6);
+    w.t.Run(2.6); // the retry after a second failure in a row waits 2 s
     EXPECT_EQ(w.CreatedUnits("interstitial"),
               (std::vector<std::string>{kUnits[0], kUnits[1], kUnits[2], kUnits[0]}));
     EXPECT_EQ(w.t.log().Count("HandleInterstitialFailedToLoad event received with message: Network "
@@ -291,24 +343,88 @@ TEST(MobAdsRewarded, ClosedBeforeTheRewardCallsNeitherCallback) {
     EXPECT_EQ(w.CreatedUnits("rewarded").size(), 2u);
 }
 
-TEST(MobAdsFailures, FailedLoadsAreLoggedWithTheirMessageAndRetriedAtTheNetworksPace) {
-    zb::LocalAdSettings s;
-    s.fillRate = 0;
-    s.failMessage = "No ads today";
-    AdsWorld w(s);
-    w.StartService();
-    w.t.Run(2);
-    const auto& log = w.t.log();
-    EXPECT_EQ(log.Count("HandleFailedToReceiveAd event received with message: No ads today"), 1)
-        << "the banner is never reloaded";
-    const int interstitial =
-        log.Count("HandleInterstitialFailedToLoad event received with message: No ads today");
-    const int rewarded =
-        log.Count("RewardedAdFailedToLoad event received with message: No ads today");
-    EXPECT_GE(interstitial, 4);
-    EXPECT_LE(interstitial, 6);
-    EXPECT_EQ(rewarded, interstitial);
-    EXPECT_EQ(w.CreatedUnits("interstitial").size(), static_cast<size_t>(interstitial) + 1);
+// When each load of `format` went out, in unscaled seconds, over `seconds`
+// of frames; `at` runs before each frame with the time.
+std::vector<double> LoadTimes(AdsWorld& w, const std::string& format, double seconds,
+                              const std::function<void(double)>& at = {}) {
+    std::vector<double> times;
+    size_t seen = w.Lines("load", format).size();
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+        if (at) at(w.t.w().time().unscaledTime());
+        w.t.Step();
+        for (size_t n = w.Lines("load", format).size(); seen < n; ++seen)
+            times.push_back(w.t.w().time().unscaledTime());
+    }
+    return times;
+}
+
+std::vector<double> Gaps(const std::vector<double>& times) {
+    std::vector<double> gaps;
+    for (size_t i = 1; i < times.size(); ++i)
+        gaps.push_back(std::round((times[i] - times[i - 1]) * 10) / 10);
+    return gaps;
+}
+
+TEST(MobAdsFailures, FailedLoadsAreRetriedAfterOneSecondThenTwiceAsLongUpToAMinute) {
+    for (const char* format : {"interstitial", "rewarded"}) {
+        SCOPED_TRACE(format);
+        zb::LocalAdSettings s;
+        s.fillRate = 0;
+        s.latency = 0;
+        s.failMessage = "No ads today";
+        AdsWorld w(s);
+        w.LoadService();
+        w.t.Step();
+        MobAdsNetwork::instance->InitializeAds();
+        const auto times = LoadTimes(w, format, 200);
+        EXPECT_EQ(Gaps(times), (std::vector<double>{1, 2, 4, 8, 16, 32, 60, 60}));
+        const std::string line = std::string(format) == "rewarded"
+                                     ? "RewardedAdFailedToLoad event received with message: "
+                                     : "HandleInterstitialFailedToLoad event received with "
+                                       "message: ";
+        EXPECT_EQ(w.t.log().Count(line + "No ads today"), static_cast<int>(times.size()))
+            << "one log line per failure";
+        EXPECT_EQ(w.Lines("load", "banner").size(), 1u) << "the banner is never reloaded";
+    }
+}
+
+TEST(MobAdsFailures, ALoadThatSucceedsStartsThePaceAgain) {
+    struct Case {
+        const char* format;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"interstitial", [] { MobAdsNetwork::instance->ShowInterstitial(); }},
+        {"rewarded", [] { MobAdsNetwork::instance->ShowRewardedAd(nullptr, nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        zb::LocalAdSettings s;
+        s.latency = 0;
+        AdsWorld w(s);
+        w.LoadService();
+        w.t.Step();
+        zb::Application& app = w.t.w().app();
+        app.internetReachable = false;
+        MobAdsNetwork::instance->InitializeAds();
+        // Offline: loads at 0, 1, 3, 7 s; online from 10 s, so the retry at
+        // 15 s succeeds; offline again from 16 s, when the ad is shown. It
+        // closes by itself 5 s later, is loaded again at once, fails, and the
+        // retry after that waits 1 s again.
+        bool shown = false;
+        const auto times = LoadTimes(w, c.format, 24, [&](double t) {
+            app.internetReachable = t >= 10 && t < 16;
+            if (t >= 16 && !shown) {
+                c.show();
+                shown = true;
+            }
+        });
+        const auto gaps = Gaps(times);
+        ASSERT_EQ(gaps.size(), 6u) << ::testing::PrintToString(gaps);
+        EXPECT_EQ(std::vector<double>(gaps.begin(), gaps.begin() + 4),
+                  (std::vector<double>{1, 2, 4, 8}));
+        EXPECT_EQ(gaps[5], 1) << "after the success the wait is 1 s again, not 16 s";
+    }
 }
 
 TEST(MobAdsWithoutSdk, EveryOperationCopesAndTheRewardFails) {

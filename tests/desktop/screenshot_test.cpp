@@ -1,6 +1,5 @@
 // The screenshot command, with no display: each scene's picture holds its
 // art inside the 85:48 view, and bars outside it, for windows of other shapes.
-#ifdef ZB_HAVE_SDL
 #include "support/run_game.h"
 
 #include <SDL.h>
@@ -13,6 +12,9 @@ namespace {
 struct Shot {
     int scene, frame, w, h;
 };
+void PrintTo(const Shot& s, std::ostream* os) {
+    *os << "scene " << s.scene << " frame " << s.frame << " at " << s.w << "x" << s.h;
+}
 
 uint32_t RGB(SDL_Surface* s, int x, int y) {
     Uint8 r, g, b;
@@ -64,7 +66,11 @@ TEST_P(SceneScreenshot, ArtInsideTheViewAndBarsOutside) {
 
 INSTANTIATE_TEST_SUITE_P(EachScene, SceneScreenshot,
                          ::testing::Values(Shot{0, 150, 1000, 800}, Shot{1, 60, 1200, 500},
-                                           Shot{2, 90, 800, 800}, Shot{3, 240, 1600, 700}));
+                                           Shot{2, 90, 800, 800}, Shot{3, 240, 1600, 700}),
+                         [](const auto& info) {
+                             const Shot& s = info.param;
+                             return "Scene" + std::to_string(s.scene) + "_" + std::to_string(s.w) +
+                                    "x" + std::to_string(s.h);
+                         });
 
 } // namespace
-#endif

@@ -57,6 +57,11 @@ TEST_P(Monkey, RandomInputNeverBreaksTheGame) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, Monkey, ::testing::Values(0, 2, 3));
+std::string SceneName(const ::testing::TestParamInfo<int>& info) {
+    static const char* const kNames[] = {"MainMenu", "Loading", "Selection", "Treatment"};
+    return kNames[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, Monkey, ::testing::Values(0, 2, 3), SceneName);
 
 } // namespace

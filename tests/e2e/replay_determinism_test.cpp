@@ -2,6 +2,7 @@
 // and equal runs give byte-identical traces.
 #include "support/run_game.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,12 +50,35 @@ TEST(HeadlessRuns, BadCommandLinesAndFilesAreRefused) {
     EXPECT_EQ(zbtest::RunGame({"--frobnicate"}), 2);
     EXPECT_EQ(zbtest::RunGame({"--help"}), 0);
     EXPECT_EQ(zbtest::RunGame({"--version"}), 0);
-    std::ofstream(dir / "bad.jsonl") << "{\"frame\": 1, \"type\": \"down\"}\n";
-    EXPECT_EQ(zbtest::RunGame(
-                  {"--headless", "--data-dir", dir.path.string(), "--replay", dir / "bad.jsonl"},
-                  dir / "log.txt"),
-              1);
-    EXPECT_NE(zbtest::ReadFile(dir / "log.txt").find("bad.jsonl:1:"), std::string::npos);
+    // A bad script is a bad argument: refused by its line before the game starts.
+    for (const char* script : {"{\"frame\": 1, \"type\": \"down\"}\n",
+                               "{\"frame\": 1, \"type\": \"down\", \"x\": 1400, \"y\": 2}\n"}) {
+        std::ofstream(dir / "bad.jsonl") << script;
+        EXPECT_EQ(zbtest::RunGame({"--headless", "--data-dir", dir.path.string(), "--replay",
+                                   dir / "bad.jsonl", "--trace", dir / "trace.jsonl"},
+                                  dir / "log.txt"),
+                  2)
+            << script;
+        EXPECT_NE(zbtest::ReadFile(dir / "log.txt").find("bad.jsonl:1:"), std::string::npos)
+            << zbtest::ReadFile(dir / "log.txt");
+        EXPECT_FALSE(std::filesystem::exists(dir / "trace.jsonl")) << "nothing started";
+    }
+}
+
+TEST(HeadlessRuns, QuitAfterReplayEndsTheRunFramesAfterTheLastEvent) {
+    zbtest::TempDir dir("quit_after_replay");
+    std::ofstream(dir / "script.jsonl") << kScript; // the last event at frame 201
+    const std::string trace = dir / "trace.jsonl";
+    ASSERT_EQ(zbtest::RunGame({"--headless", "--data-dir", dir / "data", "--replay",
+                               dir / "script.jsonl", "--quit-after-replay", "10", "--trace", trace,
+                               "--snapshot-at", "211", "--snapshot-at", "212"},
+                              dir / "log.txt"),
+              0)
+        << zbtest::ReadFile(dir / "log.txt");
+    std::vector<int> snapshots;
+    for (const auto& line : zbtest::ReadTrace(trace, "state"))
+        snapshots.push_back(line.frame);
+    EXPECT_EQ(snapshots, (std::vector<int>{0, 211})) << "frame 211 ran, frame 212 did not";
 }
 
 } // namespace

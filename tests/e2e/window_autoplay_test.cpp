@@ -1,5 +1,7 @@
 // A whole game played by the bot in a real window, under a virtual display:
-// menu, selection, one treatment and back, with not one error line.
+// menu, selection, one treatment and back, with not one error line. Unpaced
+// and in a half-size window, so that it takes seconds rather than the minute
+// and a half of play.
 #include "support/run_game.h"
 
 #include <cstdlib>
@@ -14,7 +16,7 @@ TEST(WindowRun, AutoplayPlaysAWholeGameInARealWindow) {
     std::string trace = dir / "trace.jsonl";
     std::string cmd =
         "SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1360x768x24' '" ZB_GAME_BINARY
-        "' --autoplay --data-dir '" +
+        "' --autoplay --unpaced --size 680x384 --data-dir '" +
         dir / "data" + "' --trace '" + trace + "' --max-seconds 400 >'" + dir / "log.txt" +
         "' 2>&1";
     int status = std::system(cmd.c_str());

@@ -1,15 +1,15 @@
 // Box collider bounds: inclusive on every axis, z included; disabled and
 // inactive colliders never hit; triggers fire when a pair begins to overlap.
 #include "platform/physics2d/collider.h"
+#include "support/engine_world.h"
 #include "support/probe.h"
-#include "support/test_world.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct Colliders : ::testing::Test {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::BoxCollider2D& Box(const char* name, zb::Vec3 at, zb::Vec2 size = {2, 2}) {
         zb::Object& o = t.w().CreateObject(name);
         o.SetPosition(at);

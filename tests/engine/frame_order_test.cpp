@@ -3,8 +3,8 @@
 #include "platform/physics2d/collider.h"
 #include "platform/time/timers.h"
 #include "platform/tween/tweens.h"
+#include "support/engine_world.h"
 #include "support/probe.h"
-#include "support/test_world.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ struct Hook : zb::Component {
 
 struct FrameOrder : ::testing::Test {
     FrameOrder() { Probe::Register(t.registry); }
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     std::vector<std::string> journal;
 
     Probe& MakeProbe(const std::string& tag, zb::Vec3 at) {

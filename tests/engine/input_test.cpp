@@ -1,12 +1,13 @@
 // The pointer's frame states, pointer events on colliders and interface
 // elements, and the camera's screen-to-world conversion with bars.
+#include "platform/input/pointer_router.h"
 #include "platform/physics2d/collider.h"
 #include "platform/render/button.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/engine_world.h"
 #include "support/probe.h"
-#include "support/test_world.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 using zbtest::Probe;
 
 TEST(Pointer, DownHeldAndReleasedFrames) {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Input& in = t.w().input();
     t.Down({100, 100});
     t.Up({100, 100}); // a tap inside one frame
@@ -53,7 +54,7 @@ TEST(Pointer, ScreenToWorldWithBarsOnAnyWindowShape) {
          {Case{1360, 768, {680, 384}, {0, 0, 0}}, Case{1360, 768, {0, 0}, {-halfWidth, 5, 0}},
           Case{1920, 768, {280, 768}, {-halfWidth, -5, 0}},    // pillarbox: 280 px bars
           Case{1360, 1000, {1360, 116}, {halfWidth, 5, 0}}}) { // letterbox
-        zbtest::TestWorld t;
+        zbtest::EngineWorld t;
         t.w().screen().width = c.w;
         t.w().screen().height = c.h;
         zb::Vec3 p = t.w().mainCamera()->ScreenToWorldPoint(c.screen);
@@ -65,7 +66,7 @@ TEST(Pointer, ScreenToWorldWithBarsOnAnyWindowShape) {
 
 struct PointerEvents : ::testing::Test {
     PointerEvents() { Probe::Register(t.registry); }
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     std::vector<std::string> journal;
     Probe& Target(const char* name, int sortingOrder, bool withSprite = true) {
         zb::Object& o = t.w().CreateObject(name);
@@ -131,6 +132,46 @@ TEST_F(PointerEvents, InterfaceComesFirstAndButtonsClickOnRelease) {
     t.Up({1000, 100}); // released elsewhere
     t.Step();
     EXPECT_EQ(probe.intCalls, 1);
+}
+
+// The router knows no element kinds: any layer may take the pointer, by its
+// band and order, for as long as it is added.
+TEST_F(PointerEvents, AnAddedLayerTakesThePressByItsBandAndOrder) {
+    struct Layer : zb::PointerLayer {
+        Band band = Band::Interface;
+        int order = 0;
+        zb::Object* answer = nullptr;
+        Band pointerBand() const override { return band; }
+        int pointerOrder() const override { return order; }
+        zb::Object* PointerHit(zb::Vec2) const override { return answer; }
+    };
+    Target("world", 100);
+    Layer over, under;
+    over.answer = &Target("over", 0, false).object();
+    under.answer = &Target("under", 0, false).object();
+    under.order = -1;
+    t.w().pointer().Add(under);
+    t.w().pointer().Add(over);
+    t.Step();
+    auto tap = [&] {
+        journal.clear();
+        t.DownAt({0, 0, 0});
+        t.Step();
+        t.UpAt({0, 0, 0});
+        t.Step();
+        std::vector<std::string> pointer;
+        for (const auto& j : journal)
+            if (j.find("update") == std::string::npos) pointer.push_back(j);
+        return pointer;
+    };
+    EXPECT_EQ(tap(), (std::vector<std::string>{"over:down", "over:drag", "over:up", "over:click"}));
+    over.band = zb::PointerLayer::Band::World; // now below the other layer
+    EXPECT_EQ(tap(),
+              (std::vector<std::string>{"under:down", "under:drag", "under:up", "under:click"}));
+    t.w().pointer().Remove(under);
+    t.w().pointer().Remove(over);
+    EXPECT_EQ(tap(),
+              (std::vector<std::string>{"world:down", "world:drag", "world:up", "world:click"}));
 }
 
 } // namespace

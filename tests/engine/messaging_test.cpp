@@ -1,7 +1,7 @@
 // Message dispatch by name, with and without an argument.
 #include "platform/services/messaging.h"
+#include "support/engine_world.h"
 #include "support/probe.h"
-#include "support/test_world.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct Messages : ::testing::Test {
         first = &target->AddComponent<Probe>();
         second = &target->AddComponent<Probe>();
     }
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Object* target = nullptr;
     Probe* first = nullptr;
     Probe* second = nullptr;

@@ -67,20 +67,27 @@ TEST_F(PrefsFile, OnlyAChangeIsWrittenToTheFile) {
     EXPECT_EQ(again.GetInt("ConsentSet"), 0);
 }
 
-TEST_F(PrefsFile, ACorruptFileIsLoggedAndReplacedOnTheNextChange) {
-    for (const char* junk : {"{\"AdsPopUp\": 1", "[1, 2]", "\x01\x02garbage", ""}) {
+std::string Read(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(PrefsFile, ACorruptFileIsKeptAsideLoggedAndReplacedOnTheNextChange) {
+    for (const char* junk :
+         {"{\"AdsPopUp\": 1, \"ConsentSet\": 0", "[1, 2]", "\x01\x02garbage", ""}) {
+        SCOPED_TRACE(junk);
         std::ofstream(path, std::ios::binary) << junk;
         log.Clear();
         zb::Prefs prefs(log, path);
-        EXPECT_FALSE(prefs.HasKey("AdsPopUp")) << junk;
-        if (*junk) {
-            EXPECT_EQ(log.ErrorCount(), 1) << junk;
-        }
+        EXPECT_FALSE(prefs.HasKey("AdsPopUp"));
+        ASSERT_EQ(log.ErrorCount(), 1);
+        EXPECT_NE(log.lines()[0].text.find(path + " is corrupt"), std::string::npos);
+        EXPECT_NE(log.lines()[0].text.find(path + ".corrupt"), std::string::npos);
+        EXPECT_EQ(Read(path + ".corrupt"), junk) << "the newest broken copy, byte for byte";
         prefs.SetInt("IsWeRated", 1);
-        std::ifstream in(path);
-        std::stringstream text;
-        text << in.rdbuf();
-        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+        auto doc = nlohmann::json::parse(Read(path), nullptr, false);
         ASSERT_TRUE(doc.is_object()) << "the rewrite is a whole, valid file";
         EXPECT_EQ(doc["IsWeRated"], 1);
     }

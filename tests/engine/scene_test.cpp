@@ -8,8 +8,8 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/time/timers.h"
 #include "platform/tween/tweens.h"
+#include "support/engine_world.h"
 #include "support/probe.h"
-#include "support/test_world.h"
 
 #include <filesystem>
 #include <fstream>
@@ -27,7 +27,7 @@ struct SceneFiles : ::testing::Test {
         Keeper::Register(t.registry);
     }
     ~SceneFiles() override { Keeper::instance = nullptr; }
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
 };
 
 TEST_F(SceneFiles, BuildsObjectsComponentsAndReferences) {
@@ -87,8 +87,8 @@ TEST_F(SceneFiles, ABadFileNamesFileObjectAndFieldAndLoadsNothing) {
          {"'B'", "'id'", "duplicate id 'x'"}},
         {"component of the wrong type",
          R"({"objects": [{"id": "p", "name": "P"},
-            {"name": "A", "components": [{"type": "PandaManager", "bubbles": "#p"}]}]})",
-         {"'A'", "PandaManager", "'bubbles'", "no component of the referenced type"}},
+            {"name": "A", "components": [{"type": "Probe", "sparkle": "#p"}]}]})",
+         {"'A'", "Probe", "'sparkle'", "no component of the referenced type"}},
     };
     for (const Case& c : cases) {
         size_t before = t.w().AllObjects().size();
@@ -131,7 +131,7 @@ TEST_F(SceneFiles, SurvivorsStayAcrossLoadsAndACopyDestroysItself) {
         {"name": "Keeper", "components": [{"type": "Keeper", "value": 2}]}]})";
     zbtest::TestWorldOptions opts;
     opts.buildList = {(dir / "a.json").string(), (dir / "b.json").string()};
-    zbtest::TestWorld w(opts);
+    zbtest::EngineWorld w(opts);
     Probe::Register(w.registry);
     Keeper::Register(w.registry);
     w.w().scenes().LoadNow(0);

@@ -4,8 +4,8 @@
 #include "platform/time/time.h"
 #include "platform/time/timers.h"
 #include "platform/tween/tweens.h"
+#include "support/engine_world.h"
 #include "support/probe.h"
-#include "support/test_world.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ using zbtest::Probe;
 
 struct ScaledTime : ::testing::Test {
     ScaledTime() { Probe::Register(t.registry); }
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
 };
 
 TEST_F(ScaledTime, ScaleZeroFreezesTweensCallsAndWaitsButNotPointerEvents) {

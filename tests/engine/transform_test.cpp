@@ -1,5 +1,5 @@
 // World placement through parents, re-parenting that keeps it, reachability.
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ void ExpectNear(const zb::Vec3& a, const zb::Vec3& b) {
 }
 
 TEST(Transform, WorldPlacementThroughParents) {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Object& a = t.w().CreateObject("a");
     a.SetLocalPosition({1, 2, 0});
     a.SetLocalRotation({0, 0, 90});
@@ -29,7 +29,7 @@ TEST(Transform, WorldPlacementThroughParents) {
 }
 
 TEST(Transform, ReparentingKeepsWorldPlacementWhenAsked) {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Object& body = t.w().CreateObject("body");
     body.SetPosition({2, -1, 0});
     body.SetLocalRotation({0, 0, 30});
@@ -52,7 +52,7 @@ TEST(Transform, ReparentingKeepsWorldPlacementWhenAsked) {
 }
 
 TEST(Transform, AnObjectIsReachableOnlyWhileItAndItsAncestorsAreActive) {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Object& root = t.w().CreateObject("root");
     zb::Object& child = t.w().CreateObject("child", &root);
     root.SetActive(false);

@@ -2,14 +2,14 @@
 #include "platform/render/image.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/tween/tweens.h"
-#include "support/test_world.h"
+#include "support/engine_world.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct Tweening : ::testing::Test {
-    zbtest::TestWorld t;
+    zbtest::EngineWorld t;
     zb::Tweens& tw() { return t.w().tweens(); }
     zb::Object& Make(const char* name = "thing") { return t.w().CreateObject(name); }
     // Steps with a custom frame length.

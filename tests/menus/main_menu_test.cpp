@@ -41,8 +41,7 @@ TEST(MainMenu, FirstStartShowsThePolicyOnceAndLaterStartsDoNot) {
     int v = 0;
     ASSERT_TRUE(run.Pref("AdsPopUp", v));
     EXPECT_EQ(v, 1);
-    ASSERT_TRUE(run.Pref("ConsentSet", v));
-    EXPECT_EQ(v, 1);
+    EXPECT_FALSE(run.Pref("ConsentSet", v)) << "no answer is assumed";
     run.Run(3);
     PressBack(run);
     EXPECT_FALSE(run.Shown(kExit)) << "the back key is dead while the notice is open";
@@ -120,6 +119,17 @@ TEST(MainMenu, ThePrivacyButtonClosesTheExitPopUpAndOkBringsTheBackKeyBack) {
     EXPECT_TRUE(run.Shown(kExit + "/Dim"));
 }
 
+TEST(MainMenu, AnUnansweredConsentIsAskedAgainAtTheNextStart) {
+    MenuRun run;
+    run.Launch();
+    run.Tap(kPolicy + "/OkButton");
+    run.Run(3);
+    run.Launch();
+    EXPECT_TRUE(run.Shown(kConsent));
+    int v = -1;
+    EXPECT_FALSE(run.Pref("ConsentSet", v));
+}
+
 TEST(MainMenu, DecliningConsentStoresZeroAndLaterStartsKeepIt) {
     MenuRun run;
     run.Launch();
@@ -150,16 +160,17 @@ TEST(MainMenu, TheConsentPanelOpensAndClosesItsPrivacyText) {
 
 TEST(MainMenu, ExitPopUpFollowsTheHeldBackKey) {
     MenuRun run;
-    run.Launch();
-    run.Launch();
-    run.Run(3);
+    run.LaunchLater();
     run.HoldBack();
     run.Step(5);
     EXPECT_TRUE(run.Shown(kExit));
     EXPECT_EQ(run.w().log().Count("Exit Button Pressed"), 1) << "opens once while held";
 
-    // No with the key still held: open again on the next frame.
+    // No with the key still held: seen closed for the frame of the tap, open
+    // again on the next one.
     run.Tap(kExit + "/NoButton");
+    EXPECT_FALSE(run.Shown(kExit));
+    run.Step();
     EXPECT_TRUE(run.Shown(kExit));
     EXPECT_EQ(run.w().log().Count("Exit Button Pressed"), 2);
     run.ReleaseBack();
@@ -191,14 +202,13 @@ TEST(MainMenu, RateOpensTheStorePageOnTheConfiguredHost) {
     };
     for (const Case& c : cases) {
         MenuRun run;
-        run.Launch();
-        run.Launch();
+        run.LaunchLater();
         if (c.host) run.w().settings().Set("storeHost", c.host);
-        run.Run(3);
         run.Tap("MenuCanvas/RateButton");
+        EXPECT_TRUE(run.Playing("Click"));
+        run.PassGate();
         ASSERT_EQ(run.w().app().openedUrls().size(), 1u);
         EXPECT_EQ(run.w().app().openedUrls()[0], c.opened);
-        EXPECT_TRUE(run.Playing("Click"));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/render/text.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/snapshot.h"
 #include "platform/sdk/local_ads.h"
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 
@@ -47,7 +49,7 @@ public:
         TestWorldOptions opts;
         opts.prefsPath = (dir_ / "prefs.json").string();
         opts.withCamera = false;
-        opts.buildList = app::BuildList();
+        opts.buildList = app::BuildList(zbtest::BuildTreeContent());
         opts.online = online;
         zb::LocalAdSettings ads;
         ads.online = online;
@@ -58,10 +60,12 @@ public:
         t().Step();
     }
 
-    // A later start of the app (the first-start notice seen before), at the
-    // menu once its buttons are live.
+    // A later start of the app (the first-start notice seen and consent
+    // given before), at the menu once its buttons are live.
     void LaunchLater(bool online = true) {
         Launch(0, online);
+        Tap("PopupCanvas/PrivacyPolicyPanel/OkButton");
+        Tap("PopupCanvas/ConsentPanel/AcceptButton");
         Launch(0, online);
         Run(3);
     }
@@ -116,6 +120,32 @@ public:
         t().Up(c);
         Step();
     }
+    // The parental gate of the scene: its question, answered right (or
+    // wrong) on its keypad.
+    int GateAnswer() {
+        auto* q = Get(kGate + "/Question").GetComponent<zb::Text>();
+        std::istringstream in(q ? q->text : "");
+        int a = 0, b = 0;
+        std::string times;
+        in >> a >> times >> b;
+        return a * b;
+    }
+    void TypeOnGate(int number) {
+        for (char c : std::to_string(number))
+            Tap(kGate + "/Digit" + std::string(1, c));
+    }
+    void PassGate() {
+        ASSERT_TRUE(Shown(kGate)) << "the parental gate is not open";
+        TypeOnGate(GateAnswer());
+    }
+    // A two-digit answer that is wrong.
+    void FailGate() {
+        ASSERT_TRUE(Shown(kGate)) << "the parental gate is not open";
+        const int right = GateAnswer();
+        TypeOnGate(right == 99 ? 98 : right + 1);
+    }
+    static inline const std::string kGate = "ParentalGateCanvas/ParentalGate";
+
     void HoldBack() { w().input().Push({zb::InputEvent::Type::KeyDown, 0, 0, zb::Key::Escape}); }
     void ReleaseBack() { w().input().Push({zb::InputEvent::Type::KeyUp, 0, 0, zb::Key::Escape}); }
 

@@ -69,6 +69,7 @@ TEST(RateUs, NeverComesBackOnceRatedAlsoAfterARestart) {
     StartSelection(run);
     ASSERT_TRUE(StartSelection(run));
     run.Tap(kPopUp + "/RateButton");
+    run.PassGate();
     EXPECT_FALSE(run.Shown(kPopUp));
     EXPECT_TRUE(Running(run));
     ASSERT_EQ(run.w().app().openedUrls().size(), 1u);

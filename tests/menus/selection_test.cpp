@@ -61,6 +61,30 @@ TEST(Selection, ArrowsWalkTheFourAnimalsAndClickEveryTime) {
     }
 }
 
+// The arrows follow the carousel's own list: a fifth animal is reached and
+// the right arrow goes inert only there.
+TEST(Selection, ArrowsReachTheEndOfALongerCarousel) {
+    TestWorld t;
+    zb::Object& canvas = t.w().CreateObject("canvas");
+    auto& carousel = canvas.AddComponent<SelectionManager>();
+    for (int i = 0; i < 5; ++i) {
+        zb::Object& card = t.w().CreateObject("card " + std::to_string(i), &canvas);
+        card.SetActive(i == 0);
+        carousel.allButtonsGameobject.push_back(&card);
+    }
+    carousel.left = &t.w().CreateObject("left", &canvas);
+    carousel.right = &t.w().CreateObject("right", &canvas);
+    carousel.left->AddComponent<zb::Button>().interactable = false;
+    auto& right = carousel.right->AddComponent<zb::Button>();
+    for (int shown = 1; shown < 5; ++shown) {
+        EXPECT_TRUE(right.interactable) << "before card " << shown;
+        carousel.NextLevelInterface(true);
+        EXPECT_TRUE(carousel.allButtonsGameobject[static_cast<size_t>(shown)]->activeSelf());
+    }
+    EXPECT_FALSE(right.interactable);
+    EXPECT_TRUE(carousel.left->GetComponent<zb::Button>()->interactable);
+}
+
 TEST(Selection, ChoosingAnAnimalGoesToTheTreatmentAfterAWhile) {
     MenuRun run;
     run.Launch(2);

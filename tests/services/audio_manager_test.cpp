@@ -241,7 +241,7 @@ TEST(AudioManagerCatalogue, WithoutBothMusicEntriesTheMusicOperationsOnlyLog) {
     zbtest::TestWorld t;
     zb::SceneLoader::LoadJson(t.w(), nlohmann::json::parse(R"({"objects": [{"name": "AudioManager",
         "components": [{"type": "AudioManager",
-                        "sounds": [{"name": "Menu Music", "clip": "menu_music.wav", "loop": true}]}]}]})"),
+                        "sounds": [{"name": "Menu Music", "clip": "menu_music.ogg", "loop": true}]}]}]})"),
                               "one_entry.json");
     ASSERT_NE(AudioManager::instance, nullptr);
     AudioManager::instance->BgController(true);

@@ -5,6 +5,7 @@
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/render/particle_system.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ public:
     bool lastBool = false;
     int intCalls = 0;
     zb::Object* other = nullptr;
+    zb::ParticleSystem* sparkle = nullptr; // a reference to a component
 
     void Note(const std::string& what) {
         if (journal) journal->push_back(tag + ":" + what);
@@ -30,6 +32,7 @@ public:
     void OnPointerDown() override { Note("down"); }
     void OnPointerDrag() override { Note("drag"); }
     void OnPointerUp() override { Note("up"); }
+    void OnPointerClick() override { Note("click"); }
     void OnTriggerEnter2D(zb::Collider2D&) override { Note("trigger"); }
     void Ping() {
         ++pings;
@@ -49,6 +52,7 @@ public:
         r.Add<Probe>("Probe")
             .Field("tag", &Probe::tag)
             .Field("other", &Probe::other)
+            .Field("sparkle", &Probe::sparkle)
             .Method("Ping", &Probe::Ping)
             .Method("Count", &Probe::Count)
             .Method("Flag", &Probe::Flag);
@@ -58,7 +62,7 @@ public:
 // Survives loads; a copy met later destroys its own object at creation.
 class Keeper : public zb::Component {
 public:
-    static Keeper* instance;
+    static inline Keeper* instance = nullptr;
     int value = 0;
     void Awake() override {
         if (instance) {

@@ -28,11 +28,16 @@ private:
 };
 
 // Level of the envelope `t` seconds after the sound starts, for a sound held
-// for `held` seconds. Decay and release fall fast then slow, as struck and
-// plucked things do, and end with zero slope so nothing clicks.
+// for `held` seconds. The attack is an S-curve, leaving silence and reaching
+// full level with zero slope, so a note swells in instead of starting with a
+// corner. Decay and release fall fast then slow, as struck and plucked
+// things do, and end with zero slope so nothing clicks.
 inline double EnvelopeLevel(const Envelope& e, double held, double t) {
     auto holding = [&e](double at) {
-        if (at < e.attack) return at / e.attack;
+        if (at < e.attack) {
+            const double x = at / e.attack;
+            return x * x * (3 - 2 * x);
+        }
         if (at < e.attack + e.decay) {
             const double left = 1 - (at - e.attack) / e.decay;
             return e.sustain + (1 - e.sustain) * left * left;

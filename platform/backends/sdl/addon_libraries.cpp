@@ -93,6 +93,18 @@ TTF_Font* SDLCALL TTF_OpenFont(const char* file, int ptsize) {
 void SDLCALL TTF_CloseFont(TTF_Font* font) {
     ZB_FORWARD(Ttf, TTF_CloseFont, , font);
 }
+int SDLCALL TTF_SetFontSize(TTF_Font* font, int ptsize) {
+    ZB_FORWARD(Ttf, TTF_SetFontSize, -1, font, ptsize);
+}
+int SDLCALL TTF_FontHeight(const TTF_Font* font) {
+    ZB_FORWARD(Ttf, TTF_FontHeight, 0, font);
+}
+int SDLCALL TTF_FontLineSkip(const TTF_Font* font) {
+    ZB_FORWARD(Ttf, TTF_FontLineSkip, 0, font);
+}
+int SDLCALL TTF_SizeUTF8(TTF_Font* font, const char* text, int* w, int* h) {
+    ZB_FORWARD(Ttf, TTF_SizeUTF8, -1, font, text, w, h);
+}
 void SDLCALL TTF_SetFontWrappedAlign(TTF_Font* font, int align) {
     ZB_FORWARD(Ttf, TTF_SetFontWrappedAlign, , font, align);
 }
@@ -101,6 +113,15 @@ SDL_Surface* SDLCALL TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* 
     ZB_FORWARD(Ttf, TTF_RenderUTF8_Blended_Wrapped, nullptr, font, text, fg, wrapLength);
 }
 
+int SDLCALL Mix_Init(int flags) {
+    ZB_FORWARD(Mixer, Mix_Init, 0, flags);
+}
+void SDLCALL Mix_Quit(void) {
+    ZB_FORWARD(Mixer, Mix_Quit, );
+}
+int SDLCALL Mix_QuerySpec(int* frequency, Uint16* format, int* channels) {
+    ZB_FORWARD(Mixer, Mix_QuerySpec, 0, frequency, format, channels);
+}
 int SDLCALL Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
     ZB_FORWARD(Mixer, Mix_OpenAudio, -1, frequency, format, channels, chunksize);
 }

@@ -1,11 +1,14 @@
 #include "platform/backends/sdl/font_lookup.h"
 
 #include <filesystem>
+
+#ifndef __EMSCRIPTEN__
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
+#endif
 
 namespace zb::sdl {
 
@@ -25,7 +28,11 @@ bool IsFontFile(const std::string& path) {
 }
 
 // Asks fontconfig, started directly (no shell), for the file it would use.
+// The browser has no processes: there the packed content's copy is the font.
 std::string AskFontconfig() {
+#ifdef __EMSCRIPTEN__
+    return {};
+#else
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -51,17 +58,20 @@ std::string AskFontconfig() {
     }
     close(pipeFds[0]);
     return out;
+#endif
 }
 
 } // namespace
 
-std::string FindFont(std::string& error) {
+std::string FindFont(const std::string& contentDir, std::string& error) {
+    const std::string packed = contentDir + "/" + kContentFont;
+    if (IsFontFile(packed)) return packed;
     for (const char* p : kKnownPaths)
         if (IsFontFile(p)) return p;
     std::string asked = AskFontconfig();
     if (!asked.empty() && IsFontFile(asked)) return asked;
     error = "no font for text labels: install the Debian package fonts-dejavu-core (looked for " +
-            std::string(kKnownPaths[0]) + " and asked fc-match)";
+            packed + ", " + kKnownPaths[0] + " and asked fc-match)";
     return {};
 }
 

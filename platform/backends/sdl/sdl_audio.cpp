@@ -50,8 +50,10 @@ public:
     QuietStderr(const QuietStderr&) = delete;
     QuietStderr& operator=(const QuietStderr&) = delete;
 
+#ifdef ZB_QUIET_STDERR
 private:
     int saved_ = -1;
+#endif
 };
 
 } // namespace
@@ -67,6 +69,10 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
+    // Loads the Vorbis decoder now rather than at the first Ogg clip; a
+    // mixer without it still plays the WAVE clips, and each Ogg clip that
+    // fails says why when it is first played.
+    Mix_Init(MIX_INIT_OGG);
     std::unique_ptr<MixerAudio> audio(new MixerAudio());
     audio->channelVoice_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
     return audio;
@@ -78,6 +84,7 @@ MixerAudio::~MixerAudio() {
     for (auto& [path, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

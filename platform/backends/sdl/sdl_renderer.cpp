@@ -62,8 +62,8 @@ SdlRenderer::~SdlRenderer() {
     if (white_) SDL_DestroyTexture(white_);
 }
 
-void SdlRenderer::UpdateRasterScale() {
-    float now = list_.windowScale;
+void SdlRenderer::UpdateRasterScale(const DrawList& list) {
+    float now = list.windowScale;
     if (rasterScale_ <= 0) {
         rasterScale_ = now;
     } else if (now != rasterScale_) {
@@ -79,7 +79,7 @@ void SdlRenderer::UpdateRasterScale() {
 }
 
 SDL_Rect SdlRenderer::ViewRect() const {
-    const Rect& v = list_.viewport;
+    const Rect& v = drawn_->viewport;
     int x0 = static_cast<int>(std::lround(v.x)), y0 = static_cast<int>(std::lround(v.y));
     int x1 = static_cast<int>(std::lround(v.x + v.w)),
         y1 = static_cast<int>(std::lround(v.y + v.h));
@@ -108,7 +108,12 @@ void SdlRenderer::Render(World& world) {
     if (!drawing_) return;
     ForgetOtherScenes(world);
     BuildDrawList(world, list_);
-    UpdateRasterScale();
+    Draw(list_, world.log());
+}
+
+void SdlRenderer::Draw(const DrawList& list, Log& log) {
+    drawn_ = &list;
+    UpdateRasterScale(list);
     stats_ = {};
     lastTexture_ = nullptr;
 
@@ -128,19 +133,19 @@ void SdlRenderer::Render(World& world) {
                              {v.x + v.w, v.y, sw - v.x - v.w, v.h}};
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-    Log& log = world.log();
-    if (list_.items.empty() || !CoversView(list_.items.front(), log)) {
-        const Color& bg = list_.background;
+    if (list.items.empty() || !CoversView(list.items.front(), log)) {
+        const Color& bg = list.background;
         SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
         SDL_RenderFillRect(renderer_, &v);
     }
 
-    for (const DrawItem& item : list_.items)
-        Draw(item, log);
-    stats_.items = list_.items.size();
+    for (const DrawItem& item : list.items)
+        DrawOne(item, log);
+    stats_.items = list.items.size();
     stats_.textures = sprites_.textures();
     sprites_.EndFrame();
     texts_.EndFrame();
+    drawn_ = &list_;
 }
 
 // Whether `item` (the first drawn) hides the whole view: an opaque
@@ -150,7 +155,7 @@ bool SdlRenderer::CoversView(const DrawItem& item, Log& log) {
     if (item.kind != DrawItem::Kind::Sprite || item.angle != 0 || item.flipX || item.flipY ||
         item.color.a < 1 || item.fill < 1)
         return false;
-    const Rect& v = list_.viewport;
+    const Rect& v = drawn_->viewport;
     if (item.center.x - item.size.x / 2 > v.x || item.center.x + item.size.x / 2 < v.x + v.w ||
         item.center.y - item.size.y / 2 > v.y || item.center.y + item.size.y / 2 < v.y + v.h)
         return false;
@@ -160,10 +165,10 @@ bool SdlRenderer::CoversView(const DrawItem& item, Log& log) {
     return r && r->opaque;
 }
 
-void SdlRenderer::Draw(const DrawItem& item, Log& log) {
+void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
     // Tools wait just outside the view; the software renderer would still
     // turn and scale them before clipping.
-    if (item.clip && !MayShow(item, list_.viewport)) return;
+    if (item.clip && !MayShow(item, drawn_->viewport)) return;
     if (item.clip != clipping_) {
         SDL_Rect clip = ViewRect();
         SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
@@ -186,9 +191,10 @@ void SdlRenderer::Draw(const DrawItem& item, Log& log) {
         break;
     case DrawItem::Kind::Text: {
         int px = static_cast<int>(std::lround(item.fontPixels));
-        int wrap = static_cast<int>(std::lround(item.size.x));
-        int fit = static_cast<int>(std::lround(item.size.y));
-        if (const Label* l = texts_.Get(item.name, px, wrap, fit, log)) {
+        // Whole pixels inside the box, never rounded out of it.
+        int w = static_cast<int>(std::floor(item.size.x + 0.01f));
+        int h = static_cast<int>(std::floor(item.size.y + 0.01f));
+        if (const Label* l = texts_.Get(item.name, px, w, h, log)) {
             DrawItem placed = item;
             placed.size = {static_cast<float>(l->w), static_cast<float>(l->h)};
             Blit(placed, l->texture, {0, 0, l->w, l->h});

@@ -15,7 +15,7 @@ struct RendererConfig {
     std::string spriteDir;
     std::string fontPath; // empty: no text labels
     bool atlas = true;
-    std::string cacheDir; // rasterised sprites kept between runs; empty: none
+    std::string cacheDir{}; // rasterised sprites kept between runs; empty: none
 };
 
 class SdlRenderer : public RenderBackend {
@@ -26,6 +26,8 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
     void Render(World& world) override;
+    // Draws a list built elsewhere (tests leave items out of it).
+    void Draw(const DrawList& list, Log& log);
 
     // While off, Render draws nothing; effects still run because a renderer
     // is attached (a screenshot run before its frame, a minimised window).
@@ -42,9 +44,9 @@ public:
     const SpriteCache& sprites() const { return sprites_; }
 
 private:
-    void UpdateRasterScale();
+    void UpdateRasterScale(const DrawList& list);
     void ForgetOtherScenes(World& world);
-    void Draw(const DrawItem& item, Log& log);
+    void DrawOne(const DrawItem& item, Log& log);
     bool CoversView(const DrawItem& item, Log& log);
     void Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
               const std::vector<SpritePatch>* patches = nullptr);
@@ -59,6 +61,7 @@ private:
     TextCache texts_;
     SDL_Texture* white_ = nullptr;
     DrawList list_;
+    const DrawList* drawn_ = &list_; // the list being drawn
     bool drawing_ = true;
     // Sprites are rasterised for one window scale; after a resize the old
     // textures are stretched until the size has settled.

@@ -23,7 +23,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     std::unique_ptr<Window> w(new Window());
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, options.width, options.height,
-                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                      (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -32,8 +33,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     // The software renderer unless SDL_RENDER_DRIVER asks for another: under
     // a virtual display it is far cheaper than OpenGL on a software
     // rasteriser, and on real machines it keeps up easily at these sizes.
+#ifdef __EMSCRIPTEN__
+    // In a browser WebGL is the fast way to the screen, and the page's
+    // animation frames pace the game; the software renderer is the fallback.
     w->renderer_ =
-        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
+        SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+#endif
+    if (!w->renderer_ && options.vsync)
+        w->renderer_ =
+            SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!w->renderer_) w->renderer_ = SDL_CreateRenderer(w->window_, -1, 0);
     if (!w->renderer_) {
@@ -79,12 +87,22 @@ void Window::ToggleFullscreen() {
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void Window::SetIcon(SDL_Surface* icon) {
+    if (icon) SDL_SetWindowIcon(window_, icon);
+}
+
+WindowKey ClassifyKey(const SDL_Keysym& key) {
+    if (key.sym == SDLK_F11) return WindowKey::ToggleFullscreen;
+    const bool enter = key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER;
+    const bool altOnly = (key.mod & KMOD_ALT) && !(key.mod & (KMOD_CTRL | KMOD_GUI));
+    if (enter && altOnly) return WindowKey::ToggleFullscreen;
+    if (key.sym == SDLK_ESCAPE || key.scancode == SDL_SCANCODE_AC_BACK) return WindowKey::Back;
+    return WindowKey::None;
+}
+
 bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>& feed) {
     auto send = [&](std::optional<InputEvent> e) {
         if (e) feed(*e);
-    };
-    auto isBack = [](const SDL_KeyboardEvent& k) {
-        return k.keysym.sym == SDLK_ESCAPE || k.keysym.scancode == SDL_SCANCODE_AC_BACK;
     };
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -97,13 +115,20 @@ bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>&
             break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
-            if (e.key.keysym.sym == SDLK_F11)
+            switch (ClassifyKey(e.key.keysym)) {
+            case WindowKey::ToggleFullscreen:
                 ToggleFullscreen();
-            else if (isBack(e.key))
+                break;
+            case WindowKey::Back:
                 feed({InputEvent::Type::KeyDown, 0, 0, Key::Escape});
+                break;
+            case WindowKey::None:
+                break;
+            }
             break;
         case SDL_KEYUP:
-            if (isBack(e.key)) feed({InputEvent::Type::KeyUp, 0, 0, Key::Escape});
+            if (ClassifyKey(e.key.keysym) == WindowKey::Back)
+                feed({InputEvent::Type::KeyUp, 0, 0, Key::Escape});
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)

@@ -1,7 +1,7 @@
 #pragma once
-// The game's window: resizable, high-DPI aware, F11 for fullscreen, with the
-// renderer that draws into it. Mouse and touch become the one primary pointer
-// and Escape (or a phone's back key) the back key.
+// The game's window: resizable, high-DPI aware, F11 or Alt+Enter for
+// fullscreen, with the game's icon and the renderer that draws into it. Mouse and touch become the
+// one primary pointer and Escape (or a phone's back key) the back key.
 #include "platform/backends/sdl/frame_pacer.h"
 #include "platform/backends/sdl/pointer_map.h"
 #include "platform/core/math.h"
@@ -21,7 +21,17 @@ void SetVideoHints();
 struct WindowOptions {
     std::string title;
     int width = 1360, height = 768;
+    bool fullscreen = false; // fullscreen on the desktop's own resolution
+    // false: present each frame as soon as it is drawn, never waiting for
+    // the display (unpaced runs).
+    bool vsync = true;
 };
+
+// What a key press means to the window rather than to the game.
+enum class WindowKey { None, ToggleFullscreen, Back };
+// F11 and Alt+Enter toggle fullscreen; Escape and a phone's back key are the
+// game's back key.
+WindowKey ClassifyKey(const SDL_Keysym& key);
 
 class Window {
 public:
@@ -42,6 +52,9 @@ public:
     // False once the player closed the window.
     bool Poll(PointerMap& map, const std::function<void(const InputEvent&)>& feed);
     void ToggleFullscreen();
+    // The picture window managers show for the game (taskbar, title bar,
+    // switcher). The window keeps its own copy.
+    void SetIcon(SDL_Surface* icon);
     void Present();
     // Ends the frame: sleeps until the display's next refresh is due, unless
     // presenting itself waits for it (see FramePacer).

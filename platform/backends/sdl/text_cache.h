@@ -1,12 +1,15 @@
 #pragma once
-// Text labels rendered with SDL2_ttf, white (tinted at draw time), kept as
-// textures until the cache grows past a few hundred labels.
+// Text labels fitted into their boxes and rendered with SDL2_ttf, white
+// (tinted at draw time), kept as textures until the cache grows past a few
+// hundred labels.
+#include "platform/backends/sdl/text_fit.h"
+
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <cstdint>
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -32,10 +35,10 @@ public:
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // `text` at `pixels` high, centred lines wrapped at `wrap` pixels; made
-    // smaller when it would not fit `fit` pixels of height, so that a label
-    // never spills over its neighbours.
-    const Label* Get(std::string_view text, int pixels, int wrap, int fit, Log& log);
+    // `text` at up to `pixels` high, fitted into a box of `boxWidth` x
+    // `boxHeight` pixels. A label that cannot fit even at the smallest size
+    // is drawn anyway and reported once.
+    const Label* Get(std::string_view text, int pixels, int boxWidth, int boxHeight, Log& log);
     void Clear();
     // Called after each drawn frame: labels not drawn for five seconds go.
     void EndFrame();
@@ -43,27 +46,24 @@ public:
 private:
     struct Key {
         std::string text;
-        int pixels, wrap, fit;
+        int pixels, w, h;
     };
     struct KeyRef {
         std::string_view text;
-        int pixels, wrap, fit;
+        int pixels, w, h;
     };
     struct KeyLess {
         using is_transparent = void;
         template <class A, class B> bool operator()(const A& a, const B& b) const {
-            return std::tie(a.pixels, a.wrap, a.fit, a.text) <
-                   std::tie(b.pixels, b.wrap, b.fit, b.text);
+            return std::tie(a.pixels, a.w, a.h, a.text) < std::tie(b.pixels, b.w, b.h, b.text);
         }
     };
-    TTF_Font* Font(int pixels, Log& log);
-    bool Start(Log& log);
 
     SDL_Renderer* renderer_;
-    std::string fontPath_;
-    enum class Started { NotYet, Yes, Failed } started_ = Started::NotYet;
+    bool usable_;
+    TextFitter fitter_;
     bool reported_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    std::set<std::string, std::less<>> overflowing_;
     std::map<Key, Label, KeyLess> labels_;
     uint64_t frame_ = 0;
 };

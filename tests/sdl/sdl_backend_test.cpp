@@ -1,0 +1,208 @@
+// The SDL back end without a display: sprites rasterised to the size they are
+// drawn at, the atlas packer, drawing into a picture, and the mixer's voices
+// on SDL's dummy audio driver.
+#include "platform/audio/audio_system.h"
+#include "platform/audio/clip_file.h"
+#include "platform/backends/sdl/sdl_audio.h"
+#include "platform/backends/sdl/sdl_renderer.h"
+#include "platform/backends/sdl/shelf_packer.h"
+#include "platform/backends/sdl/surface_target.h"
+#include "platform/backends/sdl/svg_size.h"
+#include "platform/render/canvas.h"
+#include "platform/render/image.h"
+#include "platform/render/sprite_renderer.h"
+#include "support/engine_world.h"
+#include "synth/clip_measures.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace {
+
+TEST(StretchSvg, RootGetsTheDrawnSizeAndKeepsItsCoordinates) {
+    struct Case {
+        std::string in, out;
+    };
+    const std::string body = "<rect stroke-width=\"3\" width=\"9\"/></svg>";
+    for (const Case& c :
+         {Case{"<svg xmlns=\"x\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">" + body,
+               "<svg width=\"200\" height=\"50\" preserveAspectRatio=\"none\" xmlns=\"x\" "
+               "viewBox=\"0 0 64 64\">" +
+                   body},
+          Case{"<?xml version=\"1.0\"?>\n<svg width='30px' height='20px' "
+               "preserveAspectRatio='xMidYMid'>" +
+                   body,
+               "<?xml version=\"1.0\"?>\n<svg width=\"200\" height=\"50\" "
+               "preserveAspectRatio=\"none\" viewBox=\"0 0 30 20\">" +
+                   body},
+          Case{"<svg width=\"50%\">" + body, "<svg width=\"50%\">" + body}, // nothing to keep
+          Case{"not an svg", "not an svg"}}) {
+        EXPECT_EQ(zb::sdl::StretchSvg(c.in, 200, 50), c.out);
+    }
+}
+
+TEST(ShelfPacker, SpotsStayOnThePageAndNeverOverlap) {
+    zb::sdl::ShelfPacker packer(256, 256);
+    std::mt19937 rng(7);
+    struct Placed {
+        int x, y, w, h;
+    };
+    std::vector<Placed> placed;
+    int refused = 0;
+    for (int i = 0; i < 300; ++i) {
+        int w = 4 + static_cast<int>(rng() % 60), h = 4 + static_cast<int>(rng() % 60);
+        auto spot = packer.Insert(w, h);
+        if (!spot) {
+            ++refused;
+            continue;
+        }
+        ASSERT_LE(spot->x + w, 256);
+        ASSERT_LE(spot->y + h, 256);
+        for (const Placed& p : placed)
+            ASSERT_TRUE(spot->x >= p.x + p.w || p.x >= spot->x + w || spot->y >= p.y + p.h ||
+                        p.y >= spot->y + h);
+        placed.push_back({spot->x, spot->y, w, h});
+    }
+    EXPECT_GT(placed.size(), 20u);
+    EXPECT_GT(refused, 0) << "a full page says so";
+    EXPECT_FALSE(packer.Insert(257, 1));
+}
+
+// A blue camera background, and a white interface image over the whole view
+// half filled: bars black, the left half white, the right half blue.
+TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
+    for (auto [w, h] : {std::pair{1000, 800}, std::pair{1200, 500}}) {
+        zbtest::EngineWorld t;
+        t.w().screen().width = w;
+        t.w().screen().height = h;
+        t.w().mainCamera()->background = {0, 0, 1, 1};
+        zb::Object& canvas = t.w().CreateObject("Canvas");
+        canvas.AddComponent<zb::Canvas>();
+        zb::Object& bar = t.w().CreateObject("bar", &canvas);
+        auto& img = bar.AddComponent<zb::Image>();
+        img.sprite = "white.svg"; // a square drawing, stretched to 1360 x 768
+        img.size = {1360, 768};
+        img.fillAmount = 0.5f;
+        std::string error;
+        auto target = zb::sdl::SurfaceTarget::Create(w, h, error);
+        ASSERT_TRUE(target) << error;
+        zb::sdl::SdlRenderer renderer(target->renderer(),
+                                      {ZB_CONTENT_DIR "/sprites", "", true, ""});
+        t.w().SetRenderer(&renderer);
+        t.Step();
+        zb::Rect v = t.w().mainCamera()->Viewport();
+        const int left = static_cast<int>(v.x), top = static_cast<int>(v.y);
+        const int right = static_cast<int>(v.x + v.w), bottom = static_cast<int>(v.y + v.h);
+        const int midY = h / 2, midX = (left + right) / 2;
+        EXPECT_EQ(target->Pixel(left + 2, midY), 0xffffffu) << w << "x" << h;
+        EXPECT_EQ(target->Pixel(midX - 3, top + 1), 0xffffffu);
+        EXPECT_EQ(target->Pixel(midX - 3, bottom - 2), 0xffffffu)
+            << "the stretched square fills its box";
+        EXPECT_EQ(target->Pixel(midX + 3, midY), 0x0000ffu);
+        EXPECT_EQ(target->Pixel(right - 2, midY), 0x0000ffu);
+        if (left > 1) {
+            EXPECT_EQ(target->Pixel(left - 2, midY), 0u) << "pillarbox bar";
+        }
+        if (top > 1) {
+            EXPECT_EQ(target->Pixel(midX, top - 2), 0u) << "letterbox bar";
+        }
+        EXPECT_EQ(t.log().ErrorCount(), 0);
+        t.w().SetRenderer(nullptr);
+    }
+}
+
+TEST(SdlRenderer, AMissingSpriteIsReportedOnceAndDrawsNothing) {
+    zbtest::EngineWorld t;
+    zb::Object& o = t.w().CreateObject("ghost");
+    o.AddComponent<zb::SpriteRenderer>().sprite = "no_such_sprite.svg";
+    zb::Object& evil = t.w().CreateObject("evil");
+    evil.AddComponent<zb::SpriteRenderer>().sprite = "../../etc/passwd";
+    std::string error;
+    auto target = zb::sdl::SurfaceTarget::Create(200, 113, error);
+    ASSERT_TRUE(target) << error;
+    zb::sdl::SdlRenderer renderer(target->renderer(), {ZB_CONTENT_DIR "/sprites", "", true, ""});
+    t.w().SetRenderer(&renderer);
+    t.Step(3);
+    EXPECT_EQ(t.log().ErrorCount(), 2);
+    EXPECT_EQ(t.log().lines().front().text.find("Sprite 'no_such_sprite.svg' cannot be drawn"), 0u);
+    t.w().SetRenderer(nullptr);
+}
+
+// Voices on SDL's dummy audio driver, which plays in real time but silently.
+class MixerVoices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        std::string error;
+        audio = zb::sdl::MixerAudio::Open(error);
+        ASSERT_TRUE(audio) << error;
+        long_ = {"menu_music.ogg", ZB_SOUNDS_DIR "/menu_music.ogg", 10};
+    }
+    void TearDown() override { audio.reset(); }
+    std::unique_ptr<zb::sdl::MixerAudio> audio;
+    zb::ClipInfo long_;
+};
+
+TEST_F(MixerVoices, EachVoiceIsPlayingUntilStoppedAndChannelsGrow) {
+    std::vector<uint32_t> voices;
+    for (int i = 0; i < 40; ++i)
+        voices.push_back(audio->Play(long_, 0.5f, true));
+    for (uint32_t v : voices) {
+        ASSERT_NE(v, 0u);
+        EXPECT_TRUE(audio->IsPlaying(v));
+    }
+    audio->Stop(voices[3]);
+    EXPECT_FALSE(audio->IsPlaying(voices[3]));
+    EXPECT_TRUE(audio->IsPlaying(voices[4]));
+    // The freed channel goes to a new voice; the stopped one stays stopped.
+    uint32_t next = audio->Play(long_, 1, false);
+    EXPECT_TRUE(audio->IsPlaying(next));
+    EXPECT_FALSE(audio->IsPlaying(voices[3]));
+    audio->Stop(voices[3]); // again: nothing happens to the channel's new voice
+    EXPECT_TRUE(audio->IsPlaying(next));
+    EXPECT_EQ(audio->Play({"missing.wav", "", 0}, 1, false), 0u);
+    std::string reported;
+    audio->onError = [&](const std::string& what) { reported = what; };
+    EXPECT_EQ(audio->Play({"bad.wav", ZB_CONTENT_DIR "/sprites/white.svg", 1}, 1, false), 0u);
+    EXPECT_NE(reported.find("bad.wav"), std::string::npos);
+}
+
+// What the mixer decodes of each game clip, Ogg or WAVE, lasts as long as the
+// headless back end says it plays, so "is it still playing" agrees on both,
+// and the encoding has added no click and no clipping.
+TEST_F(MixerVoices, EveryGameClipDecodesToTheLengthItIsSaidToPlayAndStaysClean) {
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    const int frameBytes = channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+    int clips = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ZB_SOUNDS_DIR)) {
+        const std::string path = entry.path().string();
+        std::string error;
+        const auto seconds = zb::ReadClipSeconds(path, &error);
+        ASSERT_TRUE(seconds) << error;
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr) << path << ": " << Mix_GetError();
+        const double decoded = static_cast<double>(chunk->alen) / frameBytes / rate;
+        std::vector<int16_t> left;
+        if (format == AUDIO_S16SYS) {
+            const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
+            for (size_t i = 0; i < chunk->alen / sizeof(int16_t);
+                 i += static_cast<size_t>(channels))
+                left.push_back(pcm[i]);
+        }
+        Mix_FreeChunk(chunk);
+        EXPECT_NEAR(decoded, *seconds, 2.0 / rate) << path;
+        if (left.empty()) continue; // a mixer format this check does not read
+        EXPECT_LT(zbtest::clip::Peak(left), 32767 / 32768.0) << path << " clips";
+        EXPECT_TRUE(zbtest::clip::Clicks(left, rate, zbtest::clip::Around::Silence).empty())
+            << path << " clicks";
+        ++clips;
+    }
+    EXPECT_GE(clips, 13);
+}
+
+} // namespace

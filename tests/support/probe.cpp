@@ -1,3 +1,0 @@
-#include "support/probe.h"
-
-zbtest::Keeper* zbtest::Keeper::instance = nullptr;
