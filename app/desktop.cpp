@@ -115,9 +115,13 @@ public:
 private:
     WindowRun() = default;
     void Close();
-    // The sound device, opened once the first frame is on screen (opening it
-    // costs more than everything else up to that frame).
+    // The sound device and the window's icon come once the first frame is
+    // on screen: opening the device costs more than everything else up to
+    // that frame, and the icon is a drawing to rasterise (or read back).
     void OpenSound();
+    void SetIcon();
+    std::string iconPath_, cacheDir_;
+    bool iconSet_ = false;
 
     bool unpaced_ = false;
     zb::DeferredAudio* sound_ = nullptr; // null unpaced
@@ -148,7 +152,9 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     std::unique_ptr<WindowRun> run(new WindowRun());
     run->sdlStarted_ = true;
     run->unpaced_ = options.unpaced;
-    std::string error, fontError, iconError;
+    run->iconPath_ = options.content.icon();
+    run->cacheDir_ = CacheDirFor(options);
+    std::string error, fontError;
     run->window_ = zb::sdl::Window::Open({kTitle, options.width, options.height,
                                           options.fullscreen.value_or(false), !options.unpaced},
                                          error);
@@ -156,11 +162,6 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
         Fail(error);
         return nullptr;
     }
-#ifndef __EMSCRIPTEN__
-    // (A page has no window icon: its manifest and favicon stand for it.)
-    run->window_->SetIcon(
-        zb::sdl::LoadWindowIcon(options.content.icon(), kIconSize, iconError).get());
-#endif
     run->renderer_ = std::make_unique<zb::sdl::SdlRenderer>(run->window_->renderer(),
                                                             RendererSetup(options, fontError));
     zb::Backends backends;
@@ -179,7 +180,6 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     }
     zb::World& world = run->session_->world();
     ReportFontProblem(world, fontError);
-    if (!iconError.empty()) world.log().Error(iconError);
     if (options.unpaced) world.log().Info("Unpaced: sounds keep game time and are not heard");
     run->scene_ = world.scenes().activeSceneIndex();
     if (options.autoplay) run->session_->AddDriver(MakeAutoplay(options));
@@ -219,6 +219,7 @@ bool WindowRun::Frame() {
     if (!session.Frame(unpaced_ ? kFixedStep : clock_.Tick())) return false;
     if (visible) window_->Present();
     if (sound_ && !soundOpened_ && (visible || session.frame() > 1)) OpenSound();
+    if (!iconSet_) SetIcon();
     // A new scene plays its own clips; the old scene's idle ones go.
     if (world.scenes().activeSceneIndex() != scene_) {
         scene_ = world.scenes().activeSceneIndex();
@@ -231,6 +232,16 @@ bool WindowRun::Frame() {
     openerFailures_.clear();
 #endif
     return true;
+}
+
+void WindowRun::SetIcon() {
+    iconSet_ = true;
+#ifndef __EMSCRIPTEN__
+    // (A page has no window icon: its manifest and favicon stand for it.)
+    std::string why;
+    window_->SetIcon(zb::sdl::LoadWindowIcon(iconPath_, kIconSize, why, cacheDir_).get());
+    if (!why.empty()) session_->world().log().Error(why);
+#endif
 }
 
 void WindowRun::OpenSound() {

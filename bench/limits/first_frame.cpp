@@ -1,10 +1,13 @@
 // First presented frame: the instructions from the program's start to the
 // return of its first SDL_RenderPresent (callgrind; both programs end right
 // there), the game against the bare SDL window. The game starts as a player's
-// later start does, with the data and the sprite cache an earlier start left.
+// later start does: a parent answered the consent question before, and the
+// sprite cache holds what the earlier start drew.
 // Wall times, medians of runs taken in turns, are notes: the machine is
 // shared, so they wander.
 #include "limits.h"
+
+#include <fstream>
 
 namespace zblimits {
 
@@ -47,6 +50,9 @@ Result FirstFrame(Context& ctx) {
         r.notes.push_back("the game presented nothing: " + first.output.substr(0, 300));
         return r;
     }
+    // The parent's answer, as the consent panel writes it.
+    std::ofstream(data + "/prefs.json") << "{\"AdsPopUp\": 1, \"ConsentSet\": 1}\n";
+    ctx.Start(game); // draws (and keeps) what a later start shows
     std::vector<double> gameMs, bareMs;
     const int runs = ctx.quick() ? 3 : 7;
     for (int i = 0; i < runs; ++i) {

@@ -3,10 +3,13 @@
 // links are not followed, and a sprite loaded from the cache draws exactly
 // as one drawn from its SVG.
 #ifdef ZB_HAVE_SDL
+#include "platform/backends/sdl/font_lookup.h"
 #include "platform/backends/sdl/pixel_cache.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/surface_target.h"
+#include "platform/render/canvas.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/text.h"
 #include "support/engine_world.h"
 #include "support/helpers.h"
 
@@ -142,10 +145,10 @@ TEST(PixelCache, SymbolicLinksAreNeitherReadThroughNorWrittenThrough) {
                             zb::sdl::PixelCache::EntryName(kSvg + "x", 20, 20)));
 }
 
-// The treatment's background and a button, drawn once from their SVG files
-// and once from the cache they left: the same picture, and no SVG parsed the
-// second time.
-TEST(PixelCache, ASpriteFromTheCacheDrawsAsTheOneDrawnFromItsSvg) {
+// The treatment's background, a button and a label, drawn once from their
+// SVG files and the font, and once from the cache they left: the same
+// picture, and no SVG parsed the second time.
+TEST(PixelCache, ASpriteOrLabelFromTheCacheDrawsAsTheOneDrawnFromItsSource) {
     zbtest::TempDir dir("pixel_cache_draw");
     auto draw = [&](std::vector<uint32_t>& picture) {
         zbtest::EngineWorld t;
@@ -161,11 +164,20 @@ TEST(PixelCache, ASpriteFromTheCacheDrawsAsTheOneDrawnFromItsSvg) {
         b.sprite = "btn_next.svg";
         b.size = {2, 2};
         b.sortingOrder = 1;
+        zb::Object& canvas = t.w().CreateObject("Canvas");
+        canvas.AddComponent<zb::Canvas>();
+        zb::Object& label = t.w().CreateObject("label", &canvas);
+        label.SetLocalPosition({0, 200, 0});
+        auto& text = label.AddComponent<zb::Text>();
+        text.text = "Open wide, little panda!";
+        text.size = {500, 60};
         std::string error;
+        const std::string font = zb::sdl::FindFont(ZB_CONTENT_DIR, error);
+        EXPECT_FALSE(font.empty()) << error;
         auto target = zb::sdl::SurfaceTarget::Create(680, 384, error);
         EXPECT_TRUE(target) << error;
         zb::sdl::SdlRenderer renderer(target->renderer(),
-                                      {ZB_CONTENT_DIR "/sprites", "", true, dir / "cache"});
+                                      {ZB_CONTENT_DIR "/sprites", font, true, dir / "cache"});
         t.w().SetRenderer(&renderer);
         t.Step();
         t.w().SetRenderer(nullptr);
@@ -184,6 +196,10 @@ TEST(PixelCache, ASpriteFromTheCacheDrawsAsTheOneDrawnFromItsSvg) {
     EXPECT_EQ(madeSecond.rasterised, 0u);
     EXPECT_EQ(madeSecond.loaded, 2u);
     EXPECT_EQ(first, second);
+    int labels = 0;
+    for (const auto& f : fs::directory_iterator(dir.path / "cache/sprites"))
+        labels += f.path().string().find("-any.px") != std::string::npos;
+    EXPECT_EQ(labels, 1) << "the label is kept";
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 #include "platform/backends/sdl/pixel_cache.h"
 
 #include <algorithm>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,7 +25,7 @@ namespace {
 
 // Bump the last byte when the layout changes: older entries then fail the
 // check and are replaced.
-constexpr char kMagic[8] = {'Z', 'B', 'P', 'I', 'X', 'E', 'L', 1};
+constexpr char kMagic[8] = {'Z', 'B', 'P', 'I', 'X', 'E', 'L', 2};
 constexpr uint32_t kUniform = 1, kOpaque = 2; // kOpaque as in Entry::opaque()
 constexpr int kMaxSide = 8192;
 
@@ -30,7 +33,7 @@ struct Header {
     char magic[8];
     uint32_t w, h;
     uint64_t contentHash, contentSize;
-    uint32_t patchCount, flags, colour, reserved;
+    uint32_t patchCount, flags, colour, note;
     uint64_t checksum; // of the pixels and the patches
 };
 
@@ -49,31 +52,51 @@ uint64_t ContentHash(std::string_view content) {
     return PixelCache::Hash(content.data(), content.size(), 0x5a42u);
 }
 
-// Two running sums over 8-byte words (the second of the first): a byte
-// changed, lost or moved changes them, and the loop costs about one
-// instruction per word, as it vectorises.
+// Two running sums over 8-byte words (the second of the first), in four
+// lanes: a byte changed, lost or moved changes them, and the loop is a few
+// vector additions per 32 bytes. The same sizes must be added in the same
+// pieces to come to the same sums.
 struct Fletcher {
     uint64_t a = 0x5a42, b = 0;
     void Add(const void* data, size_t size) {
         const auto* p = static_cast<const uint8_t*>(data);
         size_t i = 0;
-        uint64_t sa[2] = {a, 0}, sb[2] = {b, 0};
-        for (; i + 16 <= size; i += 16) {
-            uint64_t w[2];
-            std::memcpy(w, p + i, 16);
-            sa[0] += w[0];
-            sa[1] += w[1];
-            sb[0] += sa[0];
-            sb[1] += sa[1];
+        uint64_t la[4] = {a, 0, 0, 0}, lb[4] = {b, 0, 0, 0};
+#ifdef __SSE2__
+        __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(la));
+        __m128i a1 = _mm_setzero_si128();
+        __m128i b0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lb));
+        __m128i b1 = _mm_setzero_si128();
+        for (; i + 32 <= size; i += 32) {
+            a0 = _mm_add_epi64(a0, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)));
+            a1 = _mm_add_epi64(a1, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16)));
+            b0 = _mm_add_epi64(b0, a0);
+            b1 = _mm_add_epi64(b1, a1);
         }
-        a = sa[0] + sa[1] * 3;
-        b = sb[0] + sb[1] * 5;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(la), a0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(la + 2), a1);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lb), b0);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lb + 2), b1);
+#else
+        for (; i + 32 <= size; i += 32) {
+            uint64_t w[4];
+            std::memcpy(w, p + i, 32);
+            for (int k = 0; k < 4; ++k) {
+                la[k] += w[k];
+                lb[k] += la[k];
+            }
+        }
+#endif
+        a = la[0] + la[1] * 3 + la[2] * 5 + la[3] * 7;
+        b = lb[0] + lb[1] * 11 + lb[2] * 13 + lb[3] * 17;
         for (; i < size; ++i) {
             a += p[i];
             b += a;
         }
     }
-    uint64_t Value() const { return Mix(a) ^ (b * 0x9e3779b97f4a7c15ull); }
+    uint64_t Value() const {
+        return Mix(a) ^ (b * 0x9e3779b97f4a7c15ull);
+    }
 };
 
 } // namespace
@@ -97,8 +120,11 @@ uint64_t PixelCache::Hash(const void* data, size_t size, uint64_t seed) {
 
 std::string PixelCache::EntryName(std::string_view content, int w, int h) {
     char name[64];
-    std::snprintf(name, sizeof name, "%016llx-%dx%d.px",
-                  static_cast<unsigned long long>(ContentHash(content)), w, h);
+    const auto hash = static_cast<unsigned long long>(ContentHash(content));
+    if (w == kAnySize && h == kAnySize)
+        std::snprintf(name, sizeof name, "%016llx-any.px", hash);
+    else
+        std::snprintf(name, sizeof name, "%016llx-%dx%d.px", hash, w, h);
     return name;
 }
 
@@ -159,13 +185,13 @@ PixelCache::~PixelCache() {
 }
 
 PixelCache::Entry::Entry(int fd, int w, int h, uint32_t patches, uint32_t flags, uint32_t colour,
-                         uint64_t checksum)
-    : fd_(fd), w_(w), h_(h), patches_(patches), flags_(flags), colour_(colour),
+                         uint32_t note, uint64_t checksum)
+    : fd_(fd), w_(w), h_(h), patches_(patches), flags_(flags), colour_(colour), note_(note),
       checksum_(checksum) {}
 
 PixelCache::Entry::Entry(Entry&& o) noexcept
     : fd_(o.fd_), w_(o.w_), h_(o.h_), patches_(o.patches_), flags_(o.flags_), colour_(o.colour_),
-      checksum_(o.checksum_) {
+      note_(o.note_), checksum_(o.checksum_) {
     o.fd_ = -1;
 }
 
@@ -174,25 +200,32 @@ PixelCache::Entry::~Entry() {
 }
 
 std::optional<PixelCache::Entry> PixelCache::Find(std::string_view content, int w, int h) const {
-    if (folder_ < 0 || w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
+    const bool anySize = w == kAnySize && h == kAnySize;
+    if (folder_ < 0 || (!anySize && (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)))
+        return std::nullopt;
     const std::string name = EntryName(content, w, h);
     int fd = openat(folder_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     Header head{};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, &head, sizeof head) &&
+              std::memcmp(head.magic, kMagic, sizeof kMagic) == 0;
+    if (ok && anySize) {
+        ok = head.w > 0 && head.h > 0 && head.w <= kMaxSide && head.h <= kMaxSide;
+        w = static_cast<int>(head.w);
+        h = static_cast<int>(head.h);
+    }
     const uint64_t pixelBytes = static_cast<uint64_t>(w) * h * 4;
-    const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, &head, sizeof head) &&
-                    std::memcmp(head.magic, kMagic, sizeof kMagic) == 0 &&
-                    head.w == static_cast<uint32_t>(w) && head.h == static_cast<uint32_t>(h) &&
-                    head.contentHash == ContentHash(content) &&
-                    head.contentSize == content.size() && head.patchCount <= pixelBytes / 4 &&
-                    static_cast<uint64_t>(st.st_size) ==
-                        sizeof head + pixelBytes + head.patchCount * uint64_t{sizeof(StoredPatch)};
+    ok = ok && head.w == static_cast<uint32_t>(w) && head.h == static_cast<uint32_t>(h) &&
+         head.contentHash == ContentHash(content) && head.contentSize == content.size() &&
+         head.patchCount <= pixelBytes / 4 &&
+         static_cast<uint64_t>(st.st_size) ==
+             sizeof head + pixelBytes + head.patchCount * uint64_t{sizeof(StoredPatch)};
     if (!ok) {
         close(fd);
         return std::nullopt;
     }
-    return Entry(fd, w, h, head.patchCount, head.flags, head.colour, head.checksum);
+    return Entry(fd, w, h, head.patchCount, head.flags, head.colour, head.note, head.checksum);
 }
 
 bool PixelCache::Entry::Read(void* to, int pitch, SpritePixels& out) {
@@ -236,7 +269,8 @@ bool PixelCache::Load(std::string_view content, int w, int h, SpritePixels& out)
     return entry->Read(out.pixels.get(), w * 4, out);
 }
 
-void PixelCache::Store(std::string_view content, const SpritePixels& s) {
+void PixelCache::Store(std::string_view content, const SpritePixels& s, bool anySize,
+                       uint32_t note) {
     if (folder_ < 0 || s.w <= 0 || s.h <= 0 || s.w > kMaxSide || s.h > kMaxSide) return;
     std::vector<StoredPatch> patches;
     patches.reserve(s.patches.size());
@@ -251,12 +285,14 @@ void PixelCache::Store(std::string_view content, const SpritePixels& s) {
     head.patchCount = static_cast<uint32_t>(patches.size());
     head.flags = (s.uniform ? kUniform : 0) | (s.opaque ? kOpaque : 0);
     head.colour = s.colour;
+    head.note = note;
     Fletcher sum;
     sum.Add(s.pixels.get(), static_cast<size_t>(s.w) * s.h * 4);
     sum.Add(patches.data(), patches.size() * sizeof(StoredPatch));
     head.checksum = sum.Value();
 
-    const std::string name = EntryName(content, s.w, s.h);
+    const std::string name =
+        anySize ? EntryName(content, kAnySize, kAnySize) : EntryName(content, s.w, s.h);
     const std::string temp =
         "." + name + "." + std::to_string(getpid()) + "." + std::to_string(stored_++);
     int fd =
@@ -326,7 +362,7 @@ std::optional<PixelCache::Entry> PixelCache::Find(std::string_view, int, int) co
 bool PixelCache::Load(std::string_view, int, int, SpritePixels&) const {
     return false;
 }
-void PixelCache::Store(std::string_view, const SpritePixels&) {}
+void PixelCache::Store(std::string_view, const SpritePixels&, bool, uint32_t) {}
 void PixelCache::Prune() {}
 
 #endif

@@ -45,21 +45,30 @@ public:
         bool Read(void* to, int pitch, SpritePixels& out);
         // Whether every pixel is opaque (known before reading them).
         bool opaque() const { return (flags_ & 2) != 0; }
+        int w() const { return w_; }
+        int h() const { return h_; }
+        // What the writer noted with it (see Store).
+        uint32_t note() const { return note_; }
 
     private:
         friend class PixelCache;
         Entry(int fd, int w, int h, uint32_t patches, uint32_t flags, uint32_t colour,
-              uint64_t checksum);
+              uint32_t note, uint64_t checksum);
         int fd_;
         int w_, h_;
-        uint32_t patches_, flags_, colour_;
+        uint32_t patches_, flags_, colour_, note_;
         uint64_t checksum_;
     };
+    // Entries kept with kAnySize are found by their content alone, whatever
+    // their size (a text label's size comes from laying its text out).
+    static constexpr int kAnySize = 0;
     std::optional<Entry> Find(std::string_view content, int w, int h) const;
     // The sprite drawn from `content` at w x h, when a sound entry is kept.
     bool Load(std::string_view content, int w, int h, SpritePixels& out) const;
-    // Keeps `pixels`, drawn from `content`, for later runs.
-    void Store(std::string_view content, const SpritePixels& pixels);
+    // Keeps `pixels`, drawn from `content`, for later runs; `anySize` files
+    // them under kAnySize, `note` is kept with them.
+    void Store(std::string_view content, const SpritePixels& pixels, bool anySize = false,
+               uint32_t note = 0);
 
     // The entry's file name in the folder.
     static std::string EntryName(std::string_view content, int w, int h);
