@@ -398,6 +398,35 @@ Section::~Section() {
     std::fflush(stdout);
 }
 
+void Compare(const std::string& nameA, const std::function<void()>& a, const std::string& nameB,
+             const std::function<void()>& b, int times) {
+#ifdef ZB_HAVE_CALLGRIND_H
+    if (RUNNING_ON_VALGRIND) {
+        {
+            Section s(nameA);
+            for (int i = 0; i < times; ++i)
+                a();
+        }
+        Section s(nameB);
+        for (int i = 0; i < times; ++i)
+            b();
+        return;
+    }
+#endif
+    long long ta = 0, tb = 0;
+    for (int i = 0; i < times; ++i) {
+        long long t0 = Now();
+        a();
+        long long t1 = Now();
+        b();
+        long long t2 = Now();
+        ta += t1 - t0;
+        tb += t2 - t1;
+    }
+    std::printf("section %s %lld\nsection %s %lld\n", nameA.c_str(), ta, nameB.c_str(), tb);
+    std::fflush(stdout);
+}
+
 std::string Fixed(double v, int decimals) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", decimals, v);

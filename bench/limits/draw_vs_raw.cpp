@@ -8,6 +8,7 @@
 #include "limits.h"
 
 #include "app/session.h"
+#include "platform/backends/sdl/font_lookup.h"
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/surface_target.h"
 
@@ -211,16 +212,17 @@ int DrawVsRawInner(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    zb::sdl::RendererConfig config;
-    config.spriteDir = ContentDir() + "/sprites";
-    config.fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    config.cacheDir = cache;
-    zb::sdl::SdlRenderer renderer(target->renderer(), config);
-    renderer.SetDrawing(false);
     app::Options o;
+    o.content = {ContentDir(), SoundsDir()};
     o.startScene = 3;
     o.offline = true;
     o.dataDir = data;
+    zb::sdl::RendererConfig config;
+    config.spriteDir = o.content.sprites();
+    config.fontPath = zb::sdl::FindFont(o.content.root, error);
+    config.cacheDir = cache;
+    zb::sdl::SdlRenderer renderer(target->renderer(), config);
+    renderer.SetDrawing(false);
     zb::Backends b;
     b.render = &renderer;
     auto session = app::Session::Create(o, std::move(b), error);
@@ -243,20 +245,18 @@ int DrawVsRawInner(int argc, char** argv) {
     Replay(calls);
     SDL_RenderFlush(sdl);
     std::printf("calls %zu items %zu\n", calls.size(), renderer.stats().items);
-    {
-        Section s("drawing");
-        for (int i = 0; i < frames; ++i) {
+    Compare(
+        "drawing",
+        [&] {
             renderer.Render(world);
             SDL_RenderFlush(sdl);
-        }
-    }
-    {
-        Section s("raw");
-        for (int i = 0; i < frames; ++i) {
+        },
+        "raw",
+        [&] {
             Replay(calls);
             SDL_RenderFlush(sdl);
-        }
-    }
+        },
+        frames);
     session->Finish();
     return 0;
 }

@@ -136,6 +136,13 @@ private:
     long long start_;
 };
 
+// Measures `a` against `b`, each run `times` times, inside an `inner`:
+// under callgrind each in a Section of its name; otherwise in turns, one
+// run of each at a time, so that the machine's ups and downs fall on both,
+// and reported as Sections are.
+void Compare(const std::string& nameA, const std::function<void()>& a, const std::string& nameB,
+             const std::function<void()>& b, int times);
+
 // Formatting helpers.
 std::string Millions(double count); // "75.8 M"
 std::string MiB(double kib);        // "35.7 MiB"

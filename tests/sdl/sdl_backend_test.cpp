@@ -114,6 +114,59 @@ TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
     }
 }
 
+// A sprite kept at one tint is drawn from a copy with the tint baked in
+// after a few frames: the picture stays what the tinted draw gave, on plain
+// ground and over another sprite, at any tint kept (a greyed button, a half
+// see-through arrow, a coloured one).
+TEST(SdlRenderer, ASteadyTintDrawsAsTheTintItself) {
+    for (zb::Color tint : {zb::Color{0.6f, 0.6f, 0.6f, 0.5f}, zb::Color{1, 1, 1, 0.5f},
+                           zb::Color{1, 0.5f, 0.2f, 1}}) {
+        zbtest::EngineWorld t;
+        t.w().screen().width = 340;
+        t.w().screen().height = 192;
+        t.w().mainCamera()->background = {0.2f, 0.6f, 0.3f, 1};
+        zb::Object& under = t.w().CreateObject("under");
+        auto& u = under.AddComponent<zb::SpriteRenderer>();
+        u.sprite = "btn_play.svg";
+        u.size = {4, 2};
+        zb::Object& over = t.w().CreateObject("over");
+        over.SetLocalPosition({1, 0, 0});
+        auto& o = over.AddComponent<zb::SpriteRenderer>();
+        o.sprite = "arrow_left.svg";
+        o.size = {3, 3};
+        o.color = tint;
+        o.sortingOrder = 1;
+        std::string error;
+        auto target = zb::sdl::SurfaceTarget::Create(340, 192, error);
+        ASSERT_TRUE(target) << error;
+        zb::sdl::SdlRenderer renderer(target->renderer(),
+                                      {ZB_CONTENT_DIR "/sprites", "", true, ""});
+        t.w().SetRenderer(&renderer);
+        auto picture = [&] {
+            std::vector<uint32_t> p;
+            for (int y = 0; y < 192; ++y)
+                for (int x = 0; x < 340; ++x)
+                    p.push_back(target->Pixel(x, y));
+            return p;
+        };
+        t.Step();
+        const std::vector<uint32_t> tinted = picture();
+        t.Step(5);
+        const std::vector<uint32_t> baked = picture();
+        int off = 0, worst = 0;
+        for (size_t i = 0; i < tinted.size(); ++i)
+            for (int shift : {0, 8, 16}) {
+                int d = std::abs(static_cast<int>((tinted[i] >> shift) & 255) -
+                                 static_cast<int>((baked[i] >> shift) & 255));
+                worst = std::max(worst, d);
+                off += d > 2;
+            }
+        EXPECT_EQ(off, 0) << "channels more than 2 apart (worst " << worst << ") at tint " << tint.r
+                          << " " << tint.g << " " << tint.b << " " << tint.a;
+        t.w().SetRenderer(nullptr);
+    }
+}
+
 TEST(SdlRenderer, AMissingSpriteIsReportedOnceAndDrawsNothing) {
     zbtest::EngineWorld t;
     zb::Object& o = t.w().CreateObject("ghost");

@@ -182,9 +182,17 @@ void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
         int level = DetailLevel(item, rasterScale_);
         int w = RasterSide(item.refSize.x, rasterScale_, level);
         int h = RasterSide(item.refSize.y, rasterScale_, level);
-        if (const SpriteRegion* r = sprites_.Get(item.name, w, h, log))
-            r->uniform ? FillUniform(item, r->colour)
-                       : Blit(item, r->texture, r->src, software_ ? &r->patches : nullptr);
+        const SpriteRegion* r = sprites_.Get(item.name, w, h, log);
+        if (!r) break;
+        if (r->uniform) {
+            FillUniform(item, r->colour);
+        } else if (SDL_Texture* tinted = TintedCopy(item, *r)) {
+            DrawItem plain = item;
+            plain.color = {1, 1, 1, 1};
+            Blit(plain, tinted, r->src);
+        } else {
+            Blit(item, r->texture, r->src, software_ ? &r->patches : nullptr);
+        }
         break;
     }
     case DrawItem::Kind::Rect:
@@ -203,6 +211,63 @@ void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
         break;
     }
     }
+}
+
+// A sprite drawn with the same tint (a disabled arrow at half alpha, a
+// greyed button) frame after frame: the software renderer's tinted blend is
+// six times the work of its plain one, so the tint is baked into a copy once
+// it has held for a few frames (a fade, new every frame, never is).
+SDL_Texture* SdlRenderer::TintedCopy(const DrawItem& item, const SpriteRegion& r) {
+    constexpr int kSteadyFrames = 3;
+    const uint32_t tint = uint32_t{Byte(item.color.r)} << 24 | uint32_t{Byte(item.color.g)} << 16 |
+                          uint32_t{Byte(item.color.b)} << 8 | Byte(item.color.a);
+    if (!software_ || !r.owned || tint == 0xffffffffu) return nullptr;
+    if (tint != r.lastTint) {
+        r.lastTint = tint;
+        r.sameTint = 0;
+    }
+    if (r.tinted && r.tintedWith == tint) return r.tinted;
+    if (++r.sameTint < kSteadyFrames) return nullptr;
+    // The software renderer's streaming textures are read back as they are.
+    const int w = r.src.w, h = r.src.h;
+    Uint32 format = 0;
+    SDL_QueryTexture(r.texture, &format, nullptr, nullptr, nullptr);
+    SDL_Texture* copy =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (!copy || SDL_LockTexture(r.texture, nullptr, &from, &fromPitch) != 0) {
+        if (copy) SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    if (SDL_LockTexture(copy, nullptr, &to, &toPitch) != 0) {
+        SDL_UnlockTexture(r.texture);
+        SDL_DestroyTexture(copy);
+        return nullptr;
+    }
+    const uint32_t tr = tint >> 24, tg = (tint >> 16) & 255, tb = (tint >> 8) & 255,
+                   ta = tint & 255;
+    const bool noAlpha = format != SDL_PIXELFORMAT_ARGB8888; // XRGB: every pixel opaque
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from) +
+                                                            static_cast<size_t>(y) * fromPitch);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) +
+                                                static_cast<size_t>(y) * toPitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = src[x];
+            const uint32_t a = noAlpha ? 255 : p >> 24;
+            dst[x] = (a * ta / 255) << 24 | (((p >> 16) & 255) * tr / 255) << 16 |
+                     (((p >> 8) & 255) * tg / 255) << 8 | ((p & 255) * tb / 255);
+        }
+    }
+    SDL_UnlockTexture(copy);
+    SDL_UnlockTexture(r.texture);
+    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
+    if (r.tinted) SDL_DestroyTexture(r.tinted);
+    r.tinted = copy;
+    r.tintedWith = tint;
+    return copy;
 }
 
 // A plain rectangle is a filled one: far cheaper than a tinted texture on the

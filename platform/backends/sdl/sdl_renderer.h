@@ -48,6 +48,7 @@ private:
     void ForgetOtherScenes(World& world);
     void DrawOne(const DrawItem& item, Log& log);
     bool CoversView(const DrawItem& item, Log& log);
+    SDL_Texture* TintedCopy(const DrawItem& item, const SpriteRegion& region);
     void Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
               const std::vector<SpritePatch>* patches = nullptr);
     void FillUniform(const DrawItem& item, uint32_t rgb);

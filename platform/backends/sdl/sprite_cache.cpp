@@ -76,8 +76,10 @@ void SpriteCache::SetDiskCache(const std::string& dir) {
 void SpriteCache::Clear() {
     for (Page& p : pages_)
         SDL_DestroyTexture(p.texture);
-    for (auto& [key, region] : entries_)
+    for (auto& [key, region] : entries_) {
         if (region.owned) SDL_DestroyTexture(region.texture);
+        if (region.tinted) SDL_DestroyTexture(region.tinted);
+    }
     pages_.clear();
     entries_.clear();
     textureBytes_ = 0;
@@ -99,6 +101,7 @@ void SpriteCache::EndFrame() {
         SpriteRegion& r = it->second;
         if (r.owned && frame_ - r.lastUsed > kUnusedFrames) {
             SDL_DestroyTexture(r.texture);
+            if (r.tinted) SDL_DestroyTexture(r.tinted);
             textureBytes_ -= r.bytes;
             it = entries_.erase(it);
         } else {
@@ -222,7 +225,7 @@ bool SpriteCache::Place(const SpritePixels& s, SpriteRegion& out) {
     if (!atlas_ || s.w > limit || s.h > limit) {
         SDL_Texture* t = SDL_CreateTexture(
             renderer_, s.opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
-            SDL_TEXTUREACCESS_STATIC, s.w, s.h);
+            software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, s.w, s.h);
         if (!t) return false;
         if (SDL_UpdateTexture(t, nullptr, s.pixels.get(), pitch) != 0) {
             SDL_DestroyTexture(t);

@@ -39,6 +39,11 @@ struct SpriteRegion {
     bool owned = false;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
+    // A copy with a steady tint baked in (software renderer; see
+    // SdlRenderer::TintedCopy), and the tint the last draws asked for.
+    mutable SDL_Texture* tinted = nullptr;
+    mutable uint32_t tintedWith = 0, lastTint = 0;
+    mutable int sameTint = 0;
 };
 
 class SpriteCache {
