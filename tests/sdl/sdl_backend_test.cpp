@@ -114,13 +114,12 @@ TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
     }
 }
 
-// A sprite kept at one tint is drawn from a copy with the tint baked in
-// after a few frames: the picture stays what the tinted draw gave, on plain
-// ground and over another sprite, at any tint kept (a greyed button, a half
-// see-through arrow, a coloured one).
-TEST(SdlRenderer, ASteadyTintDrawsAsTheTintItself) {
-    for (zb::Color tint : {zb::Color{0.6f, 0.6f, 0.6f, 0.5f}, zb::Color{1, 1, 1, 0.5f},
-                           zb::Color{1, 0.5f, 0.2f, 1}}) {
+// A tinted sprite is drawn from a copy with its tint baked in: the picture
+// is what SDL's own tinted drawing gives, on plain ground and over another
+// sprite, for a greyed button's tint, a half see-through one and a coloured
+// one, and again after the tint changed (a fade).
+TEST(SdlRenderer, ABakedTintDrawsAsSdlsOwnTint) {
+    auto draw = [](bool bake, zb::Color tint, zb::Color later) {
         zbtest::EngineWorld t;
         t.w().screen().width = 340;
         t.w().screen().height = 192;
@@ -138,32 +137,36 @@ TEST(SdlRenderer, ASteadyTintDrawsAsTheTintItself) {
         o.sortingOrder = 1;
         std::string error;
         auto target = zb::sdl::SurfaceTarget::Create(340, 192, error);
-        ASSERT_TRUE(target) << error;
-        zb::sdl::SdlRenderer renderer(target->renderer(),
-                                      {ZB_CONTENT_DIR "/sprites", "", true, ""});
+        zb::sdl::RendererConfig config{ZB_CONTENT_DIR "/sprites", "", true, ""};
+        config.bakeTints = bake;
+        zb::sdl::SdlRenderer renderer(target->renderer(), config);
         t.w().SetRenderer(&renderer);
-        auto picture = [&] {
-            std::vector<uint32_t> p;
+        std::vector<uint32_t> p;
+        for (zb::Color c : {tint, later}) {
+            o.color = c;
+            t.Step(2);
             for (int y = 0; y < 192; ++y)
                 for (int x = 0; x < 340; ++x)
                     p.push_back(target->Pixel(x, y));
-            return p;
-        };
-        t.Step();
-        const std::vector<uint32_t> tinted = picture();
-        t.Step(5);
-        const std::vector<uint32_t> baked = picture();
+        }
+        t.w().SetRenderer(nullptr);
+        return p;
+    };
+    const zb::Color grey{0.6f, 0.6f, 0.6f, 0.5f}, half{1, 1, 1, 0.5f}, orange{1, 0.5f, 0.2f, 1};
+    for (auto [tint, later] :
+         {std::pair{grey, half}, std::pair{half, orange}, std::pair{orange, grey}}) {
+        const std::vector<uint32_t> sdl = draw(false, tint, later), baked = draw(true, tint, later);
+        ASSERT_EQ(sdl.size(), baked.size());
         int off = 0, worst = 0;
-        for (size_t i = 0; i < tinted.size(); ++i)
+        for (size_t i = 0; i < sdl.size(); ++i)
             for (int shift : {0, 8, 16}) {
-                int d = std::abs(static_cast<int>((tinted[i] >> shift) & 255) -
+                int d = std::abs(static_cast<int>((sdl[i] >> shift) & 255) -
                                  static_cast<int>((baked[i] >> shift) & 255));
                 worst = std::max(worst, d);
                 off += d > 2;
             }
-        EXPECT_EQ(off, 0) << "channels more than 2 apart (worst " << worst << ") at tint " << tint.r
-                          << " " << tint.g << " " << tint.b << " " << tint.a;
-        t.w().SetRenderer(nullptr);
+        EXPECT_EQ(off, 0) << "channels more than 2 apart (worst " << worst << ") from tint "
+                          << tint.r << " " << tint.g << " " << tint.b << " " << tint.a;
     }
 }
 

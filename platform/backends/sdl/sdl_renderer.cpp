@@ -51,6 +51,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
     texts_.SetDiskCache(config.cacheDir);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    bakeTints_ = config.bakeTints;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         Uint32 pixel = 0xffffffff;
@@ -213,36 +214,32 @@ void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
     }
 }
 
-// A sprite drawn with the same tint (a disabled arrow at half alpha, a
-// greyed button) frame after frame: the software renderer's tinted blend is
-// six times the work of its plain one, so the tint is baked into a copy once
-// it has held for a few frames (a fade, new every frame, never is).
+// A tinted sprite (a disabled arrow at half alpha, a greyed button) is drawn
+// from a copy with the tint baked in: the software renderer's tinted blend
+// is six times the work of its plain one, and baking costs less than one
+// tinted blend. The copy is baked again in place when the tint changes (a
+// fade); locking it first draws what was queued with the old tint.
 SDL_Texture* SdlRenderer::TintedCopy(const DrawItem& item, const SpriteRegion& r) {
-    constexpr int kSteadyFrames = 3;
     const uint32_t tint = uint32_t{Byte(item.color.r)} << 24 | uint32_t{Byte(item.color.g)} << 16 |
                           uint32_t{Byte(item.color.b)} << 8 | Byte(item.color.a);
-    if (!software_ || !r.owned || tint == 0xffffffffu) return nullptr;
-    if (tint != r.lastTint) {
-        r.lastTint = tint;
-        r.sameTint = 0;
-    }
+    if (!bakeTints_ || !software_ || !r.owned || tint == 0xffffffffu) return nullptr;
     if (r.tinted && r.tintedWith == tint) return r.tinted;
-    if (++r.sameTint < kSteadyFrames) return nullptr;
-    // The software renderer's streaming textures are read back as they are.
     const int w = r.src.w, h = r.src.h;
+    if (!r.tinted) {
+        r.tinted = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!r.tinted) return nullptr;
+        SDL_SetTextureBlendMode(r.tinted, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(r.tinted, SDL_ScaleModeLinear);
+    }
+    // The software renderer's streaming textures are read back as they are.
     Uint32 format = 0;
     SDL_QueryTexture(r.texture, &format, nullptr, nullptr, nullptr);
-    SDL_Texture* copy =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     void *from = nullptr, *to = nullptr;
     int fromPitch = 0, toPitch = 0;
-    if (!copy || SDL_LockTexture(r.texture, nullptr, &from, &fromPitch) != 0) {
-        if (copy) SDL_DestroyTexture(copy);
-        return nullptr;
-    }
-    if (SDL_LockTexture(copy, nullptr, &to, &toPitch) != 0) {
+    if (SDL_LockTexture(r.texture, nullptr, &from, &fromPitch) != 0) return nullptr;
+    if (SDL_LockTexture(r.tinted, nullptr, &to, &toPitch) != 0) {
         SDL_UnlockTexture(r.texture);
-        SDL_DestroyTexture(copy);
         return nullptr;
     }
     const uint32_t tr = tint >> 24, tg = (tint >> 16) & 255, tb = (tint >> 8) & 255,
@@ -260,14 +257,10 @@ SDL_Texture* SdlRenderer::TintedCopy(const DrawItem& item, const SpriteRegion& r
                      (((p >> 8) & 255) * tg / 255) << 8 | ((p & 255) * tb / 255);
         }
     }
-    SDL_UnlockTexture(copy);
+    SDL_UnlockTexture(r.tinted);
     SDL_UnlockTexture(r.texture);
-    SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(copy, SDL_ScaleModeLinear);
-    if (r.tinted) SDL_DestroyTexture(r.tinted);
-    r.tinted = copy;
     r.tintedWith = tint;
-    return copy;
+    return r.tinted;
 }
 
 // A plain rectangle is a filled one: far cheaper than a tinted texture on the

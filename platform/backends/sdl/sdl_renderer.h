@@ -16,6 +16,7 @@ struct RendererConfig {
     std::string fontPath; // empty: no text labels
     bool atlas = true;
     std::string cacheDir{}; // rasterised sprites kept between runs; empty: none
+    bool bakeTints = true;  // off: tints drawn by SDL itself (for comparing)
 };
 
 class SdlRenderer : public RenderBackend {
@@ -58,6 +59,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    bool bakeTints_ = true;
     SpriteCache sprites_;
     TextCache texts_;
     SDL_Texture* white_ = nullptr;

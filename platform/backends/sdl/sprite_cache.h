@@ -39,11 +39,10 @@ struct SpriteRegion {
     bool owned = false;
     size_t bytes = 0;
     uint64_t lastUsed = 0;
-    // A copy with a steady tint baked in (software renderer; see
-    // SdlRenderer::TintedCopy), and the tint the last draws asked for.
+    // A copy with a tint baked in (software renderer; see
+    // SdlRenderer::TintedCopy) and that tint, RGBA.
     mutable SDL_Texture* tinted = nullptr;
-    mutable uint32_t tintedWith = 0, lastTint = 0;
-    mutable int sameTint = 0;
+    mutable uint32_t tintedWith = 0;
 };
 
 class SpriteCache {
