@@ -24,10 +24,10 @@ namespace zb::sdl {
 namespace {
 
 // Bump the last byte when the layout changes: older entries then fail the
-// check and are replaced.
-constexpr char kMagic[8] = {'Z', 'B', 'P', 'I', 'X', 'E', 'L', 2};
-constexpr uint32_t kUniform = 1, kOpaque = 2; // kOpaque as in Entry::opaque()
-constexpr int kMaxSide = 8192;
+// check and are replaced. (Unused where nothing is kept.)
+[[maybe_unused]] constexpr char kMagic[8] = {'Z', 'B', 'P', 'I', 'X', 'E', 'L', 2};
+[[maybe_unused]] constexpr uint32_t kUniform = 1, kOpaque = 2; // kOpaque as in Entry::opaque()
+[[maybe_unused]] constexpr int kMaxSide = 8192;
 
 struct Header {
     char magic[8];

@@ -24,8 +24,8 @@ std::string TextCache::DiskKey(std::string_view text, int pixels, int boxWidth, 
         std::error_code ec;
         const auto size = std::filesystem::file_size(fontPath_, ec);
         const auto time = std::filesystem::last_write_time(fontPath_, ec);
-        fontId_ = fontPath_ + "|" + std::to_string(size) + "|" +
-                  std::to_string(time.time_since_epoch().count());
+        fontId_ = fontPath_ + "|" + std::to_string(static_cast<unsigned long long>(size)) + "|" +
+                  std::to_string(static_cast<long long>(time.time_since_epoch().count()));
     }
     return "label|" + fontId_ + "|" + std::to_string(pixels) + "|" + std::to_string(boxWidth) +
            "x" + std::to_string(boxHeight) + "|" + std::string(text);
