@@ -19,14 +19,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 // The bot plays like a child: it looks at the scene (what is shown, which
 // buttons and tools are live, where the targets are) and acts only through
 // the pointer, pressing, dragging along a path, holding and letting go. It
-// never calls the game's operations.
+// never calls the game's operations. It keeps its lists from one look to
+// the next, so that a frame in which it only goes on with a gesture
+// allocates nothing.
 namespace app {
 
 namespace {
@@ -56,7 +59,7 @@ public:
             OnSceneChanged(scene);
             lastScene_ = scene;
         }
-        if (!gestures_.empty()) {
+        if (!Idle()) {
             Run(s);
             return;
         }
@@ -65,13 +68,24 @@ public:
             return;
         }
         Decide(w);
-        if (!gestures_.empty()) Run(s);
+        if (!Idle()) Run(s);
     }
 
     bool done() const override { return done_; }
 
 private:
     // ------------------------------------------------------------ gestures
+
+    // The gestures to play are gestures_[next_..]; the vector keeps its
+    // memory when it runs empty.
+    bool Idle() const { return next_ == gestures_.size(); }
+    void PopGesture() {
+        if (++next_ == gestures_.size()) ClearGestures();
+    }
+    void ClearGestures() {
+        gestures_.clear();
+        next_ = 0;
+    }
 
     void Tap(Vec2 p) {
         gestures_.push_back({Gesture::Kind::Down, p, 1, {}});
@@ -91,17 +105,17 @@ private:
     }
 
     void Run(Session& s) {
-        Gesture& g = gestures_.front();
+        Gesture& g = gestures_[next_];
         using T = zb::InputEvent::Type;
         switch (g.kind) {
         case Gesture::Kind::Down:
             pointer_ = g.to;
             s.Feed({T::Down, g.to.x, g.to.y});
-            gestures_.pop_front();
+            PopGesture();
             break;
         case Gesture::Kind::Up:
             s.Feed({T::Up, pointer_.x, pointer_.y});
-            gestures_.pop_front();
+            PopGesture();
             break;
         case Gesture::Kind::Move: {
             // One straight step per frame towards the end of the path.
@@ -109,17 +123,17 @@ private:
             pointer_ = {pointer_.x + (g.to.x - pointer_.x) * k,
                         pointer_.y + (g.to.y - pointer_.y) * k};
             s.Feed({T::Move, std::round(pointer_.x), std::round(pointer_.y)});
-            if (--g.frames <= 0) gestures_.pop_front();
+            if (--g.frames <= 0) PopGesture();
             break;
         }
         case Gesture::Kind::Hold:
-            if ((g.until && g.until()) || --g.frames <= 0) gestures_.pop_front();
+            if ((g.until && g.until()) || --g.frames <= 0) PopGesture();
             break;
         case Gesture::Kind::Steer: {
             zb::World& w = s.world();
             zb::Collider2D* goal = g.target ? g.target->GetComponent<zb::Collider2D>() : nullptr;
             if ((g.until && g.until()) || --g.frames <= 0 || !goal) {
-                gestures_.pop_front();
+                PopGesture();
                 break;
             }
             Vec2 at = ScreenOf(w, Centre(*g.contact)), want = ScreenOf(w, Centre(*goal));
@@ -131,13 +145,17 @@ private:
                 dy *= kStep / len;
             }
             if (len > 0.5f) {
-                pointer_ = {pointer_.x + dx, pointer_.y + dy};
+                // A tool that does not follow (taken from the hand) would lead
+                // the finger off the glass; it stops at the edge.
+                pointer_ = {
+                    std::clamp(pointer_.x + dx, 0.0f, static_cast<float>(w.screen().width)),
+                    std::clamp(pointer_.y + dy, 0.0f, static_cast<float>(w.screen().height))};
                 s.Feed({T::Move, std::round(pointer_.x), std::round(pointer_.y)});
             }
             break;
         }
         case Gesture::Kind::Wait:
-            if (--g.frames <= 0) gestures_.pop_front();
+            if (--g.frames <= 0) PopGesture();
             break;
         }
     }
@@ -165,9 +183,10 @@ private:
     }
 
     // A live interface button bound to `method` (optionally with an int).
-    static zb::Object* FindButton(zb::World& w, const std::string& method, int* intArg = nullptr,
-                                  bool* boolArg = nullptr) {
-        for (zb::Button* b : w.FindComponents<zb::Button>()) {
+    zb::Object* FindButton(zb::World& w, std::string_view method, int* intArg = nullptr,
+                           bool* boolArg = nullptr) {
+        w.FindComponents(buttons_);
+        for (zb::Button* b : buttons_) {
             if (!b->isActiveAndEnabled() || !b->interactable) continue;
             for (const auto& call : b->onClick) {
                 if (call.method != method) continue;
@@ -181,13 +200,12 @@ private:
     }
 
     static Vec2 UiCentre(zb::World& w, zb::Object& o) {
-        auto r = zb::ScreenRect(w, o);
-        if (r.is_null()) return {-1, -1};
-        return {(r[0].get<float>() + r[2].get<float>()) / 2,
-                (r[1].get<float>() + r[3].get<float>()) / 2};
+        std::optional<zb::ScreenBox> r = zb::ScreenBoxOf(w, o);
+        if (!r) return {-1, -1};
+        return {(r->x0 + r->x1) / 2, (r->y0 + r->y1) / 2};
     }
 
-    bool TapButton(zb::World& w, const std::string& method) {
+    bool TapButton(zb::World& w, std::string_view method) {
         zb::Object* b = FindButton(w, method);
         if (!b) return false;
         Tap(UiCentre(w, *b));
@@ -195,8 +213,9 @@ private:
     }
 
     // A live sprite button sending `method`.
-    bool TapSpriteButton(zb::World& w, const std::string& method) {
-        for (MyButton* b : w.FindComponents<MyButton>()) {
+    bool TapSpriteButton(zb::World& w, std::string_view method) {
+        w.FindComponents(spriteButtons_);
+        for (MyButton* b : spriteButtons_) {
             if (b->methodName != method || !b->isActiveAndEnabled()) continue;
             zb::Collider2D* c = LiveCollider(&b->object());
             if (!c) continue;
@@ -213,7 +232,7 @@ private:
     // A new scene: what was under the finger is gone, and the child looks
     // before acting. Back at the selection after the last round, it is done.
     void OnSceneChanged(int scene) {
-        gestures_.clear();
+        ClearGestures();
         idle_ = 30;
         if (scene == 2 && treated_ >= options_.rounds) done_ = true;
     }
@@ -319,7 +338,8 @@ private:
             return;
         }
         // Loose teeth into their slots.
-        for (Drag_Teeth* piece : w.FindComponents<Drag_Teeth>()) {
+        w.FindComponents(pieces_);
+        for (Drag_Teeth* piece : pieces_) {
             zb::Collider2D* c = LiveCollider(&piece->object());
             if (!c || !piece->myMainObj || !piece->isActiveAndEnabled()) continue;
             Vec2 from = ScreenOf(w, Centre(*c));
@@ -357,7 +377,11 @@ private:
     }
 
     Options options_;
-    std::deque<Gesture> gestures_;
+    std::vector<Gesture> gestures_;
+    size_t next_ = 0;
+    std::vector<zb::Button*> buttons_;
+    std::vector<MyButton*> spriteButtons_;
+    std::vector<Drag_Teeth*> pieces_;
     Vec2 pointer_{680, 384};
     int idle_ = 0;
     int lastScene_ = -2;

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <sys/stat.h>
 
 namespace app {
 
@@ -30,6 +33,50 @@ bool ParseSeconds(const std::string& s, double& out) {
     if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) return false;
     out = v;
     return true;
+}
+
+namespace fs = std::filesystem;
+
+// Two names for one file: the same file on disk, or (for files not made yet)
+// the same place once links and "./" are resolved.
+bool SameFile(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    struct stat sa {
+    }, sb{};
+    if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::error_code ea, eb;
+    fs::path ca = fs::weakly_canonical(a, ea), cb = fs::weakly_canonical(b, eb);
+    return !ea && !eb && ca == cb;
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+// The files the command line names: each one a file, not a folder, and no
+// file named twice (a record or trace written over the replay being read).
+std::string CheckFiles(const Options& o) {
+    std::error_code ec;
+    if (!o.dataDir.empty() && fs::exists(o.dataDir, ec) && !IsFolder(o.dataDir))
+        return "--data-dir: '" + o.dataDir + "' is not a folder";
+    const std::pair<const char*, const std::string*> files[] = {
+        {"--replay", &o.replayFile},
+        {"--record", &o.recordFile},
+        {"--trace", &o.traceFile},
+        {"--screenshot", &o.screenshotFile}};
+    for (const auto& [name, path] : files)
+        if (!path->empty() && IsFolder(*path))
+            return std::string(name) + ": '" + *path + "' is a folder, not a file";
+    for (size_t i = 0; i < std::size(files); ++i)
+        for (size_t j = i + 1; j < std::size(files); ++j)
+            if (!files[i].second->empty() && !files[j].second->empty() &&
+                SameFile(*files[i].second, *files[j].second))
+                return std::string(files[j].first) + " and " + files[i].first +
+                       " name the same file ('" + *files[j].second + "', '" + *files[i].second +
+                       "')";
+    return "";
 }
 
 } // namespace
@@ -85,6 +132,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return false;
             }
             out = args[++i];
+            // An empty name would read as "not given" and quietly fall back
+            // to a default (the user's own data folder, for --data-dir).
+            if (out.empty()) {
+                r.error = a + " needs a value, got an empty one";
+                return false;
+            }
             return true;
         };
         auto integer = [&](long long min, long long max, long long& out) -> bool {
@@ -175,7 +228,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             zb::LocalAdSettings check;
             std::string why;
             if (!zb::ParseLocalAdSettings(o.adsSettings, check, &why)) {
-                r.error = "--ads: " + why;
+                r.error = why; // names --ads itself
                 return r;
             }
         } else {
@@ -191,8 +244,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         r.error = "--screenshot needs --frame N";
     else if (o.quitAfterReplay && o.replayFile.empty())
         r.error = "--quit-after-replay needs --replay";
-    else if (o.recordFile.size() && o.recordFile == o.replayFile)
-        r.error = "--record and --replay name the same file";
+    else
+        r.error = CheckFiles(o);
     return r;
 }
 

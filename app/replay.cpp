@@ -1,9 +1,13 @@
 #include "app/replay.h"
 
+#include "platform/core/math.h"
 #include "platform/render/letterbox.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace app {
@@ -28,15 +32,19 @@ const char* TypeName(Type t) {
     return "move";
 }
 
+// The shortest text that reads back as the same float: whole numbers as
+// integers, others with as few significant digits as round-trip (at most 9).
 std::string Number(float v) {
-    if (std::floor(v) == v && std::fabs(v) < 1e9f) return std::to_string(static_cast<long long>(v));
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(v));
-    std::string s = buf;
-    while (s.back() == '0')
-        s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s;
+    if (!std::isfinite(v)) return "null";         // never read from a script; kept valid JSON
+    if (v == 0 && std::signbit(v)) return "-0.0"; // "-0" would read back as the integer 0
+    if (std::floor(v) == v && std::fabs(v) < 1e15f)
+        return std::to_string(static_cast<long long>(v));
+    char buf[64];
+    for (int digits = 6; digits <= 9; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (std::strtof(buf, nullptr) == v) break;
+    }
+    return buf;
 }
 
 } // namespace
@@ -48,8 +56,10 @@ bool ParseScriptLine(const std::string& line, ScriptEvent& out, std::string& err
         return false;
     }
     auto frame = j.find("frame");
-    if (frame == j.end() || !frame->is_number_integer() || frame->get<long long>() < 0 ||
-        frame->get<long long>() > INT32_MAX) {
+    if (frame == j.end() || !frame->is_number_integer() ||
+        (frame->is_number_unsigned()
+             ? frame->get<unsigned long long>() > INT32_MAX
+             : frame->get<long long>() < 0 || frame->get<long long>() > INT32_MAX)) {
         error = "\"frame\" must be a whole number from 0";
         return false;
     }
@@ -85,10 +95,17 @@ bool ParseScriptLine(const std::string& line, ScriptEvent& out, std::string& err
         return true;
     }
     auto x = j.find("x"), y = j.find("y");
-    if (x == j.end() || y == j.end() || !x->is_number() || !y->is_number() ||
-        !std::isfinite(x->get<double>()) || !std::isfinite(y->get<double>())) {
+    if (x == j.end() || y == j.end() || !x->is_number() || !y->is_number()) {
         error = "\"x\" and \"y\" must be numbers";
         return false;
+    }
+    // Coordinates are floats; a larger double would become infinite.
+    for (const auto& [name, v] : {std::pair{"x", &*x}, std::pair{"y", &*y}}) {
+        double d = v->get<double>();
+        if (!zb::FitsFloat(d)) {
+            error = std::string("\"") + name + "\" " + v->dump() + " is out of range";
+            return false;
+        }
     }
     out.event.x = static_cast<float>(x->get<double>());
     out.event.y = static_cast<float>(y->get<double>());
@@ -104,6 +121,11 @@ bool ParseScriptLine(const std::string& line, ScriptEvent& out, std::string& err
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error = path + ": is a folder, not a replay file";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path + ": cannot open replay file";

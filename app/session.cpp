@@ -268,6 +268,9 @@ Session::~Session() {
 }
 
 void Session::Feed(const zb::InputEvent& e) {
+    ++eventsFed_;
+    if (e.type == zb::InputEvent::Type::Down) pointerPressed_ = true;
+    if (e.type == zb::InputEvent::Type::Up) pointerPressed_ = false;
     if (recording_) recorder_.Write({frame_, ScreenToScript(*world_, e)});
     world_->input().Push(e);
 }

@@ -43,6 +43,11 @@ public:
 
     // Input from any source: recorded (with --record) and given to the game.
     void Feed(const zb::InputEvent& e);
+    // Events fed so far, from every source, and whether the last pointer
+    // event fed left the pointer pressed (the world may not have sampled it
+    // yet: it takes at most one press or release a frame).
+    long long eventsFed() const { return eventsFed_; }
+    bool pointerPressed() const { return pointerPressed_; }
     void AddDriver(std::unique_ptr<Driver> driver) { drivers_.push_back(std::move(driver)); }
 
     // Runs one frame; false when the run is over.
@@ -64,6 +69,8 @@ private:
     Recorder recorder_;
     bool recording_ = false;
     int frame_ = 0;
+    long long eventsFed_ = 0;
+    bool pointerPressed_ = false;
     std::string fatal_;
     bool finished_ = false;
 };

@@ -117,7 +117,10 @@ void Collision_Teeth::Delay() {
         steps::SetActive(m.teethPuzzle[closingIndex_], false);
     steps::ReportPlay(world(), "Puzzle  Ended " + PatientName(m));
     steps::SetAnimator(m.scanner, true);
-    steps::SetCollider(m.scanner, true);
+    // Live again only while cracks remain: after the last one the scanner
+    // leaves, and a child grabbing it on the way would drop it back on the
+    // screen for good (the closing crack leaves the list in a moment).
+    steps::SetCollider(m.scanner, m.cracks.size() > 1);
     world().log().Info(std::to_string(m.randomCracks));
     if (InRange(m.cracks, closingIndex_) && m.cracks[closingIndex_])
         steps::SetActive(m.cracks[closingIndex_]->GetChild(0), false);

@@ -159,6 +159,10 @@ void PandaManager::Update() {
             DragObject = tool;
             offset = tool->position() - cam->ScreenToWorldPoint(in.pointer());
             my_pos = tool->position();
+            // Caught by its edge on its way in: let go, it goes to its resting
+            // place rather than back where it hung off the screen.
+            const zb::Vec2 at = cam->WorldToScreenPoint(my_pos);
+            if (!cam->Viewport().Contains(at.x, at.y)) my_pos = row.rest;
             if (row.heldOrder != PandaTool::kKeepOrder) steps::SetSortingOrder(tool, row.heldOrder);
             steps::SetAnimator(tool, false);
             if (row.hint) steps::SetActive(row.hint(*this), true);

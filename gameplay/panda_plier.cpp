@@ -194,7 +194,10 @@ void PandaManager::EndExtraction(Object& tooth) {
         damagedTeeths.erase(damagedTeeths.begin() + randomTeeth);
     if (randomPlace >= 0 && randomPlace < static_cast<int>(placingPoints.size()))
         placingPoints.erase(placingPoints.begin() + randomPlace);
-    steps::SetCollider(plier, true);
+    // The pliers are live again only while teeth remain: once the last is
+    // out they leave, and a child grabbing them on the way would drop them
+    // back on the screen for good.
+    steps::SetCollider(plier, !damagedTeeths.empty());
     steps::SetAnimator(plier, true);
     SettingHandler::isDrag = false;
     extracting_ = false;

@@ -83,6 +83,7 @@ void LoadingScene::Full() {
 void LoadingScene::Register(zb::Registry& registry) {
     registry.Add<LoadingScene>("LoadingScene")
         .Field("fillBar", &LoadingScene::fillBar)
+        .Required() // the bar is the loading screen
         .Field("loadingAd", &LoadingScene::loadingAd)
         .Field("loading", &LoadingScene::loading);
 }

@@ -137,10 +137,12 @@ void MainMenuManager::PolicyOk() {
 void MainMenuManager::Register(zb::Registry& registry) {
     registry.Add<MainMenuManager>("MainMenuManager")
         .Field("play", &MainMenuManager::play)
+        .Required() // the intro moves it
         .Field("playPolicyPanel", &MainMenuManager::playPolicyPanel)
         .Field("SettinBtn", &MainMenuManager::SettinBtn)
         .Field("exitPanel", &MainMenuManager::exitPanel)
         .Field("title", &MainMenuManager::title)
+        .Required() // the intro moves it
         .Field("RateBTN", &MainMenuManager::RateBTN)
         .Field("policyPanel", &MainMenuManager::policyPanel)
         .Field("parentalGate", &MainMenuManager::parentalGate)

@@ -11,6 +11,10 @@ Result WindowRate(Context&);
 Result InstallSize(Context&);
 Result DrawVsRaw(Context&);
 int DrawVsRawInner(int argc, char** argv);
+Result TweenStep(Context&);
+Result HeadlessRound(Context&);
+Result TreatmentLogic(Context&);
+Result FrameAllocations(Context&);
 
 const std::vector<Figure>& Figures() {
     static const std::vector<Figure> figures = {
@@ -20,6 +24,10 @@ const std::vector<Figure>& Figures() {
         {"frames a second and CPU in a window", WindowRate},
         {"stripped binary + content + sounds", InstallSize},
         {"drawing vs raw SDL calls of the same frame", DrawVsRaw, DrawVsRawInner},
+        {"tween step, 10,000 live float tweens", TweenStep},
+        {"a headless round, game time per wall time", HeadlessRound},
+        {"logic frame of the settled treatment", TreatmentLogic},
+        {"heap allocations per frame", FrameAllocations},
     };
     return figures;
 }

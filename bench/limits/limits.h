@@ -78,6 +78,8 @@ public:
     ~Context();
 
     bool quick() const { return quick_; }
+    // This program, for copies of it that measure (Sections, --count).
+    const std::string& self() const { return self_; }
     const std::string& workDir() const { return workDir_; }
     // A fresh folder under the work folder.
     std::string Folder(const std::string& name);

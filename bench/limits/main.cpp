@@ -12,6 +12,10 @@
 #include <string>
 #include <unistd.h>
 
+namespace zblimits {
+int CountEngineFigure(const char* key);
+}
+
 namespace {
 
 bool Wanted(const std::string& only, const char* name) {
@@ -31,6 +35,8 @@ std::string Cell(const std::string& s, size_t width) {
 
 int main(int argc, char** argv) {
     using zblimits::Figures;
+    if (argc == 3 && std::strcmp(argv[1], "--count") == 0)
+        return zblimits::CountEngineFigure(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "--inner") == 0) {
         for (const auto& f : Figures())
             if (f.inner && std::strcmp(f.name, argv[2]) == 0) return f.inner(argc - 3, argv + 3);

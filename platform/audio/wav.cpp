@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <istream>
 
 namespace zb {
 namespace {
@@ -31,7 +32,7 @@ bool Fail(std::string* error, const std::string& path, const std::string& why) {
 
 // Reads exactly n bytes at offset, or nothing; the caller has already checked
 // the range against the file size, this guards against short reads too.
-bool ReadAt(std::ifstream& in, uint64_t offset, unsigned char* out, size_t n) {
+bool ReadAt(std::istream& in, uint64_t offset, unsigned char* out, size_t n) {
     in.clear();
     in.seekg(static_cast<std::streamoff>(offset));
     if (!in) return false;
@@ -97,6 +98,10 @@ std::optional<WavInfo> ReadWavInfo(const std::string& path, std::string* error) 
         Fail(error, path, "cannot open");
         return std::nullopt;
     }
+    return ReadWavInfo(in, path, error);
+}
+
+std::optional<WavInfo> ReadWavInfo(std::istream& in, const std::string& path, std::string* error) {
     in.seekg(0, std::ios::end);
     const std::streamoff end = in.tellg();
     if (end < 0) {

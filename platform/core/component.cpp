@@ -10,6 +10,16 @@ World& Component::world() const {
     return object_->world();
 }
 
+void Component::Update() {
+    skipsUpdate_ = true;
+    if (object_) object_->world().ComponentListsChanged();
+}
+
+void Component::AdvanceVisual(double) {
+    skipsVisual_ = true;
+    if (object_) object_->world().ComponentListsChanged();
+}
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

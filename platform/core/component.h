@@ -14,6 +14,7 @@
 // OnEnable / OnDisable follow the object's reachability and the enabled flag.
 // A removed component gets no callback after the call that removed it; its
 // memory goes at the end of the frame.
+#include "platform/core/component_class.h"
 #include "platform/core/handle.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -48,7 +49,9 @@ public:
 
     virtual void Awake() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The base versions of Update and AdvanceVisual tell the world that this
+    // class has nothing to do there, so that it stops calling them.
+    virtual void Update();
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
@@ -58,7 +61,7 @@ public:
     virtual void OnPointerClick() {}
     virtual void OnTriggerEnter2D(Collider2D& other) { (void)other; }
     // Frame step 8, for visual-only components (animators, particles).
-    virtual void AdvanceVisual(double dt) { (void)dt; }
+    virtual void AdvanceVisual(double dt);
     // Adds what this component knows of the game's state to the trace's
     // `state` line (docs/TRACE.md), for example the treatment's phase; called
     // on live, enabled components.
@@ -69,10 +72,22 @@ public:
     // an error at once and nothing is scheduled.
     void Invoke(const std::string& method, double delay);
 
+    // The class record the world keeps for this component's concrete class;
+    // nullptr until it is attached.
+    const ComponentClass* componentClass() const { return class_; }
+
 private:
     friend class World;
     friend class Object;
+    friend class Tweens;
     Object* object_ = nullptr;
+    ComponentClass* class_ = nullptr;
+    uint32_t classPos_ = 0;          // index in class_->members
+    uint64_t sequence_ = 0;          // attach order: the order within an object
+    mutable uint32_t tweenRefs_ = 0; // live tweens that write or are linked to it
+    bool skipsUpdate_ = false;
+    bool skipsVisual_ = false;
+    bool listed_[3] = {false, false, false}; // in each of the world's per-frame lists
     ComponentId id_{};
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
@@ -81,5 +96,16 @@ private:
     bool removed_ = false;
     bool enabledState_ = false; // last OnEnable/OnDisable delivered
 };
+
+// Whether `c` is a T (a T or a class derived from it).
+template <class T> bool IsA(const Component& c) {
+    static_assert(std::is_base_of_v<Component, T>, "components only");
+    if constexpr (std::is_same_v<T, Component>) {
+        return true;
+    } else {
+        const ComponentClass* k = c.componentClass();
+        return k ? k->Is<T>(c) : dynamic_cast<const T*>(&c) != nullptr;
+    }
+}
 
 } // namespace zb

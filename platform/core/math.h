@@ -58,4 +58,12 @@ inline Vec2 RotateDeg(Vec2 p, float deg) {
     return {p.x * c - p.y * s, p.x * s + p.y * c};
 }
 
+// True when `d` rounds to a finite float: everything below FLT_MAX plus half
+// a step of the float grid there (a value read from text as a double, such
+// as "3.4028235e38", may lie a little above FLT_MAX and still be FLT_MAX).
+inline bool FitsFloat(double d) {
+    constexpr double kLimit = 3.4028234663852886e38 + 0x1p103;
+    return std::isfinite(d) && std::fabs(d) < kLimit;
+}
+
 } // namespace zb

@@ -4,8 +4,33 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace zb {
+
+namespace {
+
+uint32_t Bits(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+
+} // namespace
+
+// The same arithmetic as RotateDeg, with the sine and cosine kept for the
+// angle: transforms are read far more often than objects turn.
+Vec2 Object::Rotate(Vec2 p, float deg, float sign, Turn& t) {
+    const uint32_t bits = Bits(deg);
+    if (!t.valid || t.angleBits != bits) {
+        float r = (sign * deg) * kDegToRad;
+        t.c = std::cos(r);
+        t.s = std::sin(r);
+        t.angleBits = bits;
+        t.valid = true;
+    }
+    return {p.x * t.c - p.y * t.s, p.x * t.s + p.y * t.c};
+}
 
 Object::Object(World& world, ObjectId id, std::string name)
     : world_(world), id_(id), name_(std::move(name)) {}
@@ -19,16 +44,23 @@ std::string Object::Path() const {
     return path;
 }
 
-bool Object::activeInHierarchy() const {
-    for (const Object* o = this; o; o = o->parent_)
-        if (!o->active_ || o->destroyPending_) return false;
-    return true;
+void Object::ComputeActive() const {
+    bool active = active_ && !destroyPending_ && (!parent_ || parent_->activeInHierarchy());
+    activeState_ = active ? ActiveState::Active : ActiveState::Inactive;
+}
+
+void Object::InvalidateActive() {
+    if (activeState_ == ActiveState::Unknown) return;
+    activeState_ = ActiveState::Unknown;
+    for (Object* child : children_)
+        child->InvalidateActive();
 }
 
 void Object::SetActive(bool active) {
     if (active_ == active) return;
     bool before = activeInHierarchy();
     active_ = active;
+    InvalidateActive();
     bool after = activeInHierarchy();
     if (before != after) NotifyActivation(after);
 }
@@ -69,51 +101,80 @@ void Object::SetParent(Object* parent, bool keepWorld) {
         parent->children_.push_back(this);
     else
         world_.roots_.push_back(this);
+    world_.HierarchyChanged();
+    MarkWorldDirty();
+    InvalidateActive();
     if (keepWorld) {
         SetPosition(pos);
         SetRotation(rot);
         Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
         auto div = [](float a, float b, float keep) { return b != 0 ? a / b : keep; };
-        localScale_ = {div(scl.x, ps.x, localScale_.x), div(scl.y, ps.y, localScale_.y),
-                       div(scl.z, ps.z, localScale_.z)};
+        SetLocalScale({div(scl.x, ps.x, localScale_.x), div(scl.y, ps.y, localScale_.y),
+                       div(scl.z, ps.z, localScale_.z)});
     }
     bool isActive = activeInHierarchy();
     if (wasActive != isActive) NotifyActivation(isActive);
 }
 
-Vec3 Object::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Object::MarkWorldDirty() {
+    if (worldDirty_) return;
+    worldDirty_ = true;
+    ++transformStamp_;
+    for (Object* child : children_)
+        child->MarkWorldDirty();
 }
 
-Vec3 Object::rotation() const {
-    return parent_ ? parent_->rotation() + localRotation_ : localRotation_;
+// Computed exactly as the chain of parents always computed it, so that a
+// cached value and a fresh one never differ in the last bit.
+void Object::RefreshWorld() const {
+    if (parent_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        worldRotation_ = parent_->rotation() + localRotation_;
+        worldScale_ = Vec3::Scale(parent_->lossyScale(), localScale_);
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
 }
 
-Vec3 Object::lossyScale() const {
-    return parent_ ? Vec3::Scale(parent_->lossyScale(), localScale_) : localScale_;
-}
-
-Vec3 Object::TransformPoint(const Vec3& local) const {
+Vec3 Object::ToParent(const Vec3& local) const {
     Vec3 s = Vec3::Scale(local, localScale_);
-    Vec2 r = RotateDeg({s.x, s.y}, localRotation_.z);
-    Vec3 inParent{r.x + localPosition_.x, r.y + localPosition_.y, s.z + localPosition_.z};
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+    Vec2 r = Rotate({s.x, s.y}, localRotation_.z, 1, turn_);
+    return {r.x + localPosition_.x, r.y + localPosition_.y, s.z + localPosition_.z};
 }
 
-Vec3 Object::InverseTransformPoint(const Vec3& world) const {
-    Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+Vec3 Object::FromParent(const Vec3& inParent) const {
     Vec3 d = inParent - localPosition_;
-    Vec2 r = RotateDeg({d.x, d.y}, -localRotation_.z);
+    Vec2 r = Rotate({d.x, d.y}, localRotation_.z, -1, unturn_);
     auto div = [](float a, float b) { return b != 0 ? a / b : 0.0f; };
     return {div(r.x, localScale_.x), div(r.y, localScale_.y), div(d.z, localScale_.z)};
 }
 
+Vec3 Object::TransformPoint(const Vec3& local) const {
+    Vec3 p = local;
+    for (const Object* o = this; o; o = o->parent_)
+        p = o->ToParent(p);
+    return p;
+}
+
+void Object::TransformPoints(Vec3* points, int count) const {
+    for (const Object* o = this; o; o = o->parent_)
+        for (int i = 0; i < count; ++i)
+            points[i] = o->ToParent(points[i]);
+}
+
+Vec3 Object::InverseTransformPoint(const Vec3& world) const {
+    return FromParent(parent_ ? parent_->InverseTransformPoint(world) : world);
+}
+
 void Object::SetPosition(const Vec3& world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Object::SetRotation(const Vec3& world) {
-    localRotation_ = parent_ ? world - parent_->rotation() : world;
+    SetLocalRotation(parent_ ? world - parent_->rotation() : world);
 }
 
 Component& Object::Attach(std::unique_ptr<Component> component) {
@@ -127,10 +188,6 @@ bool Object::dontDestroyOnLoad() const {
     while (root->parent_)
         root = root->parent_;
     return root->dontDestroyOnLoad_;
-}
-
-bool Object::ComponentRemoved(const Component& c) {
-    return c.removed();
 }
 
 } // namespace zb

@@ -3,9 +3,12 @@
 // and the components attached to it. Objects are owned by the World; code
 // outside the engine refers to them by pointer only while the scene that owns
 // them is loaded, and by ObjectId for anything that may outlive them.
+#include "platform/core/component.h"
+#include "platform/core/component_class.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +35,10 @@ public:
     // Active flags. An object is reachable (drawn, updated, hit) only while it
     // and all its ancestors are active.
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const {
+        if (activeState_ == ActiveState::Unknown) ComputeActive();
+        return activeState_ == ActiveState::Active;
+    }
     void SetActive(bool active);
 
     // Hierarchy.
@@ -52,30 +58,60 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Vec3& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Vec3& r) { localRotation_ = r; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        TransformChanged();
+    }
+    void SetLocalRotation(const Vec3& r) {
+        localRotation_ = r;
+        TransformChanged();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        TransformChanged();
+    }
 
-    Vec3 position() const;
-    Vec3 rotation() const;
-    Vec3 lossyScale() const;
+    // World placement, kept until this object or an ancestor moves, turns,
+    // scales or changes parent: readers (colliders, drawing, the bot) pay
+    // for it once per change, not once per read.
+    Vec3 position() const {
+        if (worldDirty_) RefreshWorld();
+        return worldPosition_;
+    }
+    Vec3 rotation() const {
+        if (worldDirty_) RefreshWorld();
+        return worldRotation_;
+    }
+    Vec3 lossyScale() const {
+        if (worldDirty_) RefreshWorld();
+        return worldScale_;
+    }
     void SetPosition(const Vec3& world);
     void SetRotation(const Vec3& world);
     // World point of a local point of this object.
     Vec3 TransformPoint(const Vec3& local) const;
+    // TransformPoint of each of `count` points, in place: one walk up the
+    // parents for all of them.
+    void TransformPoints(Vec3* points, int count) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
+    // Changes whenever the world placement may have changed, so that what
+    // is derived from it (collider bounds) can be kept until then.
+    uint32_t transformStamp() const {
+        if (worldDirty_) RefreshWorld();
+        return transformStamp_;
+    }
 
     // Components, in the order they were added.
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !ComponentRemoved(*c)) return t;
+            if (!c->removed() && IsA<T>(*c)) return static_cast<T*>(c.get());
         return nullptr;
     }
     template <class T> std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !ComponentRemoved(*c)) out.push_back(t);
+            if (!c->removed() && IsA<T>(*c)) out.push_back(static_cast<T*>(c.get()));
         return out;
     }
     // Adds a component of type T (constructed with `args`). Awake runs at once
@@ -96,8 +132,31 @@ public:
 
 private:
     friend class World;
-    static bool ComponentRemoved(const Component& c);
+    friend class Tweens;
+    enum class ActiveState : uint8_t { Unknown, Inactive, Active };
+    // The sine and cosine of one angle, kept with the angle's bits so that a
+    // changed angle (even -0 for 0) is noticed.
+    struct Turn {
+        uint32_t angleBits = 0;
+        bool valid = false;
+        float c = 1, s = 0;
+    };
+    static Vec2 Rotate(Vec2 p, float deg, float sign, Turn& t);
     void NotifyActivation(bool becameActive);
+    void ComputeActive() const;
+    // Forgets the cached reachability of this object and everything under
+    // it. A node whose state is unknown has only unknown descendants, so the
+    // walk stops there.
+    void InvalidateActive();
+    void TransformChanged() { MarkWorldDirty(); }
+    // The same for the world placement: a dirty node has only dirty
+    // descendants, because refreshing a node refreshes its ancestors first.
+    void MarkWorldDirty();
+    void RefreshWorld() const;
+    // One level of TransformPoint: a point of this object's space in its
+    // parent's space (and back).
+    Vec3 ToParent(const Vec3& local) const;
+    Vec3 FromParent(const Vec3& inParent) const;
 
     World& world_;
     ObjectId id_;
@@ -111,6 +170,19 @@ private:
     Vec3 localRotation_{};
     Vec3 localScale_{1, 1, 1};
     std::vector<std::unique_ptr<Component>> components_;
+
+    mutable ActiveState activeState_ = ActiveState::Unknown;
+    mutable bool worldDirty_ = true;
+    uint32_t transformStamp_ = 0;
+    mutable Vec3 worldPosition_{}, worldRotation_{}, worldScale_{1, 1, 1};
+    mutable Turn turn_, unturn_; // +localRotation.z and -localRotation.z
+    // Live tweens that write this object or one of its components: when it
+    // goes, they are cancelled (and nothing is searched when this is 0).
+    uint32_t tweenRefs_ = 0;
+    // Position in the world's hierarchy order and the order's epoch, for
+    // component look-ups by type that answer in hierarchy order.
+    mutable uint32_t hierarchyOrder_ = 0;
+    mutable uint32_t hierarchyEpoch_ = 0;
 };
 
 } // namespace zb

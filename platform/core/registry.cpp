@@ -1,6 +1,9 @@
 #include "platform/core/registry.h"
 
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <cxxabi.h>
 #include <limits>
 
 namespace zb {
@@ -28,31 +31,37 @@ const char* JsonKindName(const Json& v) {
 }
 
 void FieldCodec<int>::Read(int& out, const Json& v, LoadContext&) {
-    if (v.is_number_integer()) {
-        auto x = v.get<long long>();
-        if (x < std::numeric_limits<int>::min() || x > std::numeric_limits<int>::max())
-            throw FieldError("integer out of range");
-        out = static_cast<int>(x);
+    // is_number_integer() holds for unsigned values too, and those above
+    // INT64_MAX would wrap to negatives when read as long long.
+    const bool fits = v.is_number_unsigned()
+                          ? v.get<unsigned long long>() <= static_cast<unsigned long long>(INT_MAX)
+                          : v.is_number_integer() && v.get<long long>() >= INT_MIN &&
+                                v.get<long long>() <= INT_MAX;
+    if (fits) {
+        out = static_cast<int>(v.get<long long>());
         return;
     }
-    if (v.is_number_unsigned()) throw FieldError("integer out of range");
+    if (v.is_number_integer()) throw FieldError("integer " + v.dump() + " is out of range");
     throw FieldError(std::string("expected an integer, got ") + JsonKindName(v));
-}
-
-void FieldCodec<float>::Read(float& out, const Json& v, LoadContext&) {
-    if (!v.is_number()) throw FieldError(std::string("expected a number, got ") + JsonKindName(v));
-    double d = v.get<double>();
-    if (!std::isfinite(d)) throw FieldError("number is not finite");
-    out = static_cast<float>(d);
 }
 
 namespace {
 
+// Scene numbers are floats: a value beyond float range would become infinite
+// and spread NaN through every transform it touches.
+float ToFloat(const Json& v) {
+    if (!v.is_number()) throw FieldError(std::string("expected a number, got ") + JsonKindName(v));
+    double d = v.get<double>();
+    if (!FitsFloat(d)) throw FieldError("number " + v.dump() + " is out of range");
+    return static_cast<float>(d);
+}
+
 float Number(const Json& v, size_t i) {
-    if (!v[i].is_number())
-        throw FieldError("entry " + std::to_string(i) + ": expected a number, got " +
-                         JsonKindName(v[i]));
-    return static_cast<float>(v[i].get<double>());
+    try {
+        return ToFloat(v[i]);
+    } catch (const FieldError& e) {
+        throw FieldError("entry " + std::to_string(i) + ": " + e.what());
+    }
 }
 
 float HexByte(const std::string& s, size_t at) {
@@ -66,6 +75,10 @@ float HexByte(const std::string& s, size_t at) {
 }
 
 } // namespace
+
+void FieldCodec<float>::Read(float& out, const Json& v, LoadContext&) {
+    out = ToFloat(v);
+}
 
 void FieldCodec<Vec2>::Read(Vec2& out, const Json& v, LoadContext&) {
     if (!v.is_array() || v.size() != 2)
@@ -171,6 +184,21 @@ const TypeInfo* Registry::Find(const std::string& name) const {
 const TypeInfo* Registry::FindFor(const Component& c) const {
     auto it = byType_.find(std::type_index(typeid(c)));
     return it == byType_.end() ? nullptr : it->second;
+}
+
+void Registry::Refuse(const std::string& name, std::type_index type) const {
+    auto it = types_.find(name);
+    if (it == types_.end()) return;
+    throw RegistryError("component type name '" + name + "' is taken by " + it->second->cppName +
+                        "; cannot register " + ReadableName(type) + " under it");
+}
+
+std::string Registry::ReadableName(std::type_index type) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string out = status == 0 && plain ? plain : type.name();
+    std::free(plain);
+    return out;
 }
 
 std::vector<std::string> Registry::Names() const {

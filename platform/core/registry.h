@@ -101,6 +101,9 @@ struct FieldInfo {
     std::string name;
     // Reads `value` into the owner (a component or a record) at `owner`.
     std::function<void(void* owner, const Json& value, LoadContext& ctx)> read;
+    // A reference the component cannot work without: the loader refuses a
+    // scene that leaves it out or sets it to null.
+    bool required = false;
 };
 
 struct MethodInfo {
@@ -112,6 +115,7 @@ struct MethodInfo {
 class TypeInfo {
 public:
     std::string name;
+    std::string cppName; // the C++ class, for messages
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
@@ -208,6 +212,14 @@ public:
                                 }});
         return *this;
     }
+    // Marks the field just added as required: the component dereferences it
+    // without a check, so a scene must set it (a load error otherwise).
+    TypeBuilder& Required() {
+        if (info_.fields.empty())
+            throw std::logic_error(info_.name + ": Required() before a field");
+        info_.fields.back().required = true;
+        return *this;
+    }
 
     template <class C> TypeBuilder& Method(const char* name, void (C::*fn)()) {
         static_assert(std::is_base_of_v<C, T>);
@@ -235,16 +247,26 @@ private:
     TypeInfo& info_;
 };
 
+// A second registration under a name already taken.
+struct RegistryError : std::logic_error {
+    using std::logic_error::logic_error;
+};
+
 class Registry {
 public:
-    // Registers T under `name`. T must be default-constructible.
+    // Registers T under `name`. T must be default-constructible. A name is
+    // taken once: a second registration under it throws RegistryError naming
+    // both types, and leaves the first in place.
     template <class T> TypeBuilder<T> Add(const std::string& name) {
+        const std::type_index type(typeid(T));
+        Refuse(name, type);
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
+        info->cppName = ReadableName(type);
         info->create = [] { return std::unique_ptr<Component>(new T()); };
         TypeInfo& ref = *info;
-        byType_[std::type_index(typeid(T))] = &ref;
         types_[name] = std::move(info);
+        byType_.emplace(type, &ref); // a type under two names is found by the first
         return TypeBuilder<T>(ref);
     }
     const TypeInfo* Find(const std::string& name) const;
@@ -252,6 +274,8 @@ public:
     std::vector<std::string> Names() const;
 
 private:
+    void Refuse(const std::string& name, std::type_index type) const;
+    static std::string ReadableName(std::type_index type);
     std::map<std::string, std::unique_ptr<TypeInfo>> types_;
     std::map<std::type_index, const TypeInfo*> byType_;
 };

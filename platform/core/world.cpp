@@ -23,6 +23,7 @@
 #include "platform/tween/tweens.h"
 
 #include <algorithm>
+#include <cassert>
 #include <stdexcept>
 
 namespace zb {
@@ -30,9 +31,8 @@ namespace zb {
 World::World(WorldConfig config, Backends backends)
     : registry_(config.registry), time_(std::make_unique<Time>()),
       input_(std::make_unique<Input>()), pointer_(std::make_unique<PointerRouter>(*this)),
-      log_(std::make_unique<Log>()),
-      trace_(std::make_unique<Trace>()), settings_(std::make_unique<Settings>()),
-      random_(std::make_unique<Random>(config.seed)),
+      log_(std::make_unique<Log>()), trace_(std::make_unique<Trace>()),
+      settings_(std::make_unique<Settings>()), random_(std::make_unique<Random>(config.seed)),
       visualRandom_(std::make_unique<Random>(config.seed ^ 0x9e3779b97f4a7c15ull)),
       app_(std::make_unique<Application>()) {
     if (!registry_) throw std::invalid_argument("World needs a registry");
@@ -130,7 +130,96 @@ Object& World::CreateObject(std::string name, Object* parent) {
         parent->children_.push_back(&o);
     else
         roots_.push_back(&o);
+    HierarchyChanged();
     return o;
+}
+
+ComponentClass& World::ClassOf(const Component& c) {
+    const std::type_index type(typeid(c));
+    auto it = classByType_.find(type);
+    if (it != classByType_.end()) return *it->second;
+    classes_.push_back(std::make_unique<ComponentClass>(typeid(c)));
+    return *classByType_.emplace(type, classes_.back().get()).first->second;
+}
+
+namespace {
+
+template <class List> auto After(List& list, uint64_t sequence) {
+    return std::upper_bound(list.begin(), list.end(), sequence,
+                            [](uint64_t s, const auto& e) { return s < e.sequence; });
+}
+
+template <class List> auto At(List& list, uint64_t sequence) {
+    return std::lower_bound(list.begin(), list.end(), sequence,
+                            [](const auto& e, uint64_t s) { return e.sequence < s; });
+}
+
+} // namespace
+
+bool World::Belongs(int l, const Component& c) {
+    return l == kStarting ? !c.started_ : l == kUpdating ? !c.skipsUpdate_ : !c.skipsVisual_;
+}
+
+void World::ListComponent(Component& c) {
+    for (int l = 0; l < kListCount; ++l) {
+        if (c.listed_[l] || !Belongs(l, c)) continue;
+        auto& list = lists_[l];
+        if (list.empty() || list.back().sequence < c.sequence_)
+            list.push_back({c.sequence_, &c});
+        else
+            list.insert(At(list, c.sequence_), {c.sequence_, &c});
+        c.listed_[l] = true;
+    }
+}
+
+void World::ForgetComponent(Component& c) {
+    if (ComponentClass* k = c.class_) {
+        Component* last = k->members.back();
+        k->members[c.classPos_] = last;
+        last->classPos_ = c.classPos_;
+        k->members.pop_back();
+        c.class_ = nullptr;
+    }
+    for (int l = 0; l < kListCount; ++l) {
+        if (!c.listed_[l]) continue;
+        auto it = At(lists_[l], c.sequence_);
+        if (it != lists_[l].end() && it->sequence == c.sequence_) it->component = nullptr;
+        c.listed_[l] = false;
+    }
+    listsChanged_ = true;
+}
+
+void World::CompactLists() {
+    if (!listsChanged_ || iterating_) return;
+    listsChanged_ = false;
+    for (int l = 0; l < kListCount; ++l) {
+        auto& list = lists_[l];
+        size_t keep = 0;
+        for (const Listed& e : list) {
+            Component* c = e.component;
+            if (!c) continue;
+            if (c->enabledState_ && !c->removed_ && Belongs(l, *c))
+                list[keep++] = e;
+            else
+                c->listed_[l] = false;
+        }
+        list.resize(keep);
+    }
+}
+
+void World::CheckListed(int l) const {
+#ifndef NDEBUG
+    for (const ComponentSlot& slot : components_) {
+        const Component* c = slot.component;
+        if (!c || c->removed_ || !c->enabled_ || !c->object_->activeInHierarchy()) continue;
+        bool called = l == kStarting   ? c->awoken_ && !c->started_
+                      : l == kUpdating ? c->started_ && !c->skipsUpdate_
+                                       : c->awoken_ && !c->skipsVisual_;
+        assert(!called || c->listed_[l]);
+    }
+#else
+    (void)l;
+#endif
 }
 
 void World::AttachComponent(Object& object, std::unique_ptr<Component> component) {
@@ -147,8 +236,12 @@ void World::AttachComponent(Object& object, std::unique_ptr<Component> component
     c->object_ = &object;
     c->id_ = ComponentId{index, components_[index].generation};
     if (!c->type_) c->type_ = registry_->FindFor(*c);
+    c->sequence_ = nextSequence_++;
+    ComponentClass& k = ClassOf(*c);
+    c->class_ = &k;
+    c->classPos_ = static_cast<uint32_t>(k.members.size());
+    k.members.push_back(c);
     object.components_.emplace_back(c);
-    order_.push_back(c);
     if (!loading_ && object.activeInHierarchy()) {
         c->awoken_ = true;
         c->Awake();
@@ -180,6 +273,10 @@ void World::NotifyEnabledChanged(Component& c) {
     if (want == c.enabledState_) return;
     c.enabledState_ = want;
     if (want)
+        ListComponent(c);
+    else
+        listsChanged_ = true;
+    if (want)
         c.OnEnable();
     else if (!c.removed_)
         c.OnDisable();
@@ -189,6 +286,9 @@ void World::Destroy(Object& object) {
     if (object.destroyPending_) return;
     bool wasActive = object.activeInHierarchy();
     object.destroyPending_ = true;
+    object.InvalidateActive();
+    HierarchyChanged();
+    tweens_->Cancel(object);
     if (wasActive) object.NotifyActivation(false);
     destroyedObjects_.push_back(&object);
 }
@@ -197,6 +297,8 @@ void World::Destroy(Component& component) {
     if (component.removed_) return;
     component.removed_ = true;
     component.enabledState_ = false;
+    listsChanged_ = true;
+    tweens_->Cancel(component);
     removedComponents_.push_back(&component);
 }
 
@@ -219,6 +321,9 @@ void World::DetachFromParent(Object& object) {
     auto it = std::find(list.begin(), list.end(), &object);
     if (it != list.end()) list.erase(it);
     object.parent_ = nullptr;
+    object.InvalidateActive();
+    object.MarkWorldDirty();
+    HierarchyChanged();
 }
 
 void World::DestroyNow(Object& object, bool callbacks) {
@@ -233,14 +338,18 @@ void World::DestroyNow(Object& object, bool callbacks) {
         components_[c->id_.index].component = nullptr;
         ++components_[c->id_.index].generation;
         freeComponents_.push_back(c->id_.index);
-        auto it = std::find(order_.begin(), order_.end(), c);
-        if (it != order_.end()) *it = nullptr;
+        ForgetComponent(*c);
         if (wasRemoved) {
             // Also queued for removal: make that entry a no-op.
             auto q = std::find(removedComponents_.begin(), removedComponents_.end(), c);
             if (q != removedComponents_.end()) *q = nullptr;
         }
     }
+    // Last, so that nothing started by the callbacks above keeps writing
+    // to memory that goes now.
+    for (auto& owned : object.components_)
+        tweens_->Cancel(*owned);
+    tweens_->Cancel(object);
     DetachFromParent(object);
     uint32_t index = object.id_.index;
     auto q = std::find(destroyedObjects_.begin(), destroyedObjects_.end(), &object);
@@ -261,14 +370,14 @@ void World::FlushRemovals() {
             removedComponents_.pop_back();
             if (!c) continue;
             if (c->awoken_) c->OnDestroy();
+            tweens_->Cancel(*c);
             Object& o = *c->object_;
             auto it = std::find_if(o.components_.begin(), o.components_.end(),
                                    [c](const auto& p) { return p.get() == c; });
             components_[c->id_.index].component = nullptr;
             ++components_[c->id_.index].generation;
             freeComponents_.push_back(c->id_.index);
-            auto ord = std::find(order_.begin(), order_.end(), c);
-            if (ord != order_.end()) *ord = nullptr;
+            ForgetComponent(*c);
             if (it != o.components_.end()) o.components_.erase(it); // deletes c
         }
         while (!destroyedObjects_.empty()) {
@@ -277,7 +386,7 @@ void World::FlushRemovals() {
             if (o) DestroyNow(*o, true);
         }
     }
-    order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
+    CompactLists();
 }
 
 void World::UnloadScene() {
@@ -311,6 +420,32 @@ Object* World::Find(const std::string& path) const {
         start = slash + 1;
     }
     return found;
+}
+
+void World::RefreshHierarchyOrder() const {
+    if (orderedVersion_ == hierarchyVersion_) return;
+    orderedVersion_ = hierarchyVersion_;
+    ++orderEpoch_;
+    uint32_t next = 0;
+    orderStack_.assign(roots_.rbegin(), roots_.rend());
+    while (!orderStack_.empty()) {
+        Object* o = orderStack_.back();
+        orderStack_.pop_back();
+        if (o->destroyPending_) continue;
+        o->hierarchyOrder_ = next++;
+        o->hierarchyEpoch_ = orderEpoch_;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it)
+            orderStack_.push_back(*it);
+    }
+}
+
+bool World::InHierarchyOrder(const Object& o) const {
+    return o.hierarchyEpoch_ == orderEpoch_;
+}
+
+uint32_t World::HierarchyIndex(const Object& o) const {
+    RefreshHierarchyOrder();
+    return InHierarchyOrder(o) ? o.hierarchyOrder_ : UINT32_MAX;
 }
 
 std::vector<Object*> World::AllObjects() const {
@@ -348,34 +483,52 @@ Camera* World::mainCamera() const {
 
 // ------------------------------------------------------------ frame steps
 
-void World::StartComponents() {
-    for (size_t i = 0; i < order_.size(); ++i) {
-        Component* c = order_[i];
-        if (!c || c->started_ || c->removed_ || !c->awoken_ || !c->enabled_) continue;
-        if (!c->object_->activeInHierarchy()) continue;
-        c->started_ = true;
-        c->Start();
+// Each pass walks its list in creation order. A callback may list
+// components (insert them in order), so after each call the walk goes on
+// after the sequence number it reached; components attached during the
+// pass have the highest numbers.
+template <class Call> void World::WalkList(int l, uint64_t limit, Call&& call) {
+    CheckListed(l);
+    ++iterating_;
+    auto& list = lists_[l];
+    size_t i = 0;
+    while (i < list.size() && list[i].sequence < limit) {
+        const uint64_t sequence = list[i].sequence;
+        if (Component* c = list[i].component) call(*c);
+        if (i < list.size() && list[i].sequence == sequence)
+            ++i;
+        else
+            i = static_cast<size_t>(After(list, sequence) - list.begin());
     }
+    --iterating_;
 }
 
+// Components added by a Start are started in the same pass.
+void World::StartComponents() {
+    WalkList(kStarting, UINT64_MAX, [this](Component& c) {
+        if (c.started_ || c.removed_ || !c.awoken_ || !c.enabled_) return;
+        if (!c.object_->activeInHierarchy()) return;
+        c.started_ = true;
+        listsChanged_ = true;
+        c.Start();
+    });
+}
+
+// Components added during the pass wait for the next frame.
 void World::UpdateComponents() {
-    const size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = order_[i];
-        if (!c || !c->started_ || c->removed_ || !c->enabled_) continue;
-        if (!c->object_->activeInHierarchy()) continue;
-        c->Update();
-    }
+    WalkList(kUpdating, nextSequence_, [](Component& c) {
+        if (!c.started_ || c.removed_ || !c.enabled_ || c.skipsUpdate_) return;
+        if (!c.object_->activeInHierarchy()) return;
+        c.Update();
+    });
 }
 
 void World::VisualUpdate(double dt) {
-    const size_t n = order_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = order_[i];
-        if (!c || c->removed_ || !c->enabled_ || !c->awoken_) continue;
-        if (!c->object_->activeInHierarchy()) continue;
-        c->AdvanceVisual(dt);
-    }
+    WalkList(kVisual, nextSequence_, [dt](Component& c) {
+        if (c.removed_ || !c.enabled_ || !c.awoken_ || c.skipsVisual_) return;
+        if (!c.object_->activeInHierarchy()) return;
+        c.AdvanceVisual(dt);
+    });
 }
 
 } // namespace zb

@@ -18,15 +18,20 @@
 // Structural changes requested during the frame (removing components,
 // destroying objects, loading a scene) take effect in step 10.
 #include "platform/audio/audio_backend.h"
+#include "platform/core/component_class.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/input/screen.h"
 #include "platform/sdk/ads_sdk.h"
 #include "platform/sdk/analytics_backend.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace zb {
@@ -92,15 +97,28 @@ public:
     void Destroy(Component& component);
     Object* Resolve(ObjectId id) const;
     Component* Resolve(ComponentId id) const;
-    template <class T> T* Resolve(ComponentId id) const { return dynamic_cast<T*>(Resolve(id)); }
+    template <class T> T* Resolve(ComponentId id) const {
+        Component* c = Resolve(id);
+        return c && IsA<T>(*c) ? static_cast<T*>(c) : nullptr;
+    }
 
     const std::vector<Object*>& roots() const { return roots_; }
     // Object by path of names from a root ("Canvas/Panel/Ok"); nullptr if none.
     Object* Find(const std::string& path) const;
     // Every object, depth first in hierarchy order (the draw order).
     std::vector<Object*> AllObjects() const;
+    // Components by type, from the world's index of components by class, in
+    // hierarchy order and, within an object, in the order they were added;
+    // objects being destroyed and removed components are left out. The
+    // second form fills `out` (cleared first), so that a caller that keeps
+    // its vector allocates nothing once it has grown.
     template <class T> T* FindComponent() const;
     template <class T> std::vector<T*> FindComponents() const;
+    template <class T> void FindComponents(std::vector<T*>& out) const;
+    // An object's place in hierarchy order (the draw order), from 0; none
+    // (UINT32_MAX) for an object being destroyed. Kept until the hierarchy
+    // changes.
+    uint32_t HierarchyIndex(const Object& o) const;
 
     // The first enabled camera of an active object; nullptr when none.
     Camera* mainCamera() const;
@@ -142,6 +160,11 @@ public:
     void UnloadScene();                    // destroys every non-surviving object now
     void FlushRemovals();
     void NotifyEnabledChanged(Component& c);
+    // A component learnt it has no Update or AdvanceVisual, or started: the
+    // per-frame lists are compacted at the end of the frame.
+    void ComponentListsChanged() { listsChanged_ = true; }
+    // An object was created, moved in the hierarchy or is being destroyed.
+    void HierarchyChanged() { ++hierarchyVersion_; }
 
     // Cameras and canvases register themselves while awake, so that per-frame
     // lookups need no search.
@@ -161,6 +184,25 @@ private:
     void VisualUpdate(double dt);
     void DestroyNow(Object& object, bool callbacks);
     void DetachFromParent(Object& object);
+    ComponentClass& ClassOf(const Component& c);
+    // Takes a component out of the index by type and the per-frame lists,
+    // just before its memory goes.
+    void ForgetComponent(Component& c);
+    // Puts a component that just became reachable and enabled into the
+    // per-frame lists it belongs to.
+    void ListComponent(Component& c);
+    void CompactLists();
+    // Whether a listed component still belongs in list `list`.
+    static bool Belongs(int list, const Component& c);
+    template <class Call> void WalkList(int list, uint64_t limit, Call&& call);
+    // Debug builds: every component a pass would call is in its list.
+    void CheckListed(int list) const;
+    // Numbers every reachable object in hierarchy order, when the hierarchy
+    // changed since the last time.
+    void RefreshHierarchyOrder() const;
+    bool InHierarchyOrder(const Object& o) const;
+    template <class T>
+    void CollectComponents(std::vector<std::pair<uint64_t, Component*>>& out) const;
 
     const Registry* registry_;
     Screen screen_;
@@ -197,8 +239,29 @@ private:
     };
     std::vector<ComponentSlot> components_;
     std::vector<uint32_t> freeComponents_;
-    // Every live component in creation order: the Start and Update order.
-    std::vector<Component*> order_;
+    // The per-frame lists, each in creation order (the Start, Update and
+    // visual order): components not yet started, components that may have
+    // an Update, components that may have an AdvanceVisual. A component is
+    // listed when it becomes awake, enabled and reachable (its OnEnable
+    // state turns on) and leaves at the end of a frame in which it is not,
+    // or started, or showed it has no such callback. Entries of components
+    // that go are set to null.
+    enum ListIndex { kStarting, kUpdating, kVisual, kListCount };
+    struct Listed {
+        uint64_t sequence;
+        Component* component;
+    };
+    std::vector<Listed> lists_[kListCount];
+    bool listsChanged_ = false;
+    int iterating_ = 0; // a per-frame list is being walked: no compaction
+    uint64_t nextSequence_ = 0;
+    std::vector<std::unique_ptr<ComponentClass>> classes_;
+    std::unordered_map<std::type_index, ComponentClass*> classByType_;
+    uint64_t hierarchyVersion_ = 0;
+    mutable uint64_t orderedVersion_ = ~0ull;
+    mutable uint32_t orderEpoch_ = 0;
+    mutable std::vector<Object*> orderStack_;
+    mutable std::vector<std::pair<uint64_t, Component*>> found_;
     std::vector<Component*> removedComponents_;
     std::vector<Object*> destroyedObjects_;
     bool loading_ = false;
@@ -211,16 +274,40 @@ private:
 
 #include "platform/core/object.h"
 
+// Each match keyed by its object's place in hierarchy order (high half) and
+// its attach order (low half: a component's place within its object).
+template <class T>
+void zb::World::CollectComponents(std::vector<std::pair<uint64_t, Component*>>& out) const {
+    out.clear();
+    RefreshHierarchyOrder();
+    for (const auto& k : classes_) {
+        if (k->members.empty() || !k->Is<T>(*k->members.front())) continue;
+        for (Component* c : k->members) {
+            if (c->removed() || !InHierarchyOrder(c->object())) continue;
+            out.emplace_back(
+                (uint64_t{c->object().hierarchyOrder_} << 32) | (c->sequence_ & 0xffffffffu), c);
+        }
+    }
+}
+
 template <class T> T* zb::World::FindComponent() const {
-    for (Object* o : AllObjects())
-        if (T* c = o->GetComponent<T>()) return c;
-    return nullptr;
+    CollectComponents<T>(found_);
+    auto best = std::min_element(found_.begin(), found_.end(),
+                                 [](const auto& a, const auto& b) { return a.first < b.first; });
+    return best == found_.end() ? nullptr : static_cast<T*>(best->second);
+}
+
+template <class T> void zb::World::FindComponents(std::vector<T*>& out) const {
+    CollectComponents<T>(found_);
+    std::sort(found_.begin(), found_.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    out.clear();
+    for (const auto& [key, c] : found_)
+        out.push_back(static_cast<T*>(c));
 }
 
 template <class T> std::vector<T*> zb::World::FindComponents() const {
     std::vector<T*> out;
-    for (Object* o : AllObjects())
-        for (T* c : o->GetComponents<T>())
-            out.push_back(c);
+    FindComponents(out);
     return out;
 }

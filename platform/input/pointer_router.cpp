@@ -1,5 +1,7 @@
 #include "platform/input/pointer_router.h"
 
+#include "platform/core/stable_sort.h"
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -19,7 +21,7 @@ void PointerRouter::Remove(PointerLayer& layer) {
 
 Object* PointerRouter::HitTest(Vec2 screen) const {
     sorted_.assign(layers_.begin(), layers_.end());
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](PointerLayer* a, PointerLayer* b) {
+    StableSortSmall(sorted_.begin(), sorted_.end(), [](PointerLayer* a, PointerLayer* b) {
         if (a->pointerBand() != b->pointerBand()) return a->pointerBand() > b->pointerBand();
         return a->pointerOrder() > b->pointerOrder();
     });

@@ -5,6 +5,8 @@
 #include "platform/physics2d/physics.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace zb {
 
@@ -21,16 +23,44 @@ bool Collider2D::ContainsXY(float x, float y) const {
     return x >= b.min.x && x <= b.max.x && y >= b.min.y && y <= b.max.y;
 }
 
+namespace {
+
+// Bit for bit, so that -0 and 0 (which transform differently in the last
+// bit) are told apart.
+bool Same(const Vec2& a, const Vec2& b) {
+    uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
+} // namespace
+
 Bounds BoxCollider2D::bounds() const {
+    const uint32_t stamp = object().transformStamp();
+    if (!cachedValid_ || stamp != cachedStamp_ || !Same(size, cachedSize_) ||
+        !Same(offset, cachedOffset_)) {
+        cached_ = Compute();
+        cachedStamp_ = stamp;
+        cachedSize_ = size;
+        cachedOffset_ = offset;
+        cachedValid_ = true;
+    }
+    return cached_;
+}
+
+Bounds BoxCollider2D::Compute() const {
     const Object& o = object();
     float hx = size.x / 2, hy = size.y / 2;
     const Vec3 corners[4] = {{offset.x - hx, offset.y - hy, 0},
                              {offset.x + hx, offset.y - hy, 0},
                              {offset.x - hx, offset.y + hy, 0},
                              {offset.x + hx, offset.y + hy, 0}};
+    Vec3 world[4] = {corners[0], corners[1], corners[2], corners[3]};
+    o.TransformPoints(world, 4);
     Bounds b;
     for (int i = 0; i < 4; ++i) {
-        Vec3 w = o.TransformPoint(corners[i]);
+        const Vec3& w = world[i];
         if (i == 0) {
             b.min = b.max = w;
         } else {

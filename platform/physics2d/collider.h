@@ -44,7 +44,16 @@ class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
+    // Kept until the object's world placement, the size or the offset
+    // changes.
     Bounds bounds() const override;
+
+private:
+    Bounds Compute() const;
+    mutable Bounds cached_;
+    mutable Vec2 cachedSize_, cachedOffset_;
+    mutable uint32_t cachedStamp_ = 0;
+    mutable bool cachedValid_ = false;
 };
 
 } // namespace zb

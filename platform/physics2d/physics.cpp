@@ -26,6 +26,18 @@ void Physics2D::Clear() {
 void Physics2D::UpdateTriggers() {
     next_.clear();
     entered_.clear();
+    // Only pairs with a trigger count, and most frames have no live trigger:
+    // then nothing touches and nothing else needs looking at.
+    bool anyTrigger = false;
+    for (const Collider2D* c : colliders_)
+        if (c->isTrigger && c->live()) {
+            anyTrigger = true;
+            break;
+        }
+    if (!anyTrigger) {
+        touching_.clear();
+        return;
+    }
     // Bounds once per live collider, then each trigger against the others.
     live_.clear();
     for (Collider2D* c : colliders_)

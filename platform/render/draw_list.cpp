@@ -1,5 +1,7 @@
 #include "platform/render/draw_list.h"
 
+#include "platform/core/stable_sort.h"
+
 #include "platform/render/button.h"
 
 #include "platform/core/object.h"
@@ -15,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace zb {
@@ -64,12 +67,12 @@ bool HasPose(const Pose& p) {
 Pose PoseOf(const Object& o) {
     Pose total;
     for (const auto& owned : o.components()) {
+        const Component& comp = *owned;
         Pose p;
-        if (auto* a = dynamic_cast<const Animator*>(owned.get()))
-            p = a->Current();
-        else if (auto* c = dynamic_cast<const ClipPlayer*>(owned.get());
-                 c && c->isActiveAndEnabled())
-            p = c->Current();
+        if (IsA<Animator>(comp))
+            p = static_cast<const Animator&>(comp).Current();
+        else if (IsA<ClipPlayer>(comp) && comp.isActiveAndEnabled())
+            p = static_cast<const ClipPlayer&>(comp).Current();
         else
             continue;
         total.offset += p.offset;
@@ -90,6 +93,9 @@ public:
 
     void Build() {
         out_.items.clear();
+        // This frame's texts start empty; last frame's keep their memory.
+        for (std::string& text : out_.strings)
+            out_.spareStrings.push_back(std::move(text));
         out_.strings.clear();
         out_.worldItems.clear();
         out_.keys.clear();
@@ -126,12 +132,13 @@ private:
             alpha *= pose.alpha;
         }
         for (const auto& owned : o.components()) {
-            if (auto* sr = dynamic_cast<SpriteRenderer*>(owned.get()))
-                AddSprite(o, *sr, p, t, alpha);
-            else if (auto* ps = dynamic_cast<ParticleSystem*>(owned.get()))
-                AddParticles(*ps);
-            else if (auto* txt = dynamic_cast<Text*>(owned.get()); txt && !underCanvas)
-                AddWorldText(o, *txt, p, t, alpha);
+            const Component& c = *owned;
+            if (IsA<SpriteRenderer>(c))
+                AddSprite(o, static_cast<const SpriteRenderer&>(c), p, t, alpha);
+            else if (IsA<ParticleSystem>(c))
+                AddParticles(static_cast<const ParticleSystem&>(c));
+            else if (!underCanvas && IsA<Text>(c))
+                AddWorldText(o, static_cast<const Text&>(c), p, t, alpha);
         }
         for (Object* child : o.children())
             WalkWorld(*child, t, alpha, underCanvas);
@@ -214,12 +221,13 @@ private:
     // ---------------------------------------------------------- canvases
 
     void DrawCanvases() {
-        canvases_.assign(world_.canvases().begin(), world_.canvases().end());
-        std::stable_sort(canvases_.begin(), canvases_.end(), [](const Canvas* a, const Canvas* b) {
+        auto& canvases = out_.canvases;
+        canvases.assign(world_.canvases().begin(), world_.canvases().end());
+        StableSortSmall(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
             return a->sortingOrder < b->sortingOrder;
         });
         float ortho = camera_ && camera_->orthographicSize > 0 ? camera_->orthographicSize : 5;
-        for (Canvas* c : canvases_) {
+        for (const Canvas* c : canvases) {
             if (!c->isActiveAndEnabled() || c->referenceResolution.y <= 0) continue;
             canvas_ = c;
             canvasScale_ = c->Scale();
@@ -243,10 +251,11 @@ private:
             alpha *= pose.alpha;
         }
         for (const auto& owned : o.components()) {
-            if (auto* img = dynamic_cast<const Image*>(owned.get()))
-                AddImage(o, *img, centre, t, alpha);
-            else if (auto* txt = dynamic_cast<const Text*>(owned.get()))
-                AddText(o, *txt, centre, t, alpha);
+            const Component& c = *owned;
+            if (IsA<Image>(c))
+                AddImage(o, static_cast<const Image&>(c), centre, t, alpha);
+            else if (IsA<Text>(c))
+                AddText(o, static_cast<const Text&>(c), centre, t, alpha);
         }
         for (const Object* child : o.children())
             WalkCanvas(*child, t, alpha);
@@ -315,9 +324,16 @@ private:
         return item;
     }
 
-    void OverlayText(std::string text, Vec2 centre, Vec2 box, float pixels, Color color) {
+    // The text is copied into the list's own strings.
+    void OverlayText(std::string_view text, Vec2 centre, Vec2 box, float pixels, Color color) {
         DrawItem item = Overlay(DrawItem::Kind::Text, centre, box, color);
-        out_.strings.push_back(std::move(text));
+        if (out_.spareStrings.empty()) {
+            out_.strings.emplace_back(text);
+        } else {
+            out_.strings.push_back(std::move(out_.spareStrings.back()));
+            out_.spareStrings.pop_back();
+            out_.strings.back().assign(text);
+        }
         item.name = out_.strings.back();
         item.fontPixels = pixels;
         out_.items.push_back(item);
@@ -357,15 +373,17 @@ private:
         OverlaySprite("test_ad.svg", c, {card, card});
         OverlayText("Test ad", {c.x, c.y + card * 0.09f}, {card * 0.84f, card * 0.153f},
                     card * 0.12f, {0.24f, 0.27f, 0.31f, 1});
-        std::string line;
+        char line[48] = "";
         int seconds = static_cast<int>(std::ceil(v.secondsLeft));
-        if (rewarded)
-            line = v.rewardEarned ? "Reward earned" : "Reward in " + std::to_string(seconds);
+        if (rewarded && v.rewardEarned)
+            std::snprintf(line, sizeof line, "Reward earned");
+        else if (rewarded)
+            std::snprintf(line, sizeof line, "Reward in %d", seconds);
         else if (!v.closable)
-            line = std::to_string(seconds);
-        if (!line.empty())
-            OverlayText(std::move(line), {c.x, s.y + s.h * 0.84f}, {s.w * 0.8f, s.h * 0.12f},
-                        side * 0.07f, white);
+            std::snprintf(line, sizeof line, "%d", seconds);
+        if (line[0])
+            OverlayText(line, {c.x, s.y + s.h * 0.84f}, {s.w * 0.8f, s.h * 0.12f}, side * 0.07f,
+                        white);
         if (v.closable) {
             const Rect& x = v.closeRect;
             OverlaySprite("btn_close.svg", {x.x + x.w / 2, x.y + x.h / 2}, {x.w, x.h});
@@ -376,8 +394,7 @@ private:
     DrawList& out_;
     Camera* camera_ = nullptr;
     float ppu_ = 1, worldRefPerUnit_ = 76.8f;
-    std::vector<Canvas*> canvases_;
-    Canvas* canvas_ = nullptr;
+    const Canvas* canvas_ = nullptr;
     float canvasScale_ = 1, canvasRefPerUnit_ = 1, poseUnit_ = 76.8f;
 };
 

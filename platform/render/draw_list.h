@@ -17,6 +17,7 @@
 
 namespace zb {
 
+class Canvas;
 class World;
 
 struct DrawItem {
@@ -46,13 +47,16 @@ struct DrawList {
     std::vector<DrawItem> items;
     std::deque<std::string> strings; // texts made for this frame (ad overlay)
 
-    // Scratch space, kept between frames so that building allocates little.
+    // Scratch space, kept between frames so that building a frame like the
+    // last one allocates nothing.
     struct Keyed {
         int order;
         uint32_t sequence;
     };
     std::vector<Keyed> keys;
     std::vector<DrawItem> worldItems;
+    std::vector<const Canvas*> canvases;
+    std::vector<std::string> spareStrings; // last frame's texts, for their memory
 };
 
 // Rebuilds `out` for the world's current state and screen size.

@@ -42,7 +42,6 @@ Object* Camera::PointerHit(Vec2 screen) const {
     Object* best = nullptr;
     int bestOrder = INT_MIN;
     bool any = false;
-    std::vector<Object*> drawOrder;
     for (Collider2D* c : w.physics().colliders()) {
         if (!c->live() || !c->ContainsXY(p.x, p.y)) continue;
         auto* sr = c->object().GetComponent<SpriteRenderer>();
@@ -52,10 +51,8 @@ Object* Camera::PointerHit(Vec2 screen) const {
             bestOrder = order;
             any = true;
         } else if (order == bestOrder && best != &c->object()) {
-            if (drawOrder.empty()) drawOrder = w.AllObjects();
-            auto ib = std::find(drawOrder.begin(), drawOrder.end(), best);
-            auto ic = std::find(drawOrder.begin(), drawOrder.end(), &c->object());
-            if (ic > ib) best = &c->object();
+            // The later in draw order is on top.
+            if (w.HierarchyIndex(c->object()) > w.HierarchyIndex(*best)) best = &c->object();
         }
     }
     return best;

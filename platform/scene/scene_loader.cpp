@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_error.h"
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,9 +22,10 @@ struct Where {
 };
 
 std::string Describe(const std::string& file, const Where& w, const std::string& what) {
-    std::string s = file + ": object '" + w.object + "'";
+    std::string s = file;
+    if (!w.object.empty()) s += ": object '" + w.object + "'";
     if (!w.component.empty()) s += ", component " + w.component;
-    if (!w.field.empty()) s += ", field '" + w.field + "'";
+    if (!w.field.empty()) s += (w.object.empty() ? ": field '" : ", field '") + w.field + "'";
     return s + ": " + what;
 }
 
@@ -47,20 +49,12 @@ public:
     }
 
     void Build(const Json& doc) {
-        if (!doc.is_object()) Fail({}, "expected an object with \"objects\"");
-        for (auto it = doc.begin(); it != doc.end(); ++it)
-            if (it.key() != "objects") Fail({"", "", it.key()}, "unknown top-level key");
-        auto objs = doc.find("objects");
-        if (objs == doc.end() || !objs->is_array()) Fail({}, "expected \"objects\": [ ... ]");
-        for (size_t i = 0; i < objs->size(); ++i)
-            BuildEntry((*objs)[i], nullptr, "objects[" + std::to_string(i) + "]", roots_);
-        for (auto& d : deferred_) {
-            try {
-                d.fn();
-            } catch (const FieldError& e) {
-                file_ = d.file;
-                Fail(d.where, e.what());
-            }
+        try {
+            BuildAll(doc);
+        } catch (const nlohmann::json::exception& e) {
+            // Every read is checked before it is made; this is the net under
+            // them, so that no file can end the game.
+            Fail(where_, e.what());
         }
     }
 
@@ -72,6 +66,25 @@ private:
         std::string file;
         std::function<void()> fn;
     };
+
+    void BuildAll(const Json& doc) {
+        if (!doc.is_object()) Fail({}, "expected an object with \"objects\"");
+        for (auto it = doc.begin(); it != doc.end(); ++it)
+            if (it.key() != "objects") Fail({"", "", it.key()}, "unknown top-level key");
+        auto objs = doc.find("objects");
+        if (objs == doc.end() || !objs->is_array()) Fail({}, "expected \"objects\": [ ... ]");
+        for (size_t i = 0; i < objs->size(); ++i)
+            BuildEntry((*objs)[i], nullptr, "objects[" + std::to_string(i) + "]", roots_);
+        for (auto& d : deferred_) {
+            where_ = d.where;
+            file_ = d.file;
+            try {
+                d.fn();
+            } catch (const FieldError& e) {
+                Fail(d.where, e.what());
+            }
+        }
+    }
 
     [[noreturn]] void Fail(const Where& w, const std::string& what) {
         throw SceneError(Describe(file_, w, what));
@@ -110,7 +123,11 @@ private:
     Object& BuildObject(const Json& j, Object* parent, const std::string& position) {
         std::string parentPath = parent ? parent->Path() + "/" : "";
         Where w{parentPath + position, "", ""};
+        where_ = w;
         if (!j.is_object()) Fail(w, std::string("expected an object, got ") + JsonKindName(j));
+        // Scenes are a few levels deep; a bound keeps a broken file from
+        // exhausting the stack.
+        if (nesting_ >= kMaxNesting) Fail(w, "objects nested too deeply");
         static const char* const kKeys[] = {"id",       "name",  "active",     "position",
                                             "rotation", "scale", "components", "children"};
         for (auto it = j.begin(); it != j.end(); ++it) {
@@ -124,6 +141,7 @@ private:
             Fail({w.object, "", "name"}, "a name is required");
         Object& o = world_.CreateObject(name->get<std::string>(), parent);
         w.object = o.Path();
+        where_ = w;
         ReadObjectField(j, "id", w, [&](const Json& v) {
             if (!v.is_string() || v.get<std::string>().empty())
                 throw FieldError("expected a non-empty string");
@@ -158,8 +176,10 @@ private:
         if (auto kids = j.find("children"); kids != j.end()) {
             if (!kids->is_array()) Fail({w.object, "", "children"}, "expected a list");
             std::vector<Object*> built;
+            ++nesting_;
             for (size_t i = 0; i < kids->size(); ++i)
                 BuildEntry((*kids)[i], &o, "children[" + std::to_string(i) + "]", built);
+            --nesting_;
         }
         return o;
     }
@@ -168,6 +188,7 @@ private:
     void ReadObjectField(const Json& j, const char* key, const Where& w, F read) {
         auto it = j.find(key);
         if (it == j.end()) return;
+        where_ = {w.object, "", key};
         try {
             read(*it);
         } catch (const FieldError& e) {
@@ -186,6 +207,7 @@ private:
             Fail({w.object, "", "type"},
                  "unknown component type '" + type->get<std::string>() + "'");
         w.component = info->name;
+        where_ = w;
         Component& comp = o.Attach(info->create());
         for (auto it = c.begin(); it != c.end(); ++it) {
             const std::string& key = it.key();
@@ -206,12 +228,20 @@ private:
                 Fail(w, e.what());
             }
         }
+        for (const FieldInfo& f : info->fields) {
+            if (!f.required) continue;
+            auto it = c.find(f.name);
+            if (it == c.end() || it->is_null())
+                Fail({w.object, info->name, f.name}, "required, but not set");
+        }
     }
 
     World& world_;
     std::string file_;
     std::string dir_;
-    int depth_ = 0;
+    int depth_ = 0;   // prefabs within prefabs
+    int nesting_ = 0; // children within children
+    static constexpr int kMaxNesting = 64;
     std::map<std::string, Object*> ids_;
     std::vector<Deferred> deferred_;
     std::vector<Object*> roots_;
@@ -220,22 +250,40 @@ private:
 
 } // namespace
 
+namespace {
+
+Json ParseSceneText(const std::string& text, const std::string& displayName) {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors, and numbers beyond double range (out_of_range).
+        throw SceneError(displayName + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
+} // namespace
+
 Json ParseSceneFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        throw SceneError(path + ": is a folder, not a scene file");
     std::ifstream in(path, std::ios::binary);
     if (!in) throw SceneError(path + ": cannot open scene file");
     std::stringstream buf;
     buf << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buf.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw SceneError(path + ": not valid JSON (" + e.what() + ")");
-    }
+    return ParseSceneText(buf.str(), path);
 }
 
 std::vector<Object*> SceneLoader::LoadFile(World& world, const std::string& path) {
     Json doc = ParseSceneFile(path);
     auto slash = path.find_last_of('/');
     return LoadJson(world, doc, path, slash == std::string::npos ? "." : path.substr(0, slash));
+}
+
+std::vector<Object*> SceneLoader::LoadText(World& world, const std::string& text,
+                                           const std::string& displayName,
+                                           const std::string& prefabDir) {
+    return LoadJson(world, ParseSceneText(text, displayName), displayName, prefabDir);
 }
 
 std::vector<Object*> SceneLoader::LoadJson(World& world, const nlohmann::json& doc,

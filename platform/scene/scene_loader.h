@@ -27,6 +27,10 @@ public:
     // Loads `path` (label used in messages: `displayName`). Returns the new
     // root objects.
     static std::vector<Object*> LoadFile(World& world, const std::string& path);
+    // Loads the text of a scene file; prefabs are looked up in `prefabDir`.
+    static std::vector<Object*> LoadText(World& world, const std::string& text,
+                                         const std::string& displayName,
+                                         const std::string& prefabDir);
     static std::vector<Object*> LoadJson(World& world, const nlohmann::json& doc,
                                          const std::string& displayName,
                                          const std::string& prefabDir = ".");

@@ -20,13 +20,16 @@
 
 namespace zb {
 
-nlohmann::ordered_json ScreenRect(World& world, const Object& o) {
+std::optional<ScreenBox> ScreenBoxOf(World& world, const Object& o) {
+    auto box = [](Vec2 a, Vec2 c) {
+        return ScreenBox{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x),
+                         std::max(a.y, c.y)};
+    };
     if (auto* col = o.GetComponent<Collider2D>()) {
         Camera* cam = world.mainCamera();
-        if (!cam) return nullptr;
+        if (!cam) return std::nullopt;
         Bounds b = col->bounds();
-        Vec2 a = cam->WorldToScreenPoint(b.min), c = cam->WorldToScreenPoint(b.max);
-        return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+        return box(cam->WorldToScreenPoint(b.min), cam->WorldToScreenPoint(b.max));
     }
     Vec2 size{};
     if (auto* img = o.GetComponent<Image>())
@@ -34,21 +37,25 @@ nlohmann::ordered_json ScreenRect(World& world, const Object& o) {
     else if (auto* txt = o.GetComponent<Text>())
         size = txt->size;
     else
-        return nullptr;
+        return std::nullopt;
     Canvas* canvas = Canvas::Of(o);
     if (!canvas) {
         // A label on a world object: its box in world units.
         Camera* cam = world.mainCamera();
-        if (!cam || !o.GetComponent<Text>() || o.GetComponent<Image>()) return nullptr;
+        if (!cam || !o.GetComponent<Text>() || o.GetComponent<Image>()) return std::nullopt;
         Vec3 p = o.position(), s = o.lossyScale();
         float hw = size.x * std::fabs(s.x) / 2, hh = size.y * std::fabs(s.y) / 2;
-        Vec2 a = cam->WorldToScreenPoint({p.x - hw, p.y - hh, p.z}),
-             c = cam->WorldToScreenPoint({p.x + hw, p.y + hh, p.z});
-        return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+        return box(cam->WorldToScreenPoint({p.x - hw, p.y - hh, p.z}),
+                   cam->WorldToScreenPoint({p.x + hw, p.y + hh, p.z}));
     }
     Rect r = Canvas::ElementRect(o, size);
-    Vec2 a = canvas->CanvasToScreen({r.x, r.y}), c = canvas->CanvasToScreen({r.x + r.w, r.y + r.h});
-    return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+    return box(canvas->CanvasToScreen({r.x, r.y}), canvas->CanvasToScreen({r.x + r.w, r.y + r.h}));
+}
+
+nlohmann::ordered_json ScreenRect(World& world, const Object& o) {
+    std::optional<ScreenBox> b = ScreenBoxOf(world, o);
+    if (!b) return nullptr;
+    return {b->x0, b->y0, b->x1, b->y1};
 }
 
 namespace {

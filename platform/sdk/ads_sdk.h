@@ -15,6 +15,7 @@
 namespace zb {
 
 class Input;
+class LocalAdNetwork;
 class World;
 
 // What one load asks for: targeting keywords and string extras for the
@@ -125,6 +126,10 @@ public:
                                                    AdPosition position) = 0;
     virtual std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unit) = 0;
     virtual std::unique_ptr<RewardedAd> CreateRewarded(const std::string& unit) = 0;
+
+    // The built-in local network, when this is it: it has the game draw
+    // its ads (a real SDK draws its own).
+    virtual LocalAdNetwork* AsLocal() { return nullptr; }
 };
 
 } // namespace zb

@@ -1,5 +1,7 @@
 #include "platform/sdk/local_ad_core.h"
 
+#include "platform/core/stable_sort.h"
+
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/services/application.h"
@@ -44,6 +46,7 @@ bool LocalAdCore::Online() const {
 
 void LocalAdCore::RecordEvent(const char* event, uint64_t id, const Slot& s,
                               const std::string* message) {
+    if (!Recording()) return;
     auto line = Line("event", id, s);
     line["event"] = event;
     if (message) line["message"] = *message;
@@ -58,6 +61,10 @@ double LocalAdCore::Roll() {
     return static_cast<double>(z >> 11) / 9007199254740992.0;
 }
 
+bool LocalAdCore::Recording() const {
+    return keepJournal || (world && world->trace().enabled());
+}
+
 void LocalAdCore::Record(nlohmann::ordered_json line) {
     if (world && world->trace().enabled()) world->trace().Emit("ad", line);
     if (keepJournal) journal.push_back(std::move(line));
@@ -68,6 +75,7 @@ nlohmann::ordered_json LocalAdCore::Line(const char* op, uint64_t id, const Slot
 }
 
 void LocalAdCore::RecordCall(const char* op, uint64_t id, const Slot& s, const char* result) {
+    if (!Recording()) return;
     auto line = Line(op, id, s);
     if (result) line["result"] = result;
     Record(std::move(line));
@@ -86,12 +94,14 @@ uint64_t LocalAdCore::Create(Format format, const std::string& unit, AdSize size
     s.unit = unit;
     s.size = size;
     s.position = position;
-    auto line = Line("create", id, s);
-    if (format == Format::Banner) {
-        line["size"] = size == AdSize::SmartBanner ? "smart" : "banner";
-        line["position"] = position == AdPosition::Top ? "top" : "bottom";
+    if (Recording()) {
+        auto line = Line("create", id, s);
+        if (format == Format::Banner) {
+            line["size"] = size == AdSize::SmartBanner ? "smart" : "banner";
+            line["position"] = position == AdPosition::Top ? "top" : "bottom";
+        }
+        Record(std::move(line));
     }
-    Record(std::move(line));
     return id;
 }
 
@@ -120,20 +130,19 @@ void LocalAdCore::Unsubscribe(uint64_t id) {
 void LocalAdCore::Load(uint64_t id, const AdRequest& request) {
     Slot* s = Find(id);
     if (!s) return;
-    auto line = Line("load", id, *s);
-    line["keywords"] = request.keywords;
-    line["extras"] = request.extras;
-    line["gdprConsent"] = consent;
     const char* refused = s->state == State::Destroyed ? "destroyed"
                           : s->state == State::Showing ? "showing"
                           : s->state == State::Shown   ? "already shown"
                                                        : nullptr;
-    if (refused) {
-        line["result"] = refused;
+    if (Recording()) {
+        auto line = Line("load", id, *s);
+        line["keywords"] = request.keywords;
+        line["extras"] = request.extras;
+        line["gdprConsent"] = consent;
+        if (refused) line["result"] = refused;
         Record(std::move(line));
-        return;
     }
-    Record(std::move(line));
+    if (refused) return;
     s->state = State::Loading;
     Pending p;
     p.due = Now() + settings.latency;
@@ -218,7 +227,8 @@ void LocalAdCore::Deliver(Pending& p) {
         AdInitStatus status;
         status.ready = Online();
         status.description = status.ready ? "Local ad network ready" : "No network";
-        Record({{"op", "event"}, {"event", "initialized"}, {"ready", status.ready}});
+        if (Recording())
+            Record({{"op", "event"}, {"event", "initialized"}, {"ready", status.ready}});
         Call(p.onInit, status);
         return;
     }
@@ -265,18 +275,31 @@ void LocalAdCore::Deliver(Pending& p) {
 }
 
 void LocalAdCore::DeliverDue() {
+    // Nothing due, nothing done: most frames stop here.
+    const double now = Now();
+    if (pending.empty() || nextDue > now) return;
     // Only what was due when the tick began: events scheduled by handlers
     // wait for the next frame, so reload chains cannot spin in one frame.
-    const double now = Now();
-    std::vector<Pending> due;
-    std::vector<Pending> later;
-    for (Pending& p : pending)
-        (p.due <= now ? due : later).push_back(std::move(p));
-    pending = std::move(later);
-    std::stable_sort(due.begin(), due.end(),
-                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    due.clear();
+    size_t keep = 0;
+    double next = 0;
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (pending[i].due <= now) {
+            due.push_back(std::move(pending[i]));
+        } else {
+            next = keep == 0 ? pending[i].due : std::min(next, pending[i].due);
+            if (keep != i) pending[keep] = std::move(pending[i]);
+            ++keep;
+        }
+    }
+    pending.resize(keep);
+    nextDue = next;
+    StableSortSmall(due.begin(), due.end(),
+                    [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    // Handlers may schedule more (into `pending`) but never reach `due`.
     for (Pending& p : due)
         Deliver(p);
+    due.clear();
 }
 
 void LocalAdCore::Close(uint64_t id, const char* how) {
@@ -284,11 +307,13 @@ void LocalAdCore::Close(uint64_t id, const char* how) {
     overlayAd = 0;
     if (!s) return;
     s->state = State::Shown;
-    auto line = Line("event", id, *s);
-    line["event"] = "closed";
-    line["by"] = how;
-    line["rewarded"] = rewardGiven;
-    Record(std::move(line));
+    if (Recording()) {
+        auto line = Line("event", id, *s);
+        line["event"] = "closed";
+        line["by"] = how;
+        line["rewarded"] = rewardGiven;
+        Record(std::move(line));
+    }
     if (s->format == Format::Rewarded)
         Call(s->rewarded.closed);
     else
@@ -310,7 +335,7 @@ void LocalAdCore::TickOverlay(Input& input) {
         s = Find(id);
         if (!s || overlayAd != id) return;
     }
-    const AdOverlayView v = View();
+    const Places v = Layout();
     const Vec2 p = input.pointer();
     if (input.rawDown()) {
         swallowing = true;
@@ -329,7 +354,7 @@ void LocalAdCore::TickOverlay(Input& input) {
 
 void LocalAdCore::TickBanner(Input& input) {
     if (!input.rawDown()) return;
-    const AdOverlayView v = View();
+    const Places v = Layout();
     const Vec2 p = input.pointer();
     if (!v.bannerShown || !v.bannerRect.Contains(p.x, p.y)) return;
     swallowing = true;
@@ -371,20 +396,38 @@ uint64_t LocalAdCore::ShownBanner() const {
     return shown;
 }
 
-AdOverlayView LocalAdCore::View() const {
-    AdOverlayView v;
+LocalAdCore::Places LocalAdCore::Layout() const {
+    Places v;
     if (!world) return v;
     const float w = static_cast<float>(world->screen().width);
     const float h = static_cast<float>(world->screen().height);
-    v.screenRect = {0, 0, w, h};
     if (uint64_t id = ShownBanner()) {
         const Slot& b = ads.at(id);
         // The smart banner's height follows the screen height, as on phones.
         float bh = b.size == AdSize::Banner ? 50.0f : h <= 400 ? 32.0f : h <= 720 ? 50.0f : 90.0f;
         float bw = b.size == AdSize::Banner ? std::min(320.0f, w) : w;
         v.bannerShown = true;
-        v.bannerUnit = b.unit;
         v.bannerRect = {(w - bw) / 2, b.position == AdPosition::Top ? 0.0f : h - bh, bw, bh};
+    }
+    if (overlayAd && ads.count(overlayAd)) {
+        v.closable = Now() - shownAt >= settings.closeDelay;
+        float side = std::max(44.0f, std::round(std::min(w, h) * 0.08f));
+        float margin = std::round(side / 4);
+        v.closeRect = {w - margin - side, margin, side, side};
+    }
+    return v;
+}
+
+AdOverlayView LocalAdCore::View() const {
+    AdOverlayView v;
+    if (!world) return v;
+    const Places places = Layout();
+    v.screenRect = {0, 0, static_cast<float>(world->screen().width),
+                    static_cast<float>(world->screen().height)};
+    if (places.bannerShown) {
+        v.bannerShown = true;
+        v.bannerUnit = ads.at(ShownBanner()).unit;
+        v.bannerRect = places.bannerRect;
     }
     if (overlayAd) {
         auto it = ads.find(overlayAd);
@@ -394,13 +437,11 @@ AdOverlayView LocalAdCore::View() const {
         v.fullScreen = true;
         v.format = FormatName(s.format);
         v.unit = s.unit;
-        v.closable = elapsed >= settings.closeDelay;
+        v.closable = places.closable;
         v.rewardEarned = rewardGiven;
         double until = s.format == Format::Rewarded ? settings.adLength : settings.closeDelay;
         v.secondsLeft = std::max(0.0, until - elapsed);
-        float side = std::max(44.0f, std::round(std::min(w, h) * 0.08f));
-        float margin = std::round(side / 4);
-        v.closeRect = {w - margin - side, margin, side, side};
+        v.closeRect = places.closeRect;
     }
     return v;
 }

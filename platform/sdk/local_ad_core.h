@@ -5,6 +5,7 @@
 #include "platform/sdk/ads_sdk.h"
 #include "platform/sdk/local_ads.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -52,6 +53,8 @@ struct LocalAdCore {
     std::map<uint64_t, Slot> ads;
     uint64_t nextAd = 1;
     std::vector<Pending> pending; // in the order scheduled
+    double nextDue = 0;           // the earliest `due` of `pending`
+    std::vector<Pending> due;     // scratch of DeliverDue, kept for its memory
     uint64_t overlayAd = 0;       // 0: no full-screen ad
     double shownAt = 0;
     bool rewardGiven = false;
@@ -69,6 +72,9 @@ struct LocalAdCore {
     // splitmix64: the fill roll, independent of the game's random numbers.
     double Roll();
 
+    // Whether "ad" lines go anywhere (the trace is open or the journal is
+    // kept): they are built only then.
+    bool Recording() const;
     void Record(nlohmann::ordered_json line);
     nlohmann::ordered_json Line(const char* op, uint64_t id, const Slot& s) const;
     void RecordCall(const char* op, uint64_t id, const Slot& s, const char* result = nullptr);
@@ -76,7 +82,10 @@ struct LocalAdCore {
                      const std::string* message = nullptr);
 
     Slot* Find(uint64_t id);
-    void Schedule(Pending p) { pending.push_back(std::move(p)); }
+    void Schedule(Pending p) {
+        nextDue = pending.empty() ? p.due : std::min(nextDue, p.due);
+        pending.push_back(std::move(p));
+    }
 
     // The calls of the ad objects, by id.
     uint64_t Create(Format format, const std::string& unit, AdSize size, AdPosition position);
@@ -104,6 +113,14 @@ struct LocalAdCore {
     // The most recently created banner that is on screen, or 0.
     uint64_t ShownBanner() const;
     AdOverlayView View() const;
+    // The rectangles of View() alone, for the hit tests of every frame.
+    struct Places {
+        bool bannerShown = false;
+        Rect bannerRect;
+        bool closable = false;
+        Rect closeRect;
+    };
+    Places Layout() const;
 };
 
 // Brings settings from a file into range; each change becomes a warning.

@@ -112,7 +112,7 @@ bool LocalAdNetwork::Tick(World& world, Input& input) {
 }
 
 void LocalAdNetwork::Initialize(std::function<void(const AdInitStatus&)> onComplete) {
-    core_->Record({{"op", "initialize"}});
+    if (core_->Recording()) core_->Record({{"op", "initialize"}});
     detail::Pending p;
     p.due = core_->Now() + core_->settings.latency;
     p.kind = detail::Kind::InitDone;
@@ -122,13 +122,13 @@ void LocalAdNetwork::Initialize(std::function<void(const AdInitStatus&)> onCompl
 
 void LocalAdNetwork::SetPartnerConsent(bool gdprConsent) {
     core_->consent = gdprConsent;
-    core_->Record({{"op", "consent"}, {"gdprConsent", gdprConsent}});
+    if (core_->Recording()) core_->Record({{"op", "consent"}, {"gdprConsent", gdprConsent}});
 }
 
 void LocalAdNetwork::SetPauseAppWhileShowing(bool pause) {
     // Recorded only: no platform we run on pauses the app for an ad.
     core_->pause = pause;
-    core_->Record({{"op", "pauseWhileShowing"}, {"pause", pause}});
+    if (core_->Recording()) core_->Record({{"op", "pauseWhileShowing"}, {"pause", pause}});
 }
 
 std::unique_ptr<BannerAd> LocalAdNetwork::CreateBanner(const std::string& unit, AdSize size,
@@ -174,7 +174,8 @@ std::unique_ptr<AdsSdk> MakeLocalAdNetwork(const LocalAdSettings& settings) {
 }
 
 LocalAdNetwork* LocalAdsOf(World& world) {
-    return dynamic_cast<LocalAdNetwork*>(world.ads());
+    AdsSdk* sdk = world.ads();
+    return sdk ? sdk->AsLocal() : nullptr;
 }
 
 AdOverlayView AdOverlayOf(World& world) {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zb {
@@ -54,15 +55,16 @@ bool ParseLocalAdSettings(const std::string& text, LocalAdSettings& settings, st
 std::unique_ptr<AdsSdk> MakeLocalAdNetwork(const LocalAdSettings& settings);
 
 // What the renderer draws for the local network, in screen pixels. The close
-// control's hit test uses the same rectangles.
+// control's hit test uses the same rectangles. The texts point into the
+// network and hold until its next call.
 struct AdOverlayView {
     bool bannerShown = false;
     Rect bannerRect;
-    std::string bannerUnit;
+    std::string_view bannerUnit;
     bool fullScreen = false; // an interstitial or rewarded ad covers the screen
     Rect screenRect;
-    std::string format; // "interstitial" or "rewarded"
-    std::string unit;
+    std::string_view format; // "interstitial" or "rewarded"
+    std::string_view unit;
     double secondsLeft = 0; // until the close control (interstitial) or the reward (rewarded)
     bool closable = false;  // the close control is shown and works
     bool rewardEarned = false;
@@ -88,6 +90,7 @@ public:
     std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unit) override;
     std::unique_ptr<RewardedAd> CreateRewarded(const std::string& unit) override;
 
+    LocalAdNetwork* AsLocal() override { return this; }
     AdOverlayView view() const;
     const LocalAdSettings& settings() const;
     // Last values handed over; false until set.

@@ -3,9 +3,25 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace zb {
+
+namespace {
+
+// The file lives in the data directory: a link planted there must not make
+// the game append to a file elsewhere.
+std::FILE* OpenForAppend(const std::string& path) {
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fdopen(fd, "a");
+    if (!f) ::close(fd);
+    return f;
+}
+
+} // namespace
 
 LocalAnalytics::LocalAnalytics(std::string path, bool startsWithApp,
                                std::function<void(const std::string&)> onError)
@@ -29,8 +45,8 @@ void LocalAnalytics::Fail(const std::string& what) {
 void LocalAnalytics::CustomEvent(const std::string& name, const AnalyticsParams& params) {
     if (failed_) return;
     if (!file_) {
-        file_ = std::fopen(path_.c_str(), "a");
-        if (!file_) return Fail(std::strerror(errno));
+        file_ = OpenForAppend(path_);
+        if (!file_) return Fail(errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
     }
     nlohmann::ordered_json line;
     line["event"] = name;

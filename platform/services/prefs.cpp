@@ -3,12 +3,11 @@
 #include "platform/services/log.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,46 +32,109 @@ void Prefs::SetInt(const std::string& key, int value) {
     if (onChange) onChange(key, value);
 }
 
+namespace {
+
+// Opens a file of the data directory for reading without following a link
+// and without blocking on a pipe. -1 with errno set (ELOOP: a symbolic link,
+// EINVAL: not a regular file).
+int OpenDataFile(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+bool ReadAll(int fd, std::string& out) {
+    char buf[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) return true;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+}
+
+// The integer a preference holds, if it is one that fits an int.
+bool ToInt(const nlohmann::json& v, int& out) {
+    if (v.is_number_unsigned()) {
+        if (v.get<unsigned long long>() > static_cast<unsigned long long>(INT32_MAX)) return false;
+    } else if (!v.is_number_integer() || v.get<long long>() < INT32_MIN ||
+               v.get<long long>() > INT32_MAX) {
+        return false;
+    }
+    out = static_cast<int>(v.get<long long>());
+    return true;
+}
+
+} // namespace
+
 void Prefs::Load() {
-    // No file yet is a first start; a file that cannot be read is not.
-    struct stat st;
-    if (::stat(path_.c_str(), &st) != 0 && errno == ENOENT) return;
-    std::ifstream in(path_, std::ios::binary);
-    if (!in) {
+    int fd = OpenDataFile(path_);
+    if (fd < 0) {
+        if (errno == ENOENT) return; // no file yet: a first start
+        if (errno == ELOOP || errno == EINVAL) {
+            // A link or something else planted in the data directory:
+            // writing through it would change a file outside. Keep this run
+            // in memory.
+            log_.Error("Preferences file " + path_ +
+                       (errno == ELOOP ? " is a symbolic link" : " is not a regular file") +
+                       "; preferences are not kept this run");
+            path_.clear();
+            return;
+        }
         log_.Error("Cannot read preferences file " + path_ + ": " + std::strerror(errno) +
                    "; starting with no preferences");
         return;
     }
-    std::stringstream buf;
-    buf << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        KeepCorrupt();
+    std::string text;
+    const bool read = ReadAll(fd, text);
+    const int err = errno;
+    ::close(fd);
+    if (!read) {
+        log_.Error("Cannot read preferences file " + path_ + ": " + std::strerror(err) +
+                   "; starting with no preferences");
+        return;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& e) {
+        KeepCorrupt(e.what());
+        return;
+    }
+    if (!doc.is_object()) {
+        KeepCorrupt("not a JSON object");
         return;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
-        if (it.value().is_number_integer()) {
-            long long v = it.value().get<long long>();
-            if (v >= INT32_MIN && v <= INT32_MAX) {
-                values_[it.key()] = static_cast<int>(v);
-                continue;
-            }
-        }
-        log_.Error("Preferences file " + path_ + ": ignoring bad value for '" + it.key() + "'");
+        int v = 0;
+        if (ToInt(it.value(), v))
+            values_[it.key()] = v;
+        else
+            log_.Error("Preferences file " + path_ + ": ignoring bad value for '" + it.key() + "'");
     }
 }
 
 // The first change would write over the broken file, and with it whatever a
 // parent had answered; it is moved aside first (the newest broken copy wins)
 // so that it can still be looked at or mended.
-void Prefs::KeepCorrupt() {
+void Prefs::KeepCorrupt(const std::string& why) {
     const std::string kept = path_ + ".corrupt";
     if (std::rename(path_.c_str(), kept.c_str()) == 0)
-        log_.Error("Preferences file " + path_ + " is corrupt; kept it as " + kept +
+        log_.Error("Preferences file " + path_ + " is corrupt (" + why + "); kept it as " + kept +
                    " and starting with no preferences");
     else
-        log_.Error("Preferences file " + path_ + " is corrupt and could not be kept as " + kept +
-                   " (" + std::strerror(errno) + "); starting with no preferences");
+        log_.Error("Preferences file " + path_ + " is corrupt (" + why +
+                   ") and could not be kept as " + kept + " (" + std::strerror(errno) +
+                   "); starting with no preferences");
 }
 
 namespace {
@@ -90,6 +152,18 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
+// The temporary file is created afresh, never opened through a link: a stale
+// one (a crash between its creation and the rename) or anything planted under
+// its name is removed first. unlink() takes away the name, not what a link
+// points to.
+int CreateTemp(const std::string& tmp) {
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(tmp.c_str(), flags, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
+        fd = ::open(tmp.c_str(), flags, 0644);
+    return fd;
+}
+
 } // namespace
 
 // Temporary file, fsync, rename, fsync of the folder: a crash at any moment
@@ -100,7 +174,7 @@ bool Prefs::Save() {
         doc[k] = v;
     std::string data = doc.dump(2) + "\n";
     std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    int fd = CreateTemp(tmp);
     if (fd < 0) {
         log_.Error("Cannot write preferences to " + tmp + ": " + std::strerror(errno));
         return false;
@@ -114,9 +188,10 @@ bool Prefs::Save() {
         ::unlink(tmp.c_str());
         return false;
     }
-    std::string dir =
-        path_.substr(0, path_.find_last_of('/') == std::string::npos ? 0 : path_.find_last_of('/'));
-    if (dir.empty()) dir = ".";
+    const size_t slash = path_.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? std::string(".")
+                            : slash == 0               ? std::string("/")
+                                                       : path_.substr(0, slash);
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);

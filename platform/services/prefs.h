@@ -18,13 +18,16 @@ public:
     bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
     int GetInt(const std::string& key) const;
     void SetInt(const std::string& key, int value);
+    // Empty when the preferences live in memory only (none given, or a file
+    // that had to be refused).
     const std::string& path() const { return path_; }
+    const std::map<std::string, int>& values() const { return values_; }
     // Told of every change (the trace writer).
     std::function<void(const std::string&, int)> onChange;
 
 private:
     void Load();
-    void KeepCorrupt();
+    void KeepCorrupt(const std::string& why);
     bool Save();
     Log& log_;
     std::string path_;

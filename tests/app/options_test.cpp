@@ -1,6 +1,9 @@
 // The command line: good options parse, bad ones give a clear message.
 #include "app/options.h"
+#include "support/run_game.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +68,9 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         {{"--frame", "3"}, "--frame needs --screenshot"},
         {{"--replay", "a", "--autoplay"}, "cannot be combined"},
         {{"--replay", "a", "--record", "a"}, "name the same file"},
+        {{"--data-dir", ""}, "--data-dir needs a value, got an empty one"},
+        {{"--replay", ""}, "--replay needs a value, got an empty one"},
+        {{"--ads", "fill=2"}, "--ads: fill expects a number from 0 to 1"},
         {{"--quit-after-replay", "5"}, "--quit-after-replay needs --replay"},
         {{"--replay", "a", "--quit-after-replay", "-5"}, "from 0"},
     };
@@ -72,7 +78,55 @@ TEST(CommandLine, BadArgumentsAreNamed) {
         auto r = app::ParseOptions(c.args);
         EXPECT_NE(r.error.find(c.mentions), std::string::npos)
             << c.args[0] << ": got '" << r.error << "'";
+        EXPECT_EQ(r.error.find("--ads: --ads"), std::string::npos) << r.error;
     }
+}
+
+// Files are compared as files, not as strings: a record or trace named with
+// another spelling of the replay's path would overwrite the script while it
+// is read. Folders where a file belongs are refused. The game says so and
+// exits with status 2, touching nothing.
+TEST(CommandLine, FilesAreComparedByIdentityAndFoldersRefused) {
+    zbtest::TempDir dir("options_files");
+    const std::string script = dir / "mine.jsonl";
+    const std::string kScript = "{\"frame\": 1, \"type\": \"down\", \"x\": 5, \"y\": 5}\n";
+    std::ofstream(script) << kScript;
+    std::filesystem::create_symlink(script, dir / "link.jsonl");
+    std::filesystem::create_directories(dir / "folder");
+    struct Case {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {{"--replay", dir / "./mine.jsonl", "--record", script},
+         "--record and --replay name the same file"},
+        {{"--replay", script, "--record", dir / "link.jsonl"},
+         "--record and --replay name the same file"},
+        {{"--replay", script, "--trace", dir / "folder/../mine.jsonl"},
+         "--trace and --replay name the same file"},
+        {{"--record", dir / "new.jsonl", "--trace", dir / "./new.jsonl"},
+         "--trace and --record name the same file"},
+        {{"--replay", dir / "folder"},
+         "--replay: '" + (dir / "folder") + "' is a folder, not a file"},
+        {{"--record", dir / "folder"}, "is a folder, not a file"},
+        {{"--trace", dir / "folder"}, "is a folder, not a file"},
+        {{"--data-dir", script}, "--data-dir: '" + script + "' is not a folder"},
+        {{"--data-dir", ""}, "--data-dir needs a value"},
+    };
+    for (const Case& c : cases) {
+        std::string where = c.args[0] + " " + c.args[1];
+        auto r = app::ParseOptions(c.args);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos)
+            << where << ": expected '" << c.mentions << "', got '" << r.error << "'";
+        std::vector<std::string> run = {"--headless", "--max-seconds", "1", "--data-dir",
+                                        dir / "data"};
+        run.insert(run.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(zbtest::RunGame(run, dir / "out.txt"), 2) << where;
+        EXPECT_NE(zbtest::ReadFile(dir / "out.txt").find(c.mentions), std::string::npos)
+            << where << ": " << zbtest::ReadFile(dir / "out.txt");
+        EXPECT_EQ(zbtest::ReadFile(script), kScript) << where << ": the script is untouched";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.jsonl"));
 }
 
 } // namespace

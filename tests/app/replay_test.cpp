@@ -2,9 +2,13 @@
 // named by its number.
 #include "app/replay.h"
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -20,6 +24,44 @@ TEST(ReplayScript, CanonicalLinesRoundTrip) {
         ASSERT_TRUE(app::ParseScriptLine(line, e, error)) << line << ": " << error;
         EXPECT_EQ(app::FormatScriptLine(e), line);
     }
+}
+
+// What --record writes is JSON and reads back as the same float, bit for
+// bit: no "inf", no digits cut off (1e30 used to come back ten times
+// smaller). Points on the screen read back as the same event.
+TEST(ReplayScript, RecordedNumbersReadBackAsTheSameFloat) {
+    const float onScreen[] = {
+        0.1f,       0.3f,       681.5f,      1e-40f,      -0.0f,
+        767.99994f, 1359.9999f, 123.456789f, 3.14159274f, std::numeric_limits<float>::min()};
+    const float offScreen[] = {1e30f,
+                               -1e30f,
+                               1e15f,
+                               123456792.f,
+                               std::numeric_limits<float>::max(),
+                               -std::numeric_limits<float>::max()};
+    auto check = [](float v, bool replayable) {
+        app::ScriptEvent e;
+        e.frame = 3;
+        e.event.type = zb::InputEvent::Type::Move;
+        e.event.x = v;
+        e.event.y = v < 0 ? 0.0f : std::fmin(v, 767.0f);
+        const std::string line = app::FormatScriptLine(e);
+        const auto json = nlohmann::json::parse(line, nullptr, false);
+        ASSERT_TRUE(json.is_object()) << line;
+        const float written = static_cast<float>(json["x"].get<double>());
+        EXPECT_EQ(std::memcmp(&written, &v, sizeof(float)), 0)
+            << "wrote " << line << " for " << std::hexfloat << v << ", reads as " << written;
+        if (!replayable) return;
+        app::ScriptEvent back;
+        std::string error;
+        ASSERT_TRUE(app::ParseScriptLine(line, back, error)) << line << ": " << error;
+        EXPECT_EQ(std::memcmp(&back.event.x, &e.event.x, sizeof(float)), 0) << line;
+        EXPECT_EQ(std::memcmp(&back.event.y, &e.event.y, sizeof(float)), 0) << line;
+    };
+    for (float v : onScreen)
+        check(v, true);
+    for (float v : offScreen)
+        check(v, false);
 }
 
 TEST(ReplayScript, AMalformedLineIsNamedByNumber) {
@@ -41,6 +83,12 @@ TEST(ReplayScript, AMalformedLineIsNamedByNumber) {
         {"{\"frame\": 5, \"type\": \"up\", \"x\": 1, \"y\": 2}\n{\"frame\": 4, \"type\": \"up\", "
          "\"x\": 1, \"y\": 2}\n",
          ":2: frame 4 comes after frame 5"},
+        {"\n\n{\"frame\": 1, \"type\": \"down\", \"x\": 1e39, \"y\": 2}\n",
+         ":3: \"x\" 1e+39 is out of range"},
+        {"{\"frame\": 1, \"type\": \"move\", \"x\": 1, \"y\": -3.5e38}\n",
+         ":1: \"y\" -3.5e+38 is out of range"},
+        {"{\"frame\": 18446744073709551615, \"type\": \"up\", \"x\": 1, \"y\": 2}\n",
+         ":1: \"frame\" must be a whole number"},
     };
     auto path = std::filesystem::temp_directory_path() / "zb_replay_bad.jsonl";
     for (const Case& c : cases) {

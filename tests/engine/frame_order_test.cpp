@@ -84,4 +84,49 @@ TEST_F(FrameOrder, DestroyedObjectIsUnreachableAtOnceAndGoneAtFrameEnd) {
     EXPECT_TRUE(journal.empty());
 }
 
+// Who gets Update in a frame whose Updates switch things on and off: the
+// pass goes in creation order, and what an earlier Update makes reachable
+// gets its own Update in the same pass; what comes before it waits.
+TEST_F(FrameOrder, UpdatesSwitchedOnDuringThePassRunInCreationOrder) {
+    Probe& early = MakeProbe("early", {0, 0, 0});
+    zb::Object& switcher = t.w().CreateObject("switcher");
+    Hook& hook = switcher.AddComponent<Hook>();
+    Probe& late = MakeProbe("late", {0, 0, 0});
+    Probe& added = MakeProbe("added later", {0, 0, 0});
+    added.object().SetActive(false);
+    t.Step();
+    early.object().SetActive(false);
+    late.object().SetActive(false);
+    t.Step(2); // both off long enough to leave the frame's lists
+    journal.clear();
+    bool once = true;
+    hook.onUpdate = [&] {
+        journal.push_back("switcher:update");
+        if (!once) return;
+        once = false;
+        early.object().SetActive(true);
+        late.object().SetActive(true);
+        added.object().SetActive(true); // never started: starts next frame
+    };
+    t.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"switcher:update", "late:update"}))
+        << "the earlier one's turn had passed; the later one's had not";
+    journal.clear();
+    t.Step();
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"added later:start", "early:update", "switcher:update",
+                                        "late:update", "added later:update"}));
+
+    // A component switched off and on within one frame keeps its turn.
+    journal.clear();
+    hook.onUpdate = [&] {
+        journal.push_back("switcher:update");
+        late.SetEnabled(false);
+        late.SetEnabled(true);
+    };
+    t.Step();
+    EXPECT_EQ(journal, (std::vector<std::string>{"early:update", "switcher:update", "late:update",
+                                                 "added later:update"}));
+}
+
 } // namespace

@@ -60,4 +60,21 @@ TEST_F(LocalAnalyticsTest, AnUnwritableFileIsReportedOnceAndTheGameGoesOn) {
     }
 }
 
+// A link planted in the data folder under the analytics file's name is not
+// followed: one error line, nothing written elsewhere, the game goes on.
+TEST_F(LocalAnalyticsTest, ALinkedFileIsRefusedNotFollowed) {
+    const std::string outside = dir / "outside.txt";
+    std::ofstream(outside) << "keep\n";
+    std::filesystem::create_symlink(outside, dir / "analytics.jsonl");
+    zb::LocalAnalytics a(dir / "analytics.jsonl", true,
+                         [this](const std::string& e) { errors.push_back(e); });
+    for (int i = 0; i < 3; ++i)
+        a.CustomEvent("GamePlay", {{"PauseClicked", std::to_string(i)}});
+    a.Flush();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("analytics.jsonl: it is a symbolic link"), std::string::npos)
+        << errors[0];
+    EXPECT_EQ(zbtest::ReadFile(outside), "keep\n");
+}
+
 } // namespace

@@ -3,12 +3,18 @@
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -94,12 +100,15 @@ TEST_F(PrefsFile, ACorruptFileIsKeptAsideLoggedAndReplacedOnTheNextChange) {
 }
 
 TEST_F(PrefsFile, BadValuesAreSkippedAndAnUnwritableFolderIsLogged) {
-    std::ofstream(path) << R"({"good": 3, "text": "x", "huge": 99999999999})";
+    // 2^64-1 used to wrap to -1 when read as a signed number.
+    std::ofstream(path) << R"({"good": 3, "text": "x", "huge": 99999999999,
+                               "wraps": 18446744073709551615})";
     zb::Prefs prefs(log, path);
     EXPECT_EQ(prefs.GetInt("good"), 3);
     EXPECT_FALSE(prefs.HasKey("text"));
     EXPECT_FALSE(prefs.HasKey("huge"));
-    EXPECT_EQ(log.ErrorCount(), 2);
+    EXPECT_FALSE(prefs.HasKey("wraps")) << prefs.GetInt("wraps");
+    EXPECT_EQ(log.ErrorCount(), 3);
 
     // A folder that vanished under the game (even root cannot write there).
     zb::Prefs lost(log, (dir / "gone" / "prefs.json").string());
@@ -107,6 +116,112 @@ TEST_F(PrefsFile, BadValuesAreSkippedAndAnUnwritableFolderIsLogged) {
     lost.SetInt("good", 4);
     EXPECT_EQ(lost.GetInt("good"), 4) << "the value is kept for this run";
     EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// The game killed (SIGKILL) at a random instant while it writes its
+// preferences, a hundred times: prefs.json always parses and holds the value
+// before the write in flight or the one after it, never a torn or an older
+// file. The writer is the game's own preferences code in a child process,
+// changing one value as fast as it can, so most kills land mid-write.
+TEST_F(PrefsFile, AKillMidWriteLeavesTheOldValueOrTheNew) {
+    {
+        zb::Prefs first(log, path);
+        first.SetInt("AdsPopUp", 1);
+        first.SetInt("Counter", 0);
+    }
+    std::mt19937 rng(20240611);
+    int advanced = 0, staleTemps = 0;
+    int last = 0;
+    for (int run = 0; run < 100; ++run) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            zb::Log quiet;
+            zb::Prefs prefs(quiet, path);
+            for (int c = prefs.GetInt("Counter");;)
+                prefs.SetInt("Counter", ++c);
+        }
+        ::usleep(static_cast<useconds_t>(500 + rng() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "run " << run;
+
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+        ASSERT_TRUE(doc.is_object()) << "run " << run << ": a torn file: '" << text.str() << "'";
+        EXPECT_EQ(doc.size(), 2u) << text.str();
+        EXPECT_EQ(doc.value("AdsPopUp", 0), 1) << "run " << run << ": " << text.str();
+        const int counter = doc.value("Counter", -1);
+        ASSERT_GE(counter, last) << "run " << run << ": an older value came back";
+        advanced += counter > last;
+        staleTemps += fs::exists(path + ".tmp");
+        last = counter;
+    }
+    // The next start reads the last value written, whatever the kill left.
+    zb::Prefs after(log, path);
+    EXPECT_EQ(after.GetInt("Counter"), last);
+    after.SetInt("Counter", last + 1);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_GT(advanced, 50) << "most kills came after some writes";
+    std::printf("[durability] 100 kills: the value advanced in %d runs, to %d writes; %d left a "
+                "temporary file\n",
+                advanced, last, staleTemps);
+}
+
+// Nothing planted in the data folder makes the game write elsewhere: a link
+// named like the temporary file is replaced, never followed; a linked (or
+// otherwise odd) prefs.json is refused with one error line and the game keeps
+// its preferences in memory.
+TEST_F(PrefsFile, NothingIsWrittenThroughWhatIsPlantedInTheDataFolder) {
+    const std::string outside = (dir / "outside.txt").string();
+    const std::string kOutside = "{\"AdsPopUp\": 5}\n";
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+        bool kept;         // the preferences reach prefs.json
+        const char* error; // the one error line, if any
+    };
+    const Case cases[] = {
+        {"prefs.json.tmp links outside", [&] { fs::create_symlink(outside, path + ".tmp"); }, true,
+         nullptr},
+        {"a stale prefs.json.tmp", [&] { std::ofstream(path + ".tmp") << "half a fi"; }, true,
+         nullptr},
+        {"prefs.json links outside", [&] { fs::create_symlink(outside, path); }, false,
+         "is a symbolic link; preferences are not kept this run"},
+        {"prefs.json is a folder", [&] { fs::create_directories(path); }, false,
+         "is not a regular file; preferences are not kept this run"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(outside) << kOutside;
+        c.plant();
+        log.Clear();
+        {
+            zb::Prefs prefs(log, path);
+            EXPECT_FALSE(prefs.HasKey("AdsPopUp")) << c.what << ": nothing read through a link";
+            prefs.SetInt("IsWeRated", 1);
+            prefs.SetInt("ConsentSet", 0);
+            EXPECT_EQ(prefs.GetInt("IsWeRated"), 1) << c.what << ": kept for this run";
+        }
+        std::ifstream in(outside);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), kOutside) << c.what << ": the file outside is untouched";
+        if (c.error) {
+            ASSERT_EQ(log.ErrorCount(), 1) << c.what;
+            EXPECT_NE(log.lines()[0].text.find(c.error), std::string::npos) << log.lines()[0].text;
+        } else {
+            EXPECT_EQ(log.ErrorCount(), 0) << c.what << ": " << log.lines().front().text;
+        }
+        zb::Log quiet;
+        EXPECT_EQ(zb::Prefs(quiet, path).GetInt("IsWeRated"), c.kept ? 1 : 0) << c.what;
+        EXPECT_FALSE(fs::is_symlink(path + ".tmp")) << c.what;
+    }
 }
 
 } // namespace

@@ -21,6 +21,15 @@ using zbtest::Keeper;
 using zbtest::Probe;
 using Json = nlohmann::json;
 
+// A component that cannot work without its reference.
+class Needy : public zb::Component {
+public:
+    zb::Object* must = nullptr;
+    static void Register(zb::Registry& r) {
+        r.Add<Needy>("Needy").Field("must", &Needy::must).Required();
+    }
+};
+
 struct SceneFiles : ::testing::Test {
     SceneFiles() {
         Probe::Register(t.registry);
@@ -102,6 +111,70 @@ TEST_F(SceneFiles, ABadFileNamesFileObjectAndFieldAndLoadsNothing) {
         }
         EXPECT_EQ(t.w().AllObjects().size(), before) << c.what << ": nothing stays";
     }
+}
+
+// Files that used to end the game (std::terminate, or a null reference bound
+// in the main menu): each is one load error, with file, object and field.
+TEST_F(SceneFiles, NoFileEndsTheGameEveryFailureIsALoadError) {
+    Needy::Register(t.registry);
+    auto dir = std::filesystem::temp_directory_path() / "zb_scene_range_test";
+    std::filesystem::create_directories(dir / "prefabs");
+    std::ofstream(dir / "prefabs" / "huge.json")
+        << R"({"objects": [{"name": "a", "position": [1e400, 0, 0]}]})";
+
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> mentions;
+    };
+    const Case cases[] = {
+        {"a number beyond double range",
+         R"({"objects":[{"name":"a","position":[1e400,0,0]}]})",
+         {"bad.json", "not valid JSON", "number overflow"}},
+        {"a number beyond float range",
+         R"({"objects":[{"name":"a","position":[1e39,0,0]}]})",
+         {"bad.json", "'a'", "'position'", "entry 0", "out of range"}},
+        {"a float field beyond float range",
+         R"({"objects":[{"name":"a","components":[{"type":"ParticleSystem","rate":-1e39}]}]})",
+         {"'a'", "ParticleSystem", "'rate'", "out of range"}},
+        {"an integer beyond 64 bits",
+         R"({"objects":[{"name":"a","components":[{"type":"SpriteRenderer",
+             "sortingOrder":18446744073709551615}]}]})",
+         {"'a'", "SpriteRenderer", "'sortingOrder'", "out of range"}},
+        {"a prefab that holds a number beyond double range",
+         R"({"objects":[{"name":"a","children":[{"prefab":"prefabs/huge.json"}]}]})",
+         {"prefabs/huge.json", "not valid JSON"}},
+        {"a required reference left out",
+         R"({"objects": [{"name": "A", "children": [{"name": "B",
+             "components": [{"type": "Needy"}]}]}]})",
+         {"bad.json", "'A/B'", "Needy", "'must'", "required, but not set"}},
+        {"a required reference set to null",
+         R"({"objects": [{"name": "Again", "components": [{"type": "Needy", "must": null}]}]})",
+         {"'Again'", "Needy", "'must'", "required, but not set"}},
+        {"children nested without end",
+         [] {
+             std::string s = R"({"objects": [)";
+             for (int i = 0; i < 200; ++i)
+                 s += R"({"name": "n", "children": [)";
+             for (int i = 0; i < 200; ++i)
+                 s += "]}";
+             return s + "]}";
+         }(),
+         {"nested too deeply"}},
+    };
+    for (const Case& c : cases) {
+        size_t before = t.w().AllObjects().size();
+        try {
+            zb::SceneLoader::LoadText(t.w(), c.text, "bad.json", dir.string());
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const zb::SceneError& e) {
+            for (const auto& m : c.mentions)
+                EXPECT_NE(std::string(e.what()).find(m), std::string::npos)
+                    << c.what << ": '" << e.what() << "' should mention " << m;
+        }
+        EXPECT_EQ(t.w().AllObjects().size(), before) << c.what << ": nothing stays";
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneFiles, PrefabsShareIdsWithTheirScene) {

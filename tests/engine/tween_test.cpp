@@ -149,4 +149,112 @@ TEST_F(Tweening, ComponentTweensAndGoneTargets) {
     EXPECT_EQ(tw().active(), 0u);
 }
 
+// Removing what a tween writes (or the component it is linked to) cancels
+// it at once: nothing more is written, no callback runs; the rest go on.
+TEST_F(Tweening, RemovingATargetCancelsOnlyItsTweens) {
+    zb::Object& o = Make();
+    auto& sprite = o.AddComponent<zb::SpriteRenderer>();
+    auto& image = o.AddComponent<zb::Image>();
+    zb::Object& owner = Make("owner");
+    auto& link = owner.AddComponent<zb::SpriteRenderer>();
+    std::vector<std::string> done;
+    auto note = [&](const char* what) { return [&done, what] { done.push_back(what); }; };
+    tw().Fade(sprite, 0, 1).SetEase(zb::Ease::Linear).OnComplete(note("fade"));
+    tw().Fill(image, 0, 1).OnComplete(note("fill"));
+    tw().Move(o, {1, 0, 0}, 1).OnComplete(note("move"));
+    tw().LocalMove(owner, {0, 1, 0}, 1).SetLink(link).OnComplete(note("linked"));
+    tw().Scale(owner, 2, 1).OnComplete(note("scale"));
+    t.Step(31);
+    const float faded = sprite.color.a;
+    t.w().Destroy(sprite);
+    t.w().Destroy(link);
+    sprite.color.a = 0.75f; // the sprite lives to the end of the frame
+    // A tween made later looks after the fade's turn in the same step.
+    float seen = -1;
+    tw().Move(Make("look"), {0, 0, 0}, 0).OnComplete([&] { seen = sprite.color.a; });
+    t.Step();
+    EXPECT_EQ(seen, 0.75f) << "no write after the removal (was " << faded << ")";
+    t.Run(1);
+    EXPECT_EQ(done, (std::vector<std::string>{"fill", "move", "scale"}));
+    EXPECT_EQ(o.position(), zb::Vec3(1, 0, 0));
+
+    // A tween made for a target already going never writes or calls back.
+    zb::Object& doomed = Make("doomed");
+    t.w().Destroy(doomed);
+    bool called = false;
+    tw().Move(doomed, {5, 5, 0}, 0).OnComplete([&] { called = true; });
+    t.Step();
+    EXPECT_FALSE(called);
+}
+
+// Tweens of every kind that start and end in the same frame call back in the
+// order they were made.
+TEST_F(Tweening, CallbacksOfAllKindsComeInCreationOrder) {
+    zb::Object& o = Make();
+    auto& sprite = o.AddComponent<zb::SpriteRenderer>();
+    auto& image = o.AddComponent<zb::Image>();
+    std::vector<std::string> order;
+    auto note = [&](std::string what) { return [&order, what] { order.push_back(what); }; };
+    tw().Fill(image, 0, 0.5f).OnStart(note("fill start")).OnComplete(note("fill end"));
+    tw().Move(o, {1, 0, 0}, 0.5f).OnStart(note("move start")).OnComplete(note("move end"));
+    tw().Fade(sprite, 0, 0.5f).OnStart(note("fade start")).OnComplete(note("fade end"));
+    tw().Color(image, {1, 0, 0, 1}, 0.5f)
+        .OnStart(note("color start"))
+        .OnComplete(note("color end"));
+    tw().Rotate(o, {0, 0, 90}, 0.5f).OnStart(note("turn start")).OnComplete(note("turn end"));
+    t.Step();
+    EXPECT_EQ(order, (std::vector<std::string>{"fill start", "move start", "fade start",
+                                               "color start", "turn start"}));
+    order.clear();
+    t.Run(0.5);
+    EXPECT_EQ(order, (std::vector<std::string>{"fill end", "move end", "fade end", "color end",
+                                               "turn end"}));
+}
+
+// Frames in which no tween starts or ends take a shorter road than frames
+// with callbacks; both must write the same values, start delayed tweens and
+// end long ones on the same frames, however long the run.
+TEST_F(Tweening, QuietFramesAndBusyFramesWriteTheSame) {
+    struct Run {
+        zbtest::EngineWorld world;
+        zb::Object* mover = nullptr;
+        zb::SpriteRenderer* sprite = nullptr;
+        std::vector<std::string> events;
+        std::vector<float> alphas;
+        std::vector<zb::Vec3> places;
+        // Busy: a zero-length tween ends every frame and makes the next.
+        void Chain(zb::Object& o) {
+            world.w().tweens().Move(o, {0, 0, 0}, 0).OnComplete([this, &o] { Chain(o); });
+        }
+        explicit Run(bool busy) {
+            zb::World& w = world.w();
+            mover = &w.CreateObject("mover");
+            sprite = &mover->AddComponent<zb::SpriteRenderer>();
+            auto& tw = w.tweens();
+            int frame = 0;
+            auto note = [this, &frame](const char* what) {
+                return [this, &frame, what] {
+                    events.push_back(std::string(what) + " at " + std::to_string(frame));
+                };
+            };
+            tw.Fade(*sprite, 0, 30).OnComplete(note("fade end"));
+            tw.Move(*mover, {3, -2, 0}, 25).SetDelay(0.5f).OnStart(note("move start"));
+            tw.Scale(*mover, 2, 0.1f).SetDelay(19.5f).OnStart(note("late scale start"));
+            if (busy) Chain(w.CreateObject("busy"));
+            for (frame = 0; frame < 60 * 32; ++frame) {
+                world.Step();
+                alphas.push_back(sprite->color.a);
+                places.push_back(mover->position());
+            }
+        }
+    };
+    Run quiet(false), busy(true);
+    EXPECT_EQ(quiet.events, busy.events);
+    EXPECT_EQ(quiet.events.size(), 3u);
+    for (size_t i = 0; i < quiet.alphas.size(); ++i) {
+        ASSERT_EQ(quiet.alphas[i], busy.alphas[i]) << "frame " << i;
+        ASSERT_EQ(quiet.places[i], busy.places[i]) << "frame " << i;
+    }
+}
+
 } // namespace

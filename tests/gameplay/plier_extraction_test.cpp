@@ -143,6 +143,14 @@ TEST(PlierPhaseEnd, TheLastToothBringsTheTrayWithItsTeethLive) {
     EXPECT_TRUE(m.damagedTeeths.empty());
     EXPECT_EQ(s.StartFrames("Task Complete", hit), std::vector<int>{end});
     EXPECT_TRUE(m.endParticles->activeSelf());
+    // The finished pliers leave out of reach: a press on them as they go
+    // takes nothing.
+    EXPECT_FALSE(ColliderOn(m.plier));
+    s.RunToFrame(end + 20);
+    s.Grab(Centre(m.plier));
+    s.t.Step();
+    EXPECT_EQ(m.dragObject(), nullptr);
+    s.t.UpAt({0, 3, 0});
 
     ASSERT_FALSE(m.trayColl->children().empty());
     s.RunToFrame(end + 59);

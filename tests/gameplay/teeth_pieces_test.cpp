@@ -344,7 +344,8 @@ TEST_P(BoardClosing, PiecesAndTheFifthFollowTheTimeline) {
     f.Step(Frames(0.2) + 2);
     EXPECT_FALSE(board->activeSelf());
     EXPECT_EQ(f.PlayReports().back(), "Puzzle  Ended Panda");
-    EXPECT_TRUE(Fixture::ColliderOn(f.m->scanner));
+    // After the last crack the scanner leaves out of reach.
+    EXPECT_EQ(Fixture::ColliderOn(f.m->scanner), !GetParam().lastCrack);
     EXPECT_TRUE(Fixture::AnimatorOn(f.m->scanner));
     EXPECT_FALSE(crack->GetChild(0)->activeSelf());
     EXPECT_EQ(f.m->cracks.size(), cracksBefore);

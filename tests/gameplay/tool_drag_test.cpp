@@ -1,6 +1,7 @@
 // The tool drag engine on the real scene: which tool a press picks up, and
 // what a release does.
 #include "gameplay/authored_treatment.h"
+#include "platform/scene/snapshot.h"
 
 namespace authored {
 namespace {
@@ -52,6 +53,33 @@ TEST(ToolDrag, AToolReleasedShortOfItsTargetIsBackAtOnceWithHoldReleasing) {
     // It can be taken again.
     s.Grab(grab);
     EXPECT_EQ(m.dragObject(), m.paste);
+}
+
+// The tube caught by its edge as it slides in, its middle still off the
+// screen, and held until the slide is over: let go, it rests where it should,
+// not half off the screen where it was caught.
+TEST(ToolDrag, AToolCaughtOnItsWayInComesToRestOnScreen) {
+    Scene s;
+    s.Grown();
+    PandaManager& m = *s.m;
+    s.Tap(m.gridBrush);
+    zb::Vec2 edge{};
+    for (int i = 0; i < 240; ++i) {
+        s.t.Step();
+        const auto r = zb::ScreenRect(s.t.w(), *m.paste);
+        edge = {5, (r[1].get<float>() + r[3].get<float>()) / 2};
+        if (r[2].get<float>() > 20 && s.t.ScreenOf(m.paste->position()).x < 0) break;
+    }
+    ASSERT_LT(s.t.ScreenOf(m.paste->position()).x, 0) << "the tube's middle is off the screen";
+    s.t.Down(edge);
+    s.t.Step();
+    ASSERT_EQ(m.dragObject(), m.paste);
+    s.t.Run(1.5);
+    s.t.Up(edge);
+    s.t.Step();
+    s.t.Run(1);
+    EXPECT_TRUE(Near(m.paste->position(), kPasteRest))
+        << "at (" << m.paste->position().x << ", " << m.paste->position().y << ")";
 }
 
 TEST(ToolDrag, AReleaseWithNothingHeldChangesNothing) {

@@ -23,9 +23,12 @@ struct TempDir {
         std::filesystem::remove_all(path);
         std::filesystem::create_directories(path);
     }
-    ~TempDir() { std::filesystem::remove_all(path); }
+    ~TempDir() {
+        if (!keep) std::filesystem::remove_all(path);
+    }
     std::string operator/(const std::string& f) const { return (path / f).string(); }
     std::filesystem::path path;
+    bool keep = false; // left behind to look into a failure
 };
 
 inline std::string ReadFile(const std::string& path) {
