@@ -29,9 +29,11 @@ Result Engine(Context& ctx, const zbbench::Figure& figure) {
     std::string why;
     if (figure.countsInstructions && !m.CountInstructions(ctx.self(), figure.key, why))
         r.notes.push_back(std::string("no instruction counts (") + why + ")");
-    const std::string report = figure.report(m);
-    const size_t colon = report.find(": ");
-    r.measured = colon == std::string::npos ? "-" : "(below)";
+    std::string report = figure.report(m);
+    // The report begins with the figure's name, which the row already shows.
+    if (size_t colon = report.find(": "); colon != std::string::npos && colon < 80)
+        report = report.substr(colon + 2);
+    r.measured = "(below)";
     r.reference = "-";
     const size_t goal = report.rfind("goal ");
     const size_t verdict = report.rfind(": ");
