@@ -117,9 +117,8 @@ void Collision_Teeth::Delay() {
         steps::SetActive(m.teethPuzzle[closingIndex_], false);
     steps::ReportPlay(world(), "Puzzle  Ended " + PatientName(m));
     steps::SetAnimator(m.scanner, true);
-    // Live again only while cracks remain: after the last one the scanner
-    // leaves, and a child grabbing it on the way would drop it back on the
-    // screen for good (the closing crack leaves the list in a moment).
+    // Live again only for a crack still to find: after the last board the
+    // scanner leaves, and a press in the meantime would keep it in play.
     steps::SetCollider(m.scanner, m.cracks.size() > 1);
     world().log().Info(std::to_string(m.randomCracks));
     if (InRange(m.cracks, closingIndex_) && m.cracks[closingIndex_])
@@ -139,7 +138,7 @@ void Collision_Teeth::RemoveCrackFromList() {
 
     if (!m.cracks.empty() || !m.scanner) return;
     PandaManager* ms = mainScript;
-    world().tweens().Move(*m.scanner, layout::kScannerAway, 1).SetLink(m).OnComplete([ms] {
+    m.SendAway(*m.scanner).OnComplete([ms] {
         steps::SetCollider(ms->openMouthBtn, true);
         steps::SetActive(ms->indiMouth, true);
     });

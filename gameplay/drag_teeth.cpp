@@ -90,10 +90,10 @@ void Drag_Teeth::OnPointerDown() {
     if (auto* clip = object().GetComponent<zb::ClipPlayer>()) clip->Stop();
     ActionDownEvent.Raise();
 
-    if (!positionSet) {
-        positionSet = true;
-        Location = object().position();
-    }
+    // The home stays the place in the tray or on the board (Location, local
+    // to it, from start): a tooth pressed while the tray slides in would
+    // otherwise make the spot where the tray happened to be its home.
+    positionSet = true;
 }
 
 void Drag_Teeth::OnPointerDrag() {
@@ -123,7 +123,7 @@ void Drag_Teeth::OnPointerUp() {
     auto* collider = object().GetComponent<zb::Collider2D>();
     if (collider && collider->enabled()) {
         steps::Play("Hold Releasing");
-        world().tweens().Move(object(), Location, 0.5f);
+        world().tweens().LocalMove(object(), Location, 0.5f);
     }
 
     auto hideHint = [this] {

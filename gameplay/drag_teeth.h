@@ -44,6 +44,8 @@ public:
     bool positionSet = false;
     bool printPos = false;
     std::vector<int> childSortingInd;
+    // Home: the piece's place in its tray or on its board (local position
+    // at start), where a failed drop sends it back, wherever the tray was.
     zb::Vec3 Location{};
 
     void Start() override;

@@ -28,9 +28,9 @@ void PandaManager::Brush() {
     if (grid) tw.Move(*grid, layout::kPanelAway, 1).SetLink(*this);
     steps::Stop("Back Swipe");
     if (!brush) return;
-    tw.Move(*brush, layout::kBrushRest, 1).SetLink(*this).OnComplete([this] {
+    BringIn(*brush).OnComplete([this] {
         steps::Stop("Back Swipe");
-        if (paste) world().tweens().Move(*paste, layout::kPasteRest, 1).SetLink(*this);
+        if (paste) BringIn(*paste);
     });
 }
 
@@ -48,7 +48,7 @@ void PandaManager::ToothpasteContact() {
         steps::SetActive(endParticles, false);
         steps::Stop("Back Swipe");
         tw.Move(*paste, kPasteSqueezed, 3).SetLink(*this).OnComplete([this] {
-            world().tweens().Move(*paste, layout::kPasteAway, 1).SetLink(*this);
+            SendAway(*paste);
             steps::SetActive(endParticles, true);
             steps::Play("Task Complete");
             // The brush, with its paste, is ready to be picked up.
@@ -97,8 +97,7 @@ void PandaManager::EndBrushing() {
     steps::SetCollider(brush, false);
     steps::SetActive(frontBrush, true);
     steps::SetActive(backBrush, false);
-    auto& tw = world().tweens();
-    tw.Move(*brush, layout::kBrushAway, 1).SetLink(*this).OnComplete([this] {
+    SendAway(*brush).OnComplete([this] {
         if (grid) world().tweens().Move(*grid, layout::kPanelIn, 1).SetLink(*this);
     });
     if (auto* animator = brush->GetComponent<zb::Animator>()) world().Destroy(*animator);

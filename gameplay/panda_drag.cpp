@@ -11,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
+#include "platform/tween/tweens.h"
 
 #include <nlohmann/json.hpp>
 
@@ -52,6 +53,7 @@ const std::vector<PandaTool>& PandaManager::TreatmentTable() {
          .hint = &M::indicator,
          .rest = layout::kPasteRest,
          .away = layout::kPasteAway,
+         .taps = {&M::gridBrush},
          // The tube is used once, then closed for good.
          .done = [](const M& m) { return Closed(m.paste); }},
         {.phase = "toothpaste and brushing",
@@ -79,8 +81,19 @@ const std::vector<PandaTool>& PandaManager::TreatmentTable() {
          // lock is not yet set.
          .outOfReach = &M::extracting_,
          .rest = layout::kPliersRest,
-         .away = layout::kPliersAway},
+         .away = layout::kPliersAway,
+         .taps = {&M::plierGrid},
+         // From the grip until the tooth flies out.
+         .winces =
+             [](const M& m) {
+                 for (Object* tooth : m.damagedTeeths)
+                     if (tooth && m.plier && tooth->parent() == m.plier) return true;
+                 return false;
+             }},
         {.phase = "new teeth",
+         .pieces = +[](const M& m) -> const std::vector<Object*>* {
+             return m.trayColl ? &m.trayColl->children() : nullptr;
+         },
          .done =
              [](const M& m) {
                  if (!m.trayColl) return true;
@@ -98,9 +111,15 @@ const std::vector<PandaTool>& PandaManager::TreatmentTable() {
          .heldOrder = layout::kPinHeldOrder,
          .restingOrder = layout::kPinRestingOrder,
          .rest = layout::kPinRest,
-         .away = layout::kPinAway},
+         .away = layout::kPinAway,
+         .taps = {&M::pinGrid}},
         // While a board is open the scanner waits: the puzzle is the phase.
         {.phase = "tooth puzzle",
+         .pieces = +[](const M& m) -> const std::vector<Object*>* {
+             for (Object* board : m.teethPuzzle)
+                 if (board && board->activeSelf()) return &board->children();
+             return nullptr;
+         },
          .done =
              [](const M& m) {
                  for (Object* board : m.teethPuzzle)
@@ -114,9 +133,13 @@ const std::vector<PandaTool>& PandaManager::TreatmentTable() {
          .onContact = &M::ScannerContact,
          .targets = &M::cracks,
          .hint = &M::upperIndi,
+         // During its snap onto a crack: the crack is found, the board opens.
+         .outOfReach = &M::snapping_,
          .rest = layout::kScannerRest,
          .away = layout::kScannerAway},
         {.phase = "germs in the mouth",
+         .taps = {&M::openMouthBtn},
+         .tapList = &M::interiorGerms,
          .done = [](const M& m) { return m.interiorgermsCount >= kGermsBeforeInjection; }},
         {.phase = "injection",
          .name = "Injection",
@@ -126,16 +149,30 @@ const std::vector<PandaTool>& PandaManager::TreatmentTable() {
          .targets = &M::pimples,
          .heldAnimations = &M::pimples,
          .rest = layout::kInjectionRest,
-         .away = layout::kInjectionAway},
-        {.phase = "finished"},
+         .away = layout::kInjectionAway,
+         // The plunger, once the needle sits on a pimple.
+         .taps = {+[](const M& m) { return m.injection ? m.injection->GetChild(1) : nullptr; }},
+         // While the medicine goes in: the pimple shrinks until it is done.
+         .winces =
+             [](const M& m) {
+                 for (Object* pimple : m.pimples)
+                     if (pimple && pimple->localScale().x < 1) return true;
+                 return false;
+             }},
+        {.phase = "finished", .taps = {&M::nextBtn}},
     };
     return table;
 }
 
-const char* PandaManager::phase() const {
+const PandaTool* PandaManager::CurrentRow() const {
     for (const PandaTool& row : tools)
-        if (!row.Done(*this)) return row.phase;
-    return tools.empty() ? "" : tools.back().phase;
+        if (!row.Done(*this)) return &row;
+    return tools.empty() ? nullptr : &tools.back();
+}
+
+const char* PandaManager::phase() const {
+    const PandaTool* row = CurrentRow();
+    return row ? row->phase : "";
 }
 
 void PandaManager::WriteState(nlohmann::json& state) const {
@@ -153,16 +190,11 @@ void PandaManager::Update() {
         // First match wins where tools overlap.
         for (const PandaTool& row : tools) {
             Object* tool = row.tool(*this);
-            if (!tool || (row.outOfReach && this->*row.outOfReach)) continue;
-            zb::Collider2D* c = steps::ColliderOf(tool);
-            if (!c || !c->Contains(location)) continue;
+            if (!InReach(row)) continue;
+            if (!steps::ColliderOf(tool)->Contains(location)) continue;
             DragObject = tool;
             offset = tool->position() - cam->ScreenToWorldPoint(in.pointer());
-            my_pos = tool->position();
-            // Caught by its edge on its way in: let go, it goes to its resting
-            // place rather than back where it hung off the screen.
-            const zb::Vec2 at = cam->WorldToScreenPoint(my_pos);
-            if (!cam->Viewport().Contains(at.x, at.y)) my_pos = row.rest;
+            my_pos = row.rest ? *row.rest : tool->position();
             if (row.heldOrder != PandaTool::kKeepOrder) steps::SetSortingOrder(tool, row.heldOrder);
             steps::SetAnimator(tool, false);
             if (row.hint) steps::SetActive(row.hint(*this), true);
@@ -189,19 +221,62 @@ void PandaManager::Update() {
         steps::Play("Hold Releasing");
         Object* released = DragObject;
         released->SetPosition(my_pos);
-        // Every row's pick-up is undone, whichever tool was held.
-        for (const PandaTool& row : tools) {
-            Object* tool = row.tool(*this);
-            row.onRelease(*this);
-            if (row.idleAgain == PandaTool::IdleAgain::AtEveryRelease || tool == released)
-                steps::SetAnimator(tool, true);
-            if (row.hint) steps::SetActive(row.hint(*this), false);
-            SetAnimators(row.heldAnimations(*this), false);
-            if (row.restingOrder != PandaTool::kKeepOrder)
-                steps::SetSortingOrder(tool, row.restingOrder);
-        }
+        UndoPickUps(released);
         DragObject = nullptr;
     }
+}
+
+bool PandaManager::InReach(const PandaTool& row) const {
+    Object* tool = row.tool(*this);
+    zb::Collider2D* c = steps::ColliderOf(tool);
+    if (!c || !c->live()) return false;
+    if (row.outOfReach && this->*row.outOfReach) return false;
+    // A tool whose work is done is on its way out (or gone): a press on it
+    // as it leaves would keep it in play after its phase.
+    return !row.Done(*this);
+}
+
+void PandaManager::UndoPickUps(Object* released) {
+    // Every row's pick-up is undone, whichever tool was held.
+    for (const PandaTool& row : tools) {
+        Object* tool = row.tool(*this);
+        row.onRelease(*this);
+        if (row.idleAgain == PandaTool::IdleAgain::AtEveryRelease || tool == released)
+            steps::SetAnimator(tool, true);
+        if (row.hint) steps::SetActive(row.hint(*this), false);
+        SetAnimators(row.heldAnimations(*this), false);
+        if (row.restingOrder != PandaTool::kKeepOrder)
+            steps::SetSortingOrder(tool, row.restingOrder);
+    }
+}
+
+const PandaTool* PandaManager::RowOf(const Object* tool) const {
+    if (!tool) return nullptr;
+    for (const PandaTool& row : tools)
+        if (row.tool && row.tool(*this) == tool) return &row;
+    return nullptr;
+}
+
+zb::Vec3 PandaManager::HomeOf(const Object& tool) const {
+    const PandaTool* row = RowOf(&tool);
+    return row && row->rest ? *row->rest : tool.position();
+}
+
+zb::TweenRef PandaManager::BringIn(Object& tool) {
+    return world().tweens().Move(tool, HomeOf(tool), 1).SetLink(*this);
+}
+
+zb::TweenRef PandaManager::SendAway(Object& tool) {
+    // Out of play from the first frame of its exit: closed, and out of the
+    // hand if the child still holds it (no release: it is not put back).
+    steps::SetCollider(&tool, false);
+    if (DragObject == &tool) {
+        DragObject = nullptr;
+        UndoPickUps(&tool);
+    }
+    const PandaTool* row = RowOf(&tool);
+    const zb::Vec3 away = row ? row->away : tool.position();
+    return world().tweens().Move(tool, away, 1).SetLink(*this);
 }
 
 void PandaManager::BrushReleased() {

@@ -16,8 +16,9 @@ namespace {
 
 // How far the plunger is pulled out, in world units.
 constexpr zb::Vec3 kPlungerPull{0.24f, 0.2f, 0};
-// Where the syringe hops to after an injection (local, still at depth 1).
-constexpr zb::Vec3 kHopTo{6.26f, -2.24f, 1};
+// The syringe hops back beside its home, still at depth 1 (local to its
+// parent, the scene's root).
+constexpr zb::Vec3 kHopBeside{0.67f, 0.02f, 1};
 
 bool InRange(const std::vector<zb::Object*>& list, int index) {
     return index >= 0 && index < static_cast<int>(list.size());
@@ -66,7 +67,11 @@ void PandaManager::DelayInjection() {
     auto& tw = world().tweens();
     // The syringe hops back, then its plunger returns while particles play.
     zb::RunTimeline({
-        {[this, &tw] { return tw.LocalJump(*injection, kHopTo, 4, 1, 1).SetLink(*this); }},
+        {[this, &tw] {
+            zb::Vec3 to = HomeOf(*injection) + kHopBeside;
+            to.z = kHopBeside.z;
+            return tw.LocalJump(*injection, to, 4, 1, 1).SetLink(*this);
+        }},
         {[this, &tw] {
             steps::SetCollider(injection, true);
             zb::TweenRef back;
@@ -93,9 +98,8 @@ void PandaManager::InjectionPlungerBack() {
     steps::SetActive(endParticles, true);
     steps::Play("Task Complete");
     DragObject = nullptr;
-    steps::SetCollider(injection, false);
     if (trayColl && openMouth) trayColl->SetParent(openMouth, true);
-    world().tweens().Move(*injection, layout::kInjectionAway, 1).SetLink(*this).OnComplete([this] {
+    SendAway(*injection).OnComplete([this] {
         steps::SetActive(mouthInterior, false);
         Object* patient = Patient();
         steps::ReportPlay(world(), "Mouth Interior Completed " +

@@ -51,6 +51,5 @@ void PandaManager::MouthInteriorGerms(int index) {
     steps::SetCollider(&germ, false);
     steps::SetAnimator(&germ, false);
 
-    if (interiorgermsCount == kGermsBeforeInjection && injection)
-        tw.Move(*injection, layout::kInjectionRest, 1).SetLink(*this);
+    if (interiorgermsCount == kGermsBeforeInjection && injection) BringIn(*injection);
 }

@@ -148,10 +148,27 @@ public:
     // hand; the drag ends and no release runs for it.
     void TakeOverTool() { DragObject = nullptr; }
 
+    // Whether a press on the row's tool picks it up now: its collider is
+    // live, nothing holds it out of reach, and its phase's work is not done.
+    bool InReach(const PandaTool& row) const;
+    // The row of a tool, or null.
+    const PandaTool* RowOf(const Object* tool) const;
+    // Where `tool` rests once it has come in (its row's rest).
+    zb::Vec3 HomeOf(const Object& tool) const;
+    // Brings the tool in to its home (1 s, default ease). It can be picked up
+    // on the way; let go, it goes home.
+    zb::TweenRef BringIn(Object& tool);
+    // Starts the tool's exit to its row's `away` place (1 s, default ease):
+    // from this frame on it cannot be picked up, and a child holding it lets
+    // go. Returns the move, for what follows its end.
+    zb::TweenRef SendAway(Object& tool);
+
     // The treatment's table (panda_tools.h), in pick-up and hand-over order.
     static const std::vector<PandaTool>& TreatmentTable();
     std::vector<PandaTool> tools = TreatmentTable();
-    // The phase the treatment is in: the first row whose work is not done.
+    // The phase the treatment is in: the first row whose work is not done
+    // (the last row once every row's is).
+    const PandaTool* CurrentRow() const;
     const char* phase() const;
     void WriteState(nlohmann::json& state) const override;
 
@@ -171,6 +188,9 @@ private:
     void InjectionContact();
     // Undoes what the brush shows while it scrubs.
     void BrushReleased();
+    // Undoes every row's pick-up (hints, held animations, orders, idle
+    // animations) after `released` has left the hand.
+    void UndoPickUps(Object* released);
 
     // The fourth germ tapped brings the syringe in.
     static constexpr int kGermsBeforeInjection = 4;
@@ -193,12 +213,10 @@ private:
     void EndPinPhase();
     void CrackFound(Object& crack);
     void InjectionPlungerBack();
-    // Set from the scanner's hit until its snap ends: a new pick-up of the
-    // scanner in that window must not find a second crack.
+    // Set from the scanner's hit until its snap ends: the scanner cannot be
+    // picked up then (a new pick-up would show its hint over the board and
+    // could find a second crack).
     bool snapping_ = false;
-    // The scanner's resting place at the hit; a pick-up during the snap would
-    // otherwise leave the board opening with the scanner half-way.
-    zb::Vec3 scannerRest_{};
 };
 
 inline zb::Object* PandaObjectRef::operator()(const PandaManager& m) const {

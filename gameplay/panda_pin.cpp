@@ -26,7 +26,7 @@ void PandaManager::PinPressed() {
     steps::UseUpButton(world(), pinGrid);
     if (grid) world().tweens().Move(*grid, layout::kPanelAway, 1);
     steps::Stop("Back Swipe");
-    if (pin) world().tweens().Move(*pin, layout::kPinRest, 1);
+    if (pin) BringIn(*pin);
 }
 
 void PandaManager::PinContact() {
@@ -85,8 +85,7 @@ void PandaManager::EndPinPhase() {
     steps::SetActive(endParticles, true);
     steps::Play("Task Complete");
     DragObject = nullptr;
-    steps::SetCollider(pin, false);
-    world().tweens().Move(*pin, layout::kPinAway, 1).SetLink(*this).OnComplete([this] {
-        if (scanner) world().tweens().Move(*scanner, layout::kScannerRest, 1);
+    SendAway(*pin).OnComplete([this] {
+        if (scanner) BringIn(*scanner);
     });
 }

@@ -93,7 +93,7 @@ void PandaManager::Plier() {
     auto& tw = world().tweens();
     if (grid) tw.Move(*grid, layout::kPanelAway, 1).SetLink(*this);
     steps::Stop("Back Swipe");
-    if (plier) tw.Move(*plier, layout::kPliersRest, 1).SetLink(*this);
+    if (plier) BringIn(*plier);
 }
 
 void PandaManager::PlierContact() {
@@ -207,7 +207,8 @@ void PandaManager::EndExtraction(Object& tooth) {
 
     steps::SetActive(endParticles, true);
     steps::Play("Task Complete");
-    world().tweens().Move(*plier, layout::kPliersAway, 1).SetLink(*this).OnComplete([this] {
+    // Closed as they leave: grabbed on the way out they would stay in play.
+    SendAway(*plier).OnComplete([this] {
         if (Tray) world().tweens().Move(*Tray, layout::kTrayIn, 1).SetLink(*this);
         // The tray's teeth are live while the tray still slides in.
         if (trayColl)

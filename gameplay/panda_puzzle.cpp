@@ -13,5 +13,6 @@ void PandaManager::TeethPuzzleScene() {
     world().log().Info(board ? board->name() : std::string("Null"));
     steps::SetAnimator(scanner, false);
     steps::SetActive(board, true);
-    if (scanner) scanner->SetPosition(my_pos);
+    // Back home, wherever it was picked up before the hit.
+    if (scanner) scanner->SetPosition(HomeOf(*scanner));
 }

@@ -1,6 +1,6 @@
 // Scanner: held over the teeth, it snaps onto the first crack its head
-// touches; the crack's marker lights up and the crack's puzzle board opens
-// 3 s later.
+// touches; the crack's marker lights up (the crack itself draws nothing: the
+// marker is how it is seen) and the crack's puzzle board opens 3 s later.
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "platform/core/world.h"
@@ -20,7 +20,6 @@ void PandaManager::ScannerContact() {
     steps::SetActive(upperIndi, false);
     DragObject = nullptr;
     snapping_ = true;
-    scannerRest_ = my_pos;
     const zb::Vec3 at = crack->position();
     world().tweens().Move(*scanner, {at.x, at.y, 0}, 0.2f).SetLink(*this).OnComplete([this, crack] {
         CrackFound(*crack);
@@ -29,11 +28,6 @@ void PandaManager::ScannerContact() {
 
 void PandaManager::CrackFound(Object& crack) {
     snapping_ = false;
-    // A pick-up during the snap ends here: the scanner stays on the crack, and
-    // its resting place is the one it had before the hit.
-    if (DragObject == scanner) DragObject = nullptr;
-    my_pos = scannerRest_;
-
     steps::Play("Task Complete");
     steps::SetActive(crack.GetChild(0), true);
     steps::SetCollider(&crack, false);

@@ -10,6 +10,8 @@
 #include "platform/services/log.h"
 #include "platform/tween/tweens.h"
 
+#include <string>
+
 namespace {
 
 // 85:48, forced whatever the window's shape.
@@ -20,6 +22,15 @@ constexpr double kGreetingDelay = 1.8;
 } // namespace
 
 void PandaManager::Start() {
+    // A stale or bad index would leave an empty, stuck treatment: say so and
+    // treat the first patient instead.
+    const int chosen = SelectionManager::selectedAnimal;
+    const int count = static_cast<int>(Animals.size());
+    if (count > 0 && (chosen < 0 || chosen >= count)) {
+        world().log().Error("No patient " + std::to_string(chosen) + ": the patients are 0 to " +
+                            std::to_string(count - 1) + "; treating patient 0");
+        SelectionManager::selectedAnimal = 0;
+    }
     Object* patient = Patient();
     const std::string text = "Game Play Started " + (patient ? patient->name() : std::string());
     steps::ReportPlay(world(), text);

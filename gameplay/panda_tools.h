@@ -4,14 +4,16 @@
 // picks tools up in the table's order, runs the held tool's contact and, at a
 // release, undoes every row's pick-up; the autoplay bot and the progress
 // reporter read the same rows, and the current phase is the first row whose
-// work is not done. A phase played without a tool (the tray's teeth, the
-// germs) has a row with no tool.
+// work is not done (the patient's face reacts to the same rows: face.h). A
+// phase played without a tool (the tray's teeth, the germs) has a row with
+// no tool.
 //
 // The game's table is PandaManager::TreatmentTable(); a scene's controller
 // starts with a copy in `tools`.
 #include "platform/core/math.h"
 
 #include <climits>
+#include <optional>
 #include <vector>
 
 class PandaManager;
@@ -107,12 +109,26 @@ struct PandaTool {
     PandaAction onRelease{};
     // While this flag of the controller is set, the tool cannot be picked up.
     bool PandaManager::*outOfReach = nullptr;
-    // Where the tool rests once it has come in, and where it leaves to.
-    zb::Vec3 rest{};
+    // Where the tool rests once it has come in: its home, where every
+    // release and every phase sends it back, wherever it was picked up (a
+    // tool grabbed while it slides in goes home, not back to the edge). A
+    // row without one keeps the place of the pick-up. And where it leaves
+    // to: from the moment its exit starts the tool is out of play.
+    std::optional<zb::Vec3> rest{};
     zb::Vec3 away{};
+    // What the idle hint demonstrates in this phase, in this order: a tap on
+    // the first live one of `taps` (the button that starts the phase) or of
+    // `tapList` (the things tapped in it); the tool dragged onto its first
+    // live target; the first live loose piece of `pieces` into its slot.
+    std::vector<PandaObjectRef> taps{};
+    PandaListRef tapList{};
+    PandaListRef pieces{};
     // Whether the phase's work is over; by default, once `targets` is empty
     // (a row with neither is never over: the treatment's last).
     bool (*done)(const PandaManager&) = nullptr;
+    // While this holds the patient winces: its face only, nothing of the
+    // game reads it. Asked of the phase's row while the phase lasts.
+    bool (*winces)(const PandaManager&) = nullptr;
 
     bool Done(const PandaManager& m) const {
         if (done) return done(m);

@@ -10,18 +10,20 @@ namespace layout {
 constexpr zb::Vec3 kPanelIn{-7.62f, 0, 0};
 constexpr zb::Vec3 kPanelAway{-16.48f, 0, 0};
 
-// Each tool rests in view once it has come in, and leaves to the side.
+// Each tool rests in view once it has come in (its home: wholly on the
+// screen, on the floor clear of the plant and the shelf), and leaves to the
+// side.
 constexpr zb::Vec3 kPasteRest{-6.62f, -1.94f, 0};
 constexpr zb::Vec3 kPasteAway{-12.84f, -1.03f, 0};
 constexpr zb::Vec3 kBrushRest{6.56f, -2.9f, 0};
 constexpr zb::Vec3 kBrushAway{15.37f, 0, 0};
-constexpr zb::Vec3 kPliersRest{6.91f, -2.62f, 0};
+constexpr zb::Vec3 kPliersRest{6.5f, -2.95f, 0};
 constexpr zb::Vec3 kPliersAway{14.27f, -1.7f, 0};
-constexpr zb::Vec3 kPinRest{6, -2.29f, 0};
+constexpr zb::Vec3 kPinRest{5.5f, -3, 0};
 constexpr zb::Vec3 kPinAway{15.31f, -2.64f, 0};
-constexpr zb::Vec3 kScannerRest{6.52f, -2.59f, 0};
+constexpr zb::Vec3 kScannerRest{6, -3.1f, 0};
 constexpr zb::Vec3 kScannerAway{16.75f, -2.59f, 0};
-constexpr zb::Vec3 kInjectionRest{5.59f, -2.26f, 0};
+constexpr zb::Vec3 kInjectionRest{4.9f, -4.55f, 0};
 constexpr zb::Vec3 kInjectionAway{20.37f, -1.16f, 0};
 
 // The tray of replacement teeth.

@@ -25,6 +25,8 @@ Pose EvaluatePose(PoseKind kind, float phase, float amount, float speed) {
     case PoseKind::Sway:
         p.offset.x = 0.08f * amount * s;
         break;
+    case PoseKind::Appear:
+        break; // seen as it is while playing; hidden otherwise (ClipPlayer)
     }
     return p;
 }
@@ -53,7 +55,10 @@ void ClipPlayer::Stop() {
 }
 
 Pose ClipPlayer::Current() const {
-    return playing_ ? EvaluatePose(pose, phase_, amount, speed) : Pose{};
+    if (playing_) return EvaluatePose(pose, phase_, amount, speed);
+    Pose rest;
+    if (pose == PoseKind::Appear) rest.alpha = 0;
+    return rest;
 }
 
 void ClipPlayer::AdvanceVisual(double dt) {

@@ -3,12 +3,16 @@
 // ClipPlayer plays a pose once (or looped) when told to. Both only add an
 // offset at draw time: they never move the transform that gameplay and
 // colliders read.
+//
+// Appear is a ClipPlayer's pose for a picture laid over another (a face's
+// expression over its eyes): the object and everything under it are seen
+// only while the clip plays.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
 namespace zb {
 
-enum class PoseKind { None, Bob, Pulse, Wiggle, Blink, Sway };
+enum class PoseKind { None, Bob, Pulse, Wiggle, Blink, Sway, Appear };
 
 struct Pose {
     Vec3 offset{};

@@ -15,7 +15,8 @@ namespace {
 
 const std::vector<std::pair<std::string, PoseKind>> kPoses = {
     {"None", PoseKind::None},     {"Bob", PoseKind::Bob},     {"Pulse", PoseKind::Pulse},
-    {"Wiggle", PoseKind::Wiggle}, {"Blink", PoseKind::Blink}, {"Sway", PoseKind::Sway}};
+    {"Wiggle", PoseKind::Wiggle}, {"Blink", PoseKind::Blink}, {"Sway", PoseKind::Sway},
+    {"Appear", PoseKind::Appear}};
 
 const std::vector<std::pair<std::string, TextStyle>> kTextStyles = {
     {"Title", TextStyle::Title}, {"Body", TextStyle::Body}, {"Button", TextStyle::Button}};

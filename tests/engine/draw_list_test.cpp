@@ -90,6 +90,38 @@ TEST(DrawList, PosesMoveWhatIsDrawnButNotTheTransform) {
     }
 }
 
+TEST(DrawList, AnAppearingClipShowsItsObjectAndChildrenOnlyWhilePlaying) {
+    zbtest::EngineWorld t;
+    zb::Object& layer = Sprite(t, "wince.svg", 5);
+    Sprite(t, "tear.svg", 6, &layer);
+    auto& clip = layer.AddComponent<zb::ClipPlayer>();
+    clip.pose = zb::PoseKind::Appear;
+    clip.duration = 0.5f;
+    Sprite(t, "face.svg", 2);
+    auto drawn = [&] {
+        zb::DrawList list;
+        zb::BuildDrawList(t.w(), list);
+        return Names(list);
+    };
+    const std::vector<std::string> face{"face.svg"}, all{"face.svg", "wince.svg", "tear.svg"};
+    t.Step();
+    EXPECT_EQ(drawn(), face) << "unseen until played";
+    clip.Play();
+    t.Step(10);
+    EXPECT_EQ(drawn(), all);
+    t.Step(30); // past the half second
+    EXPECT_FALSE(clip.isPlaying());
+    EXPECT_EQ(drawn(), face);
+    clip.loop = true;
+    clip.Play();
+    t.Step(90);
+    EXPECT_EQ(drawn(), all) << "a looped clip stays until stopped";
+    clip.Stop();
+    EXPECT_EQ(drawn(), face);
+    clip.SetEnabled(false);
+    EXPECT_EQ(drawn(), all) << "a switched-off clip player leaves its object as it is";
+}
+
 TEST(DrawList, LabelsOnWorldObjectsSortWithTheSpritesAndFollowTheirPoses) {
     zbtest::EngineWorld t;
     t.w().screen() = {2720, 1536}; // twice the reference size

@@ -28,7 +28,7 @@ using zb::Vec3;
 // Where things are once they have come in (world units).
 constexpr Vec3 kPasteRest{-6.62f, -1.94f, 0};
 constexpr Vec3 kBrushRest{6.56f, -2.9f, 0};
-constexpr Vec3 kPliersRest{6.91f, -2.62f, 0};
+constexpr Vec3 kPliersRest{6.5f, -2.95f, 0};
 constexpr float kPanelIn = -7.62f;
 constexpr float kPanelAway = -16.48f;
 

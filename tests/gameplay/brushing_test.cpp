@@ -76,7 +76,7 @@ TEST(Brushing, SoundBubblesAndFoamFollowTheBrushHead) {
 
     // In the mouth, clear of every dust item.
     const Vec3 mouth = m.openMouth->position();
-    s.t.MoveTo(mouth + Vec3{-1.4f, 0, 0} + toFinger);
+    s.t.MoveTo(mouth + Vec3{-1.9f, 0, 0} + toFinger);
     s.t.Step(5);
     EXPECT_EQ(s.Count("Tooth Brush Sound"), 1);
     EXPECT_TRUE(m.bubbles->isPlaying());
@@ -107,7 +107,8 @@ TEST(Brushing, DustFadesOnlyOnTheFramesItIsPickedAndGoesAtTheTenth) {
     Object* item = m.dust[2];
     const Vec3 grab = Centre(m.brush);
     s.Grab(grab);
-    s.t.MoveTo(grab + (Centre(item) - Centre(m.brushColl)));
+    // Down and left of the item, where the head touches no other.
+    s.t.MoveTo(grab + (Centre(item) + Vec3{-0.3f, -0.3f, 0} - Centre(m.brushColl)));
 
     float expected = 1;
     int scrubbed = 0, frames = 0;

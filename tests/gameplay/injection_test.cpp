@@ -81,7 +81,7 @@ TEST_F(InjectionTest, PlungerTreatsThePimpleAndTheSyringeComesBackToTheHand) {
     EXPECT_EQ(f.m->pimples.size(), 1u);
     EXPECT_FALSE(f.m->greenParticle->isPlaying());
     f.Run(1);
-    EXPECT_TRUE(Near(f.m->injection->localPosition(), {6.26f, -2.24f, 1}));
+    EXPECT_TRUE(Near(f.m->injection->localPosition(), {layout::kInjectionRest.x + 0.67f, layout::kInjectionRest.y + 0.02f, 1}));
     EXPECT_TRUE(Fixture::ColliderOn(f.m->injection));
     EXPECT_TRUE(f.m->injectParticles->isPlaying());
     EXPECT_EQ(f.m->dragObject(), nullptr);

@@ -1,10 +1,13 @@
 // The patients are data: each a prefab listed in the treatment's Animals,
 // with a card at the same place of the selection's carousel. A new patient
-// that misses either side, or the shape the treatment reads, fails here.
+// that misses either side, the shape the treatment reads or a look of its
+// face, fails here.
 #include "app/session.h"
 #include "gameplay/eye.h"
+#include "gameplay/face.h"
 #include "gameplay/panda_manager.h"
 #include "menus/selection_manager.h"
+#include "platform/render/animator.h"
 #include "platform/render/button.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_loader.h"
@@ -77,6 +80,23 @@ TEST(Patients, EachHasTheShapeTheTreatmentReads) {
         ASSERT_TRUE(mouth);
         EXPECT_EQ(mouth->color.a, 0);
         EXPECT_GT(EyesUnder(*body), 0) << "eyes that follow the finger";
+
+        // A face with every look, each its own picture of this patient, seen
+        // only while its clip plays.
+        std::vector<Face*> faces;
+        for (zb::Object* part : body->children())
+            if (auto* face = part->GetComponent<Face>()) faces.push_back(face);
+        ASSERT_EQ(faces.size(), 1u) << "one face under the body";
+        const Face& face = *faces[0];
+        for (const zb::ClipPlayer* look :
+             {face.blink, face.wince, face.happy, face.smile, face.mouthWide}) {
+            ASSERT_TRUE(look);
+            EXPECT_EQ(look->pose, zb::PoseKind::Appear) << look->object().name();
+            const auto* picture = look->object().GetComponent<zb::SpriteRenderer>();
+            ASSERT_TRUE(picture) << look->object().name();
+            EXPECT_EQ(picture->sprite.rfind(patient->name() + "_", 0), 0u) << picture->sprite;
+        }
+        EXPECT_EQ(face.smile->object().parent(), closedMouth) << "the smile comes with the mouth";
     }
 }
 

@@ -102,15 +102,17 @@ TEST_P(TwoCracks, HeldOverBothFindsOne) {
 INSTANTIATE_TEST_SUITE_P(Scanner, TwoCracks, ::testing::Values(1u, 2u, 3u, 4u, 5u),
                          [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
-TEST_F(ScannerTest, PickUpDuringTheSnapFindsNoSecondCrack) {
+TEST_F(ScannerTest, ThePressDuringTheSnapPicksNothingAndShowsNoHint) {
     Object* first = f.m->cracks[0];
     Object* second = f.m->cracks[1];
     ASSERT_TRUE(FindAt(first->position()));
     f.Release();
-    // Grabbed again half-way through the snap and held over the other crack.
+    // Pressed again half-way through the snap and dragged over the other
+    // crack: the scanner is out of reach until the board has come and gone.
     f.Step(2);
     f.PressAt(f.m->scanner->position());
-    ASSERT_EQ(f.m->dragObject(), f.m->scanner);
+    EXPECT_EQ(f.m->dragObject(), nullptr);
+    EXPECT_FALSE(f.m->upperIndi->activeSelf());
     f.DragTo(second->position() - Fixture::kScannerHead, 3);
     f.Step(Frames(0.5));
     EXPECT_EQ(f.m->randomCracks, 0);

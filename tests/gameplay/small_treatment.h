@@ -7,6 +7,7 @@
 #include "gameplay/collision_teeth.h"
 #include "gameplay/drag_teeth.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/treatment_layout.h"
 #include "menus/setting_handler.h"
 #include "platform/physics2d/collider.h"
 #include "platform/render/animator.h"
@@ -41,9 +42,9 @@ struct FixtureOptions {
 class Fixture : public Driver {
 public:
     // Where the tools rest once they have come in.
-    static constexpr Vec3 kPinRest{6, -2.29f, 0};
-    static constexpr Vec3 kScannerRest{6.52f, -2.59f, 0};
-    static constexpr Vec3 kInjectionRest{5.59f, -2.26f, 0};
+    static constexpr Vec3 kPinRest = layout::kPinRest;
+    static constexpr Vec3 kScannerRest = layout::kScannerRest;
+    static constexpr Vec3 kInjectionRest = layout::kInjectionRest;
     // Working points relative to each tool's centre.
     static constexpr Vec3 kPinTip{-1.5f, 0.1f, 0};
     static constexpr Vec3 kScannerHead{-1.06f, 0.04f, 0};

@@ -206,7 +206,7 @@ TEST_F(PiecesTest, PressedAgainItKeepsTheHomeOfItsFirstPress) {
     f.Release();
     f.Run(0.6);
     EXPECT_TRUE(Near(tooth->position(), home));
-    EXPECT_TRUE(Near(tooth->GetComponent<Drag_Teeth>()->Location, home));
+    EXPECT_TRUE(Near(tooth->GetComponent<Drag_Teeth>()->Location, tooth->localPosition()));
 }
 
 struct IgnoredCase {
@@ -344,7 +344,7 @@ TEST_P(BoardClosing, PiecesAndTheFifthFollowTheTimeline) {
     f.Step(Frames(0.2) + 2);
     EXPECT_FALSE(board->activeSelf());
     EXPECT_EQ(f.PlayReports().back(), "Puzzle  Ended Panda");
-    // After the last crack the scanner leaves out of reach.
+    // After the last board the scanner only leaves: it is not live again.
     EXPECT_EQ(Fixture::ColliderOn(f.m->scanner), !GetParam().lastCrack);
     EXPECT_TRUE(Fixture::AnimatorOn(f.m->scanner));
     EXPECT_FALSE(crack->GetChild(0)->activeSelf());

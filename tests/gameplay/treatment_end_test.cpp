@@ -8,6 +8,7 @@
 #include "gameplay/collision_teeth.h"
 #include "gameplay/drag_teeth.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/treatment_layout.h"
 #include "menus/loading_scene.h"
 #include "menus/selection_manager.h"
 #include "platform/scene/scene_manager.h"
@@ -105,7 +106,7 @@ TEST_P(TreatmentEnd, InteriorInjectionsAndNextCloseTheTreatment) {
         s.Tap(germ->position());
     EXPECT_EQ(m.interiorgermsCount, 4);
     s.Run(1.1);
-    ASSERT_TRUE(Near(m.injection->position(), {5.59f, -2.26f, 0}));
+    ASSERT_TRUE(Near(m.injection->position(), layout::kInjectionRest));
 
     while (!m.pimples.empty()) {
         Object* pimple = m.pimples.front();
