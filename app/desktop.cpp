@@ -3,7 +3,9 @@
 #include "app/desktop.h"
 
 #include "app/autoplay.h"
+#include "app/cache_dir.h"
 #include "app/session.h"
+#include "platform/audio/deferred_audio.h"
 #include "platform/backends/sdl/font_lookup.h"
 #include "platform/backends/sdl/sdl_audio.h"
 #include "platform/backends/sdl/sdl_renderer.h"
@@ -11,6 +13,7 @@
 #include "platform/backends/sdl/surface_target.h"
 #include "platform/backends/sdl/window_icon.h"
 #include "platform/render/camera.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/sdk/local_ads.h"
 #include "platform/services/application.h"
 #include "platform/services/log.h"
@@ -28,6 +31,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +53,7 @@ zb::sdl::RendererConfig RendererSetup(const Options& options, std::string& fontE
     zb::sdl::RendererConfig c;
     c.spriteDir = options.content.sprites();
     c.fontPath = zb::sdl::FindFont(options.content.root, fontError);
+    c.cacheDir = CacheDirFor(options);
     return c;
 }
 
@@ -78,10 +85,12 @@ bool DesktopAvailable() {
     if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("SDL_VIDEODRIVER")) return false;
 #endif
     zb::sdl::SetVideoHints();
-    if (SDL_VideoInit(nullptr) != 0) return false;
-    bool real = RealVideoDriver();
-    SDL_VideoQuit();
-    return real;
+    // Started once: the window opened next uses this video start-up, as a
+    // second one would cost another connection to the display.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (RealVideoDriver()) return true;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
 }
 
 namespace {
@@ -106,8 +115,19 @@ public:
 private:
     WindowRun() = default;
     void Close();
+    // The sound device and the window's icon come once the first frame is
+    // on screen: opening the device costs more than everything else up to
+    // that frame, and the icon is a drawing to rasterise (or read back).
+    void OpenSound();
+    void SetIcon();
+    std::string iconPath_, cacheDir_;
+    bool iconSet_ = false;
 
     bool unpaced_ = false;
+    zb::DeferredAudio* sound_ = nullptr; // null unpaced
+    bool soundOpened_ = false;
+    zb::sdl::MixerAudio* mixer_ = nullptr;
+    int scene_ = -1;
     std::unique_ptr<zb::sdl::Window> window_;
     std::unique_ptr<zb::sdl::SdlRenderer> renderer_;
 #ifndef __EMSCRIPTEN__
@@ -132,7 +152,9 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     std::unique_ptr<WindowRun> run(new WindowRun());
     run->sdlStarted_ = true;
     run->unpaced_ = options.unpaced;
-    std::string error, fontError, audioError, iconError;
+    run->iconPath_ = options.content.icon();
+    run->cacheDir_ = CacheDirFor(options);
+    std::string error, fontError;
     run->window_ = zb::sdl::Window::Open({kTitle, options.width, options.height,
                                           options.fullscreen.value_or(false), !options.unpaced},
                                          error);
@@ -140,21 +162,17 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
         Fail(error);
         return nullptr;
     }
-#ifndef __EMSCRIPTEN__
-    // (A page has no window icon: its manifest and favicon stand for it.)
-    run->window_->SetIcon(
-        zb::sdl::LoadWindowIcon(options.content.icon(), kIconSize, iconError).get());
-#endif
     run->renderer_ = std::make_unique<zb::sdl::SdlRenderer>(run->window_->renderer(),
                                                             RendererSetup(options, fontError));
     zb::Backends backends;
     backends.render = run->renderer_.get();
     // Unpaced, sounds keep game time as in a headless run (the mixer
     // plays in real time), so the game goes as it would paced.
-    std::unique_ptr<zb::sdl::MixerAudio> mixer;
-    if (!options.unpaced) mixer = zb::sdl::MixerAudio::Open(audioError);
-    zb::sdl::MixerAudio* sound = mixer.get();
-    if (mixer) backends.audio = std::move(mixer);
+    if (!options.unpaced) {
+        auto deferred = std::make_unique<zb::DeferredAudio>();
+        run->sound_ = deferred.get();
+        backends.audio = std::move(deferred);
+    }
     run->session_ = Session::Create(options, std::move(backends), error);
     if (!run->session_) {
         Fail(error);
@@ -162,13 +180,8 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     }
     zb::World& world = run->session_->world();
     ReportFontProblem(world, fontError);
-    if (!iconError.empty()) world.log().Error(iconError);
-    if (sound)
-        sound->onError = [&world](const std::string& what) { world.log().Error(what); };
-    else if (options.unpaced)
-        world.log().Info("Unpaced: sounds keep game time and are not heard");
-    else
-        world.log().Info("No audio device (" + audioError + "); playing without sound");
+    if (options.unpaced) world.log().Info("Unpaced: sounds keep game time and are not heard");
+    run->scene_ = world.scenes().activeSceneIndex();
     if (options.autoplay) run->session_->AddDriver(MakeAutoplay(options));
 #ifdef __EMSCRIPTEN__
     // Links open in a new tab, preferences are kept by the page.
@@ -205,6 +218,13 @@ bool WindowRun::Frame() {
     // Unpaced: the steps of a headless run, with nothing waited for.
     if (!session.Frame(unpaced_ ? kFixedStep : clock_.Tick())) return false;
     if (visible) window_->Present();
+    if (sound_ && !soundOpened_ && (visible || session.frame() > 1)) OpenSound();
+    if (!iconSet_) SetIcon();
+    // A new scene plays its own clips; the old scene's idle ones go.
+    if (world.scenes().activeSceneIndex() != scene_) {
+        scene_ = world.scenes().activeSceneIndex();
+        if (mixer_) mixer_->ReleaseIdle();
+    }
 #ifndef __EMSCRIPTEN__
     opener_.Reap(&openerFailures_);
     for (const std::string& failure : openerFailures_)
@@ -212,6 +232,30 @@ bool WindowRun::Frame() {
     openerFailures_.clear();
 #endif
     return true;
+}
+
+void WindowRun::SetIcon() {
+    iconSet_ = true;
+#ifndef __EMSCRIPTEN__
+    // (A page has no window icon: its manifest and favicon stand for it.)
+    std::string why;
+    window_->SetIcon(zb::sdl::LoadWindowIcon(iconPath_, kIconSize, why, cacheDir_).get());
+    if (!why.empty()) session_->world().log().Error(why);
+#endif
+}
+
+void WindowRun::OpenSound() {
+    soundOpened_ = true;
+    zb::World& world = session_->world();
+    std::string why;
+    auto mixer = zb::sdl::MixerAudio::Open(why);
+    if (!mixer) {
+        world.log().Info("No audio device (" + why + "); playing without sound");
+        return;
+    }
+    mixer->onError = [&world](const std::string& what) { world.log().Error(what); };
+    mixer_ = mixer.get();
+    sound_->Attach(std::move(mixer));
 }
 
 int WindowRun::Finish() {
@@ -250,6 +294,13 @@ void BrowserFrame(void* arg) {
 } // namespace
 
 int RunDesktop(const Options& options) {
+#ifdef __GLIBC__
+    // Textures and clips are large and come and go with the scenes. Served
+    // straight from the system (a fixed threshold: glibc would otherwise
+    // raise it after the first large free), they go back when freed, so the
+    // memory the game holds is what the current scene uses.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     int status = 1;
     std::unique_ptr<WindowRun> run = WindowRun::Start(options, status);
     if (!run) return status;

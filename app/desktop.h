@@ -4,7 +4,7 @@
 namespace app {
 
 // True when a window can be opened (a display is present and the desktop
-// back end is built in).
+// back end is built in). The video it starts is left running for RunDesktop.
 bool DesktopAvailable();
 // Runs the game in a window. Returns the exit status.
 int RunDesktop(const Options& options);

@@ -1,5 +1,6 @@
 // Playing without a display on SDL: headless, with a screenshot of each
 // moment the progress reporter names.
+#include "app/cache_dir.h"
 #include "app/desktop.h"
 #include "app/desktop_progress.h"
 #include "app/headless.h"
@@ -52,6 +53,7 @@ int RunWithoutDisplay(const Options& options) {
     zb::sdl::RendererConfig config;
     config.spriteDir = options.content.sprites();
     config.fontPath = zb::sdl::FindFont(options.content.root, fontError);
+    config.cacheDir = CacheDirFor(options);
     zb::sdl::SdlRenderer renderer(target->renderer(), config);
     renderer.SetDrawing(false);
     std::printf("zunderbay: screenshots go to %s\n", shotDir.c_str());

@@ -42,7 +42,7 @@ struct TreatmentRun {
 
 zb::sdl::RendererConfig Config(bool atlas) {
     return {ZB_CONTENT_DIR "/sprites", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-            atlas};
+            atlas, ""};
 }
 
 void Report(benchmark::State& state, const zb::sdl::SdlRenderer& r) {

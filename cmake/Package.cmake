@@ -23,6 +23,13 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://zunderbay.github.io/)
 # the font is read at run time, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# SDL2_image, SDL2_mixer and SDL2_ttf are opened at run time when first used
+# (ZB_LAZY_SDL_ADDONS), so the binary does not name them: they are named here,
+# from the first versions with what the game calls.
+if(ZB_LAZY_SDL_ADDONS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-image-2.0-0 (>= 2.6.0)"
+        ", libsdl2-mixer-2.0-0 (>= 2.6.0), libsdl2-ttf-2.0-0 (>= 2.20.0)")
+endif()
 set(CPACK_PACKAGE_DESCRIPTION
 "The child picks an animal patient (a panda, a tiger, a hippo or a bunny)
 and treats its mouth one drag or tap at a time: brushing, pulling bad teeth

@@ -1,9 +1,12 @@
 #include "meter.h"
 
+#include "figure.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sys/wait.h>
@@ -118,6 +121,23 @@ bool Meter::CountInstructions(const std::string& self, const std::string& figure
     fs::remove_all(dir);
     return true;
 #endif
+}
+
+// (Here rather than in main.cpp: zb_limits prints these figures too.)
+std::string Grouped(double value, int decimals) {
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.*f", decimals, value);
+    const char* point = std::strchr(digits, '.');
+    const size_t whole = point ? static_cast<size_t>(point - digits) : std::strlen(digits);
+    const size_t sign = digits[0] == '-' ? 1 : 0;
+    std::string out(digits, sign);
+    for (size_t i = sign; i < whole; ++i) {
+        out += digits[i];
+        const size_t left = whole - i - 1;
+        if (left > 0 && left % 3 == 0) out += ',';
+    }
+    out += digits + whole;
+    return out;
 }
 
 } // namespace zbbench

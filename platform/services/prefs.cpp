@@ -23,8 +23,12 @@ int Prefs::GetInt(const std::string& key) const {
 }
 
 void Prefs::SetInt(const std::string& key, int value) {
+    auto it = values_.find(key);
+    const bool same = it != values_.end() && it->second == value;
     values_[key] = value;
-    if (!path_.empty()) Save();
+    // A value the file already holds is not written again: the main menu
+    // sets one at every start, and a durable write waits for the disk.
+    if (!path_.empty() && (!same || unsaved_)) unsaved_ = !Save();
     if (onChange) onChange(key, value);
 }
 

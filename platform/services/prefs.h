@@ -32,6 +32,7 @@ private:
     Log& log_;
     std::string path_;
     std::map<std::string, int> values_;
+    bool unsaved_ = false; // the last write failed
 };
 
 } // namespace zb

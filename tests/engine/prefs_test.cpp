@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +30,11 @@ struct PrefsFile : ::testing::Test {
         path = (dir / "prefs.json").string();
     }
     ~PrefsFile() override { fs::remove_all(dir); }
+    // The file's inode: a rewrite (write, then rename) gives a new one.
+    uintmax_t Inode() const {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 ? static_cast<uintmax_t>(st.st_ino) : 0;
+    }
     fs::path dir;
     std::string path;
     zb::Log log;
@@ -48,6 +54,23 @@ TEST_F(PrefsFile, ValuesSurviveARestart) {
     EXPECT_EQ(again.GetInt("AdsPopUp"), 1);
     EXPECT_FALSE(fs::exists(path + ".tmp")) << "no temporary file is left behind";
     EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(PrefsFile, OnlyAChangeIsWrittenToTheFile) {
+    auto fileId = [&] { return Inode(); };
+    zb::Prefs prefs(log, path);
+    prefs.SetInt("ConsentSet", 1);
+    const auto written = fileId();
+    ASSERT_NE(written, 0u);
+    std::vector<std::string> told;
+    prefs.onChange = [&](const std::string& key, int) { told.push_back(key); };
+    prefs.SetInt("ConsentSet", 1); // what the main menu does at every start
+    EXPECT_EQ(fileId(), written) << "an unchanged value rewrote the file";
+    EXPECT_EQ(told.size(), 1u) << "it is still told, as before";
+    prefs.SetInt("ConsentSet", 0);
+    EXPECT_NE(fileId(), written);
+    zb::Prefs again(log, path);
+    EXPECT_EQ(again.GetInt("ConsentSet"), 0);
 }
 
 std::string Read(const std::string& file) {

@@ -89,7 +89,8 @@ TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
         std::string error;
         auto target = zb::sdl::SurfaceTarget::Create(w, h, error);
         ASSERT_TRUE(target) << error;
-        zb::sdl::SdlRenderer renderer(target->renderer(), {ZB_CONTENT_DIR "/sprites", "", true});
+        zb::sdl::SdlRenderer renderer(target->renderer(),
+                                      {ZB_CONTENT_DIR "/sprites", "", true, ""});
         t.w().SetRenderer(&renderer);
         t.Step();
         zb::Rect v = t.w().mainCamera()->Viewport();
@@ -113,6 +114,62 @@ TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
     }
 }
 
+// A tinted sprite is drawn from a copy with its tint baked in: the picture
+// is what SDL's own tinted drawing gives, on plain ground and over another
+// sprite, for a greyed button's tint, a half see-through one and a coloured
+// one, and again after the tint changed (a fade).
+TEST(SdlRenderer, ABakedTintDrawsAsSdlsOwnTint) {
+    auto draw = [](bool bake, zb::Color tint, zb::Color later) {
+        zbtest::EngineWorld t;
+        t.w().screen().width = 340;
+        t.w().screen().height = 192;
+        t.w().mainCamera()->background = {0.2f, 0.6f, 0.3f, 1};
+        zb::Object& under = t.w().CreateObject("under");
+        auto& u = under.AddComponent<zb::SpriteRenderer>();
+        u.sprite = "btn_play.svg";
+        u.size = {4, 2};
+        zb::Object& over = t.w().CreateObject("over");
+        over.SetLocalPosition({1, 0, 0});
+        auto& o = over.AddComponent<zb::SpriteRenderer>();
+        o.sprite = "arrow_left.svg";
+        o.size = {3, 3};
+        o.color = tint;
+        o.sortingOrder = 1;
+        std::string error;
+        auto target = zb::sdl::SurfaceTarget::Create(340, 192, error);
+        zb::sdl::RendererConfig config{ZB_CONTENT_DIR "/sprites", "", true, ""};
+        config.bakeTints = bake;
+        zb::sdl::SdlRenderer renderer(target->renderer(), config);
+        t.w().SetRenderer(&renderer);
+        std::vector<uint32_t> p;
+        for (zb::Color c : {tint, later}) {
+            o.color = c;
+            t.Step(2);
+            for (int y = 0; y < 192; ++y)
+                for (int x = 0; x < 340; ++x)
+                    p.push_back(target->Pixel(x, y));
+        }
+        t.w().SetRenderer(nullptr);
+        return p;
+    };
+    const zb::Color grey{0.6f, 0.6f, 0.6f, 0.5f}, half{1, 1, 1, 0.5f}, orange{1, 0.5f, 0.2f, 1};
+    for (auto [tint, later] :
+         {std::pair{grey, half}, std::pair{half, orange}, std::pair{orange, grey}}) {
+        const std::vector<uint32_t> sdl = draw(false, tint, later), baked = draw(true, tint, later);
+        ASSERT_EQ(sdl.size(), baked.size());
+        int off = 0, worst = 0;
+        for (size_t i = 0; i < sdl.size(); ++i)
+            for (int shift : {0, 8, 16}) {
+                int d = std::abs(static_cast<int>((sdl[i] >> shift) & 255) -
+                                 static_cast<int>((baked[i] >> shift) & 255));
+                worst = std::max(worst, d);
+                off += d > 2;
+            }
+        EXPECT_EQ(off, 0) << "channels more than 2 apart (worst " << worst << ") from tint "
+                          << tint.r << " " << tint.g << " " << tint.b << " " << tint.a;
+    }
+}
+
 TEST(SdlRenderer, AMissingSpriteIsReportedOnceAndDrawsNothing) {
     zbtest::EngineWorld t;
     zb::Object& o = t.w().CreateObject("ghost");
@@ -122,7 +179,7 @@ TEST(SdlRenderer, AMissingSpriteIsReportedOnceAndDrawsNothing) {
     std::string error;
     auto target = zb::sdl::SurfaceTarget::Create(200, 113, error);
     ASSERT_TRUE(target) << error;
-    zb::sdl::SdlRenderer renderer(target->renderer(), {ZB_CONTENT_DIR "/sprites", "", true});
+    zb::sdl::SdlRenderer renderer(target->renderer(), {ZB_CONTENT_DIR "/sprites", "", true, ""});
     t.w().SetRenderer(&renderer);
     t.Step(3);
     EXPECT_EQ(t.log().ErrorCount(), 2);

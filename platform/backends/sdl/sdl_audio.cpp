@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
@@ -17,6 +18,8 @@ namespace zb::sdl {
 namespace {
 constexpr int kFirstChannels = 16;
 constexpr int kMaxChannels = 256;
+// Looping clips at least this long are streamed (the music).
+constexpr double kStreamedSeconds = 10;
 
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
@@ -76,6 +79,7 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(std::string& error) {
 }
 
 MixerAudio::~MixerAudio() {
+    StopMusic();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : chunks_)
         if (chunk) Mix_FreeChunk(chunk);
@@ -95,6 +99,21 @@ Mix_Chunk* MixerAudio::Chunk(const ClipInfo& clip) {
     return chunk;
 }
 
+void MixerAudio::ReleaseIdle() {
+    std::set<Mix_Chunk*> busy;
+    for (int ch = 0; ch < static_cast<int>(channelVoice_.size()); ++ch)
+        if (Mix_Playing(ch)) busy.insert(Mix_GetChunk(ch));
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        // An unreadable clip stays known, so that it is reported once.
+        if (it->second && !busy.count(it->second)) {
+            Mix_FreeChunk(it->second);
+            it = chunks_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 int MixerAudio::FreeChannel() {
     int count = static_cast<int>(channelVoice_.size());
     for (int ch = 0; ch < count; ++ch)
@@ -105,7 +124,36 @@ int MixerAudio::FreeChannel() {
     return grown > count ? count : -1;
 }
 
+// A long looping track is decoded as it plays rather than held whole: as a
+// clip it would take four times its file's size, in the device's format,
+// for as long as it is loaded. SDL_mixer streams one track at a time.
+uint32_t MixerAudio::PlayStreamed(const ClipInfo& clip, float volume) {
+    if (music_) StopMusic();
+    music_ = Mix_LoadMUS(clip.path.c_str());
+    if (!music_) {
+        if (onError) onError("Audio clip " + clip.name + " cannot be played: " + Mix_GetError());
+        return 0;
+    }
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(music_, -1) != 0) {
+        StopMusic();
+        return 0;
+    }
+    musicVoice_ = next_++;
+    return musicVoice_;
+}
+
+void MixerAudio::StopMusic() {
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    music_ = nullptr;
+    musicVoice_ = 0;
+}
+
 uint32_t MixerAudio::Play(const ClipInfo& clip, float volume, bool loop) {
+    if (loop && clip.seconds >= kStreamedSeconds && !clip.path.empty() &&
+        (!music_ || !Mix_PlayingMusic()))
+        return PlayStreamed(clip, volume);
     Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return 0;
     int ch = FreeChannel();
@@ -125,6 +173,7 @@ int MixerAudio::ChannelOf(uint32_t voice) const {
 }
 
 void MixerAudio::Stop(uint32_t voice) {
+    if (voice && voice == musicVoice_) return StopMusic();
     int ch = ChannelOf(voice);
     if (ch < 0) return;
     Mix_HaltChannel(ch);
@@ -133,11 +182,16 @@ void MixerAudio::Stop(uint32_t voice) {
 }
 
 bool MixerAudio::IsPlaying(uint32_t voice) const {
+    if (voice && voice == musicVoice_) return Mix_PlayingMusic() != 0;
     int ch = ChannelOf(voice);
     return ch >= 0 && Mix_Playing(ch);
 }
 
 void MixerAudio::SetVolume(uint32_t voice, float volume) {
+    if (voice && voice == musicVoice_) {
+        Mix_VolumeMusic(MixVolume(volume));
+        return;
+    }
     int ch = ChannelOf(voice);
     if (ch >= 0) Mix_Volume(ch, MixVolume(volume));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Sound through SDL2_mixer: each started clip plays on a mixer channel of its
 // own (channels are added when all are busy), so a voice is "playing" exactly
-// while its channel still plays it.
+// while its channel still plays it. A long looping clip (the music) is
+// streamed from its file instead.
 #include "platform/audio/audio_backend.h"
 
 #include <functional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace zb::sdl {
 
@@ -27,6 +29,10 @@ public:
     bool IsPlaying(uint32_t voice) const override;
     void SetVolume(uint32_t voice, float volume) override;
 
+    // Frees every clip no channel is playing (a new scene plays its own;
+    // one needed again is read again).
+    void ReleaseIdle();
+
     // Where problems with a clip are reported (the world's log, once it exists).
     std::function<void(const std::string&)> onError;
 
@@ -35,11 +41,15 @@ private:
     Mix_Chunk* Chunk(const ClipInfo& clip);
     int FreeChannel();
     int ChannelOf(uint32_t voice) const;
+    uint32_t PlayStreamed(const ClipInfo& clip, float volume);
+    void StopMusic();
 
     std::map<std::string, Mix_Chunk*> chunks_; // by path; nullptr: unreadable
     std::vector<uint32_t> channelVoice_;       // the voice each channel last started
     std::map<uint32_t, int> voiceChannel_;
     uint32_t next_ = 1;
+    Mix_Music* music_ = nullptr; // the one streamed track
+    uint32_t musicVoice_ = 0;
 };
 
 } // namespace zb::sdl

@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/sdl_renderer.h"
 
 #include "platform/core/world.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
 
 #include <algorithm>
@@ -46,8 +47,11 @@ int RasterSide(float ref, float scale, int level) {
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
     : renderer_(renderer), sprites_(renderer, config.spriteDir, config.atlas),
       texts_(renderer, config.fontPath) {
+    sprites_.SetDiskCache(config.cacheDir);
+    texts_.SetDiskCache(config.cacheDir);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    bakeTints_ = config.bakeTints;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         Uint32 pixel = 0xffffffff;
@@ -89,8 +93,22 @@ void SdlRenderer::UseTexture(SDL_Texture* t) {
     lastTexture_ = t;
 }
 
+// A new scene draws other sprites: the old scene's textures go (the disk
+// cache makes any that come back cheap), so that memory holds what the
+// current scene draws and no more.
+void SdlRenderer::ForgetOtherScenes(World& world) {
+    const int scene = world.scenes().activeSceneIndex();
+    if (scene == scene_) return;
+    if (scene_ != -2) {
+        sprites_.Clear();
+        texts_.Clear();
+    }
+    scene_ = scene;
+}
+
 void SdlRenderer::Render(World& world) {
     if (!drawing_) return;
+    ForgetOtherScenes(world);
     BuildDrawList(world, list_);
     Draw(list_, world.log());
 }
@@ -117,15 +135,36 @@ void SdlRenderer::Draw(const DrawList& list, Log& log) {
                              {v.x + v.w, v.y, sw - v.x - v.w, v.h}};
     for (const SDL_Rect& bar : bars)
         if (bar.w > 0 && bar.h > 0) SDL_RenderFillRect(renderer_, &bar);
-    const Color& bg = list.background;
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &v);
+    if (list.items.empty() || !CoversView(list.items.front(), log)) {
+        const Color& bg = list.background;
+        SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+        SDL_RenderFillRect(renderer_, &v);
+    }
 
     for (const DrawItem& item : list.items)
         DrawOne(item, log);
     stats_.items = list.items.size();
     stats_.textures = sprites_.textures();
+    sprites_.EndFrame();
+    texts_.EndFrame();
     drawn_ = &list_;
+}
+
+// Whether `item` (the first drawn) hides the whole view: an opaque
+// background drawn upright and untinted makes painting the camera's colour
+// first wasted work.
+bool SdlRenderer::CoversView(const DrawItem& item, Log& log) {
+    if (item.kind != DrawItem::Kind::Sprite || item.angle != 0 || item.flipX || item.flipY ||
+        item.color.a < 1 || item.fill < 1)
+        return false;
+    const Rect& v = drawn_->viewport;
+    if (item.center.x - item.size.x / 2 > v.x || item.center.x + item.size.x / 2 < v.x + v.w ||
+        item.center.y - item.size.y / 2 > v.y || item.center.y + item.size.y / 2 < v.y + v.h)
+        return false;
+    int level = DetailLevel(item, rasterScale_);
+    const SpriteRegion* r = sprites_.Get(item.name, RasterSide(item.refSize.x, rasterScale_, level),
+                                         RasterSide(item.refSize.y, rasterScale_, level), log);
+    return r && r->opaque;
 }
 
 void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
@@ -137,14 +176,24 @@ void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
         SDL_RenderSetClipRect(renderer_, item.clip ? &clip : nullptr);
         clipping_ = item.clip;
     }
+    // Nothing to see: not worth making its texture for.
+    if (item.color.a * 255 < 0.5f || item.fill <= 0) return;
     switch (item.kind) {
     case DrawItem::Kind::Sprite: {
         int level = DetailLevel(item, rasterScale_);
         int w = RasterSide(item.refSize.x, rasterScale_, level);
         int h = RasterSide(item.refSize.y, rasterScale_, level);
-        if (const SpriteRegion* r = sprites_.Get(item.name, w, h, log))
-            r->uniform ? FillUniform(item, r->colour)
-                       : Blit(item, r->texture, r->src, software_ ? &r->patches : nullptr);
+        const SpriteRegion* r = sprites_.Get(item.name, w, h, log);
+        if (!r) break;
+        if (r->uniform) {
+            FillUniform(item, r->colour);
+        } else if (SDL_Texture* tinted = TintedCopy(item, *r)) {
+            DrawItem plain = item;
+            plain.color = {1, 1, 1, 1};
+            Blit(plain, tinted, r->src);
+        } else {
+            Blit(item, r->texture, r->src, software_ ? &r->patches : nullptr);
+        }
         break;
     }
     case DrawItem::Kind::Rect:
@@ -163,6 +212,55 @@ void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
         break;
     }
     }
+}
+
+// A tinted sprite (a disabled arrow at half alpha, a greyed button) is drawn
+// from a copy with the tint baked in: the software renderer's tinted blend
+// is six times the work of its plain one, and baking costs less than one
+// tinted blend. The copy is baked again in place when the tint changes (a
+// fade); locking it first draws what was queued with the old tint.
+SDL_Texture* SdlRenderer::TintedCopy(const DrawItem& item, const SpriteRegion& r) {
+    const uint32_t tint = uint32_t{Byte(item.color.r)} << 24 | uint32_t{Byte(item.color.g)} << 16 |
+                          uint32_t{Byte(item.color.b)} << 8 | Byte(item.color.a);
+    if (!bakeTints_ || !software_ || !r.owned || tint == 0xffffffffu) return nullptr;
+    if (r.tinted && r.tintedWith == tint) return r.tinted;
+    const int w = r.src.w, h = r.src.h;
+    if (!r.tinted) {
+        r.tinted = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!r.tinted) return nullptr;
+        SDL_SetTextureBlendMode(r.tinted, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(r.tinted, SDL_ScaleModeLinear);
+    }
+    // The software renderer's streaming textures are read back as they are.
+    Uint32 format = 0;
+    SDL_QueryTexture(r.texture, &format, nullptr, nullptr, nullptr);
+    void *from = nullptr, *to = nullptr;
+    int fromPitch = 0, toPitch = 0;
+    if (SDL_LockTexture(r.texture, nullptr, &from, &fromPitch) != 0) return nullptr;
+    if (SDL_LockTexture(r.tinted, nullptr, &to, &toPitch) != 0) {
+        SDL_UnlockTexture(r.texture);
+        return nullptr;
+    }
+    const uint32_t tr = tint >> 24, tg = (tint >> 16) & 255, tb = (tint >> 8) & 255,
+                   ta = tint & 255;
+    const bool noAlpha = format != SDL_PIXELFORMAT_ARGB8888; // XRGB: every pixel opaque
+    for (int y = 0; y < h; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(from) +
+                                                            static_cast<size_t>(y) * fromPitch);
+        auto* dst = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(to) +
+                                                static_cast<size_t>(y) * toPitch);
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = src[x];
+            const uint32_t a = noAlpha ? 255 : p >> 24;
+            dst[x] = (a * ta / 255) << 24 | (((p >> 16) & 255) * tr / 255) << 16 |
+                     (((p >> 8) & 255) * tg / 255) << 8 | ((p & 255) * tb / 255);
+        }
+    }
+    SDL_UnlockTexture(r.tinted);
+    SDL_UnlockTexture(r.texture);
+    r.tintedWith = tint;
+    return r.tinted;
 }
 
 // A plain rectangle is a filled one: far cheaper than a tinted texture on the

@@ -15,6 +15,8 @@ struct RendererConfig {
     std::string spriteDir;
     std::string fontPath; // empty: no text labels
     bool atlas = true;
+    std::string cacheDir{}; // rasterised sprites kept between runs; empty: none
+    bool bakeTints = true;  // off: tints drawn by SDL itself (for comparing)
 };
 
 class SdlRenderer : public RenderBackend {
@@ -40,10 +42,14 @@ public:
     };
     const Stats& stats() const { return stats_; }
     const DrawList& drawList() const { return list_; }
+    const SpriteCache& sprites() const { return sprites_; }
 
 private:
     void UpdateRasterScale(const DrawList& list);
+    void ForgetOtherScenes(World& world);
     void DrawOne(const DrawItem& item, Log& log);
+    bool CoversView(const DrawItem& item, Log& log);
+    SDL_Texture* TintedCopy(const DrawItem& item, const SpriteRegion& region);
     void Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
               const std::vector<SpritePatch>* patches = nullptr);
     void FillUniform(const DrawItem& item, uint32_t rgb);
@@ -53,6 +59,7 @@ private:
 
     SDL_Renderer* renderer_;
     bool software_ = false;
+    bool bakeTints_ = true;
     SpriteCache sprites_;
     TextCache texts_;
     SDL_Texture* white_ = nullptr;
@@ -63,6 +70,8 @@ private:
     // textures are stretched until the size has settled.
     float rasterScale_ = 0, pendingScale_ = 0;
     int settledFrames_ = 0;
+    // Textures are kept for the scene that drew them only.
+    int scene_ = -2;
     bool clipping_ = false;
     SDL_Texture* lastTexture_ = nullptr;
     Stats stats_;

@@ -1,6 +1,8 @@
 #include "platform/backends/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 namespace zb::sdl {
 
@@ -47,8 +49,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(w->renderer_, &info) == 0)
-        w->vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    w->pacer_ = FramePacer(SDL_GetRendererInfo(w->renderer_, &info) == 0 &&
+                           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
     return w;
 }
 
@@ -176,30 +178,23 @@ bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>&
 
 void Window::Present() {
     SDL_RenderPresent(renderer_);
+    presented_ = true;
+}
+
+double Window::RefreshPeriod() const {
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return 1.0 / std::clamp(mode.refresh_rate, 30, 240);
+    return 1.0 / 60;
 }
 
 void Window::Pace() {
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 now = SDL_GetPerformanceCounter();
-    SDL_DisplayMode mode;
-    int hz = 60;
-    int display = SDL_GetWindowDisplayIndex(window_);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
-        hz = std::clamp(mode.refresh_rate, 30, 240);
-    const Uint64 period = freq / static_cast<Uint64>(hz);
-    // A renderer may claim vsync without its present ever waiting (the
-    // software renderer on X11): the first frames tell.
-    if (vsync_ && lastPresent_ && trialFrames_ < kTrialFrames) {
-        trialTime_ += now - lastPresent_;
-        if (++trialFrames_ == kTrialFrames && trialTime_ < period * kTrialFrames * 8 / 10)
-            vsync_ = false;
-    }
-    if (!vsync_ && lastPresent_ && now - lastPresent_ < period) {
-        Uint64 waitMs = ((period - (now - lastPresent_)) * 1000 + freq / 2) / freq;
-        if (waitMs > 0) SDL_Delay(static_cast<Uint32>(waitMs));
-        now = SDL_GetPerformanceCounter();
-    }
-    lastPresent_ = now;
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) /
+                       static_cast<double>(SDL_GetPerformanceFrequency());
+    const double sleep = pacer_.Next(now, RefreshPeriod(), presented_);
+    presented_ = false;
+    if (sleep > 0) std::this_thread::sleep_for(std::chrono::duration<double>(sleep));
 }
 
 double FrameClock::Tick() {

@@ -2,6 +2,7 @@
 // The game's window: resizable, high-DPI aware, F11 or Alt+Enter for
 // fullscreen, with the game's icon and the renderer that draws into it. Mouse and touch become the
 // one primary pointer and Escape (or a phone's back key) the back key.
+#include "platform/backends/sdl/frame_pacer.h"
 #include "platform/backends/sdl/pointer_map.h"
 #include "platform/core/math.h"
 #include "platform/input/input.h"
@@ -55,20 +56,19 @@ public:
     // switcher). The window keeps its own copy.
     void SetIcon(SDL_Surface* icon);
     void Present();
-    // Waits out the rest of the display's frame when presenting does not
-    // wait for the vertical sync itself (the software renderer).
+    // Ends the frame: sleeps until the display's next refresh is due, unless
+    // presenting itself waits for it (see FramePacer).
     void Pace();
-    bool vsync() const { return vsync_; }
+    // The display's refresh period in seconds (1/60 when it does not say).
+    double RefreshPeriod() const;
+    bool presentWaits() const { return pacer_.presentWaits(); }
 
 private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    bool vsync_ = false;
-    Uint64 lastPresent_ = 0;
-    static constexpr int kTrialFrames = 30;
-    int trialFrames_ = 0;
-    Uint64 trialTime_ = 0;
+    FramePacer pacer_{false};
+    bool presented_ = false;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
 };

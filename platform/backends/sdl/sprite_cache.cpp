@@ -32,172 +32,214 @@ void Prepare(SDL_Texture* t) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
 }
 
-// Below this size a sprite is blended in one go.
-constexpr int kPatchMinSide = 128;
-constexpr int kPatchTile = 8;
-
-bool Uniform(const SDL_Surface* s, uint32_t& colour) {
-    const uint32_t first = *static_cast<const uint32_t*>(s->pixels);
-    if (first >> 24 != 255) return false;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* px = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                           y * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            if (px[x] != first) return false;
-    }
-    colour = first & 0xffffff;
-    return true;
+std::string ReadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+        error = "cannot read " + path;
+    else if (data.empty())
+        error = "missing or empty file " + path;
+    return data;
 }
 
 } // namespace
 
-std::vector<SpritePatch> FindPatches(const SDL_Surface* s, int tile) {
-    std::vector<SpritePatch> out;
-    const int cols = (s->w + tile - 1) / tile, rows = (s->h + tile - 1) / tile;
-    // 0 empty, 1 opaque, 2 mixed, per tile.
-    std::vector<uint8_t> kind(static_cast<size_t>(cols) * rows, 0);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* px = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                           y * s->pitch);
-        for (int c = 0; c < cols; ++c) {
-            uint8_t& k = kind[static_cast<size_t>(y / tile) * cols + c];
-            if (k == 2) continue;
-            const int x1 = std::min(s->w, (c + 1) * tile);
-            for (int x = c * tile; x < x1; ++x) {
-                uint32_t a = px[x] >> 24;
-                uint8_t here = a == 255 ? 1 : a == 0 ? 0 : 2;
-                bool first = y % tile == 0 && x == c * tile;
-                if (first)
-                    k = here;
-                else if (k != here)
-                    k = 2;
-                if (k == 2) break;
-            }
-        }
-    }
-    // Runs of one kind along each row of tiles; a row laid out like the one
-    // above it extends those patches downwards.
-    std::vector<SpritePatch> previous;
-    std::vector<size_t> previousAt;
-    for (int r = 0; r < rows; ++r) {
-        std::vector<SpritePatch> runs;
-        const int y0 = r * tile, h = std::min(s->h, y0 + tile) - y0;
-        for (int c = 0; c < cols;) {
-            uint8_t k = kind[static_cast<size_t>(r) * cols + c];
-            int c1 = c + 1;
-            while (c1 < cols && kind[static_cast<size_t>(r) * cols + c1] == k)
-                ++c1;
-            if (k != 0)
-                runs.push_back({{c * tile, y0, std::min(s->w, c1 * tile) - c * tile, h}, k == 1});
-            c = c1;
-        }
-        bool same = runs.size() == previous.size();
-        for (size_t i = 0; same && i < runs.size(); ++i)
-            same = runs[i].rect.x == previous[i].rect.x && runs[i].rect.w == previous[i].rect.w &&
-                   runs[i].opaque == previous[i].opaque;
-        if (same && !runs.empty()) {
-            for (size_t i : previousAt)
-                out[i].rect.h += h;
-            continue;
-        }
-        previous = runs;
-        previousAt.clear();
-        for (const SpritePatch& p : runs) {
-            previousAt.push_back(out.size());
-            out.push_back(p);
-        }
-    }
-    return out;
-}
-
 SpriteCache::SpriteCache(SDL_Renderer* renderer, std::string spriteDir, bool atlas)
     : renderer_(renderer), dir_(std::move(spriteDir)), atlas_(atlas) {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0)
-        pageSize_ = std::min({pageSize_, info.max_texture_width, info.max_texture_height});
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if (info.max_texture_width > 0)
+            pageSize_ = std::min({pageSize_, info.max_texture_width, info.max_texture_height});
+        // SDL's own software renderer switches textures for free, and a page
+        // costs its whole size however little of it is used: there every
+        // sprite gets a texture of its own, loaded straight into its pixels.
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (software_) atlas_ = false;
+    }
+    // Opaque sprites (backgrounds) in the window's own format are copied
+    // with a plain memory copy; from ARGB it is a conversion, five times the
+    // work on every frame.
+    SDL_Window* window = SDL_RenderGetWindow(renderer_);
+    if (software_ && window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888)
+        opaqueFormat_ = SDL_PIXELFORMAT_RGB888;
 }
 
 SpriteCache::~SpriteCache() {
     Clear();
 }
 
+void SpriteCache::SetDiskCache(const std::string& dir) {
+    disk_ = dir.empty() ? nullptr : std::make_unique<PixelCache>(dir);
+    diskReported_ = false;
+}
+
 void SpriteCache::Clear() {
     for (Page& p : pages_)
         SDL_DestroyTexture(p.texture);
-    for (SDL_Texture* t : own_)
-        SDL_DestroyTexture(t);
+    for (auto& [key, region] : entries_) {
+        if (region.owned) SDL_DestroyTexture(region.texture);
+        if (region.tinted) SDL_DestroyTexture(region.tinted);
+    }
     pages_.clear();
-    own_.clear();
     entries_.clear();
+    textureBytes_ = 0;
+}
+
+size_t SpriteCache::textures() const {
+    size_t n = pages_.size();
+    for (const auto& [key, region] : entries_)
+        n += region.owned;
+    return n;
+}
+
+// A scene's phases each show their own tools and pieces: what has not been
+// drawn for five seconds goes, and comes back from the disk if it is needed.
+void SpriteCache::EndFrame() {
+    constexpr uint64_t kSweepEvery = 60;
+    if (++frame_ % kSweepEvery != 0 || !disk_ || !disk_->enabled()) return;
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        SpriteRegion& r = it->second;
+        if (r.owned && frame_ - r.lastUsed > kUnusedFrames) {
+            SDL_DestroyTexture(r.texture);
+            if (r.tinted) SDL_DestroyTexture(r.tinted);
+            textureBytes_ -= r.bytes;
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 const SpriteRegion* SpriteCache::Get(std::string_view name, int w, int h, Log& log) {
     w = std::max(w, 1);
     h = std::max(h, 1);
-    if (auto it = entries_.find(KeyRef{name, w, h}); it != entries_.end()) return &it->second;
+    if (auto it = entries_.find(KeyRef{name, w, h}); it != entries_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
     if (failed_.count(name)) return nullptr;
+    if (disk_ && !diskReported_ && !disk_->problem().empty()) log.Info(disk_->problem());
+    diskReported_ = true;
     std::string file(name), error;
-    SDL_Surface* surface = nullptr;
+    SpriteRegion region;
     if (!PlainFileName(name))
         error = "is not a file name";
     else
-        surface = Rasterise(file, w, h, error);
-    SpriteRegion region;
-    if (surface && !Place(surface, region)) error = SDL_GetError();
-    if (surface && region.texture) {
-        if (surface->w >= kPatchMinSide && surface->h >= kPatchMinSide)
-            region.patches = FindPatches(surface, kPatchTile);
-        region.uniform = Uniform(surface, region.colour);
-    }
-    if (surface) SDL_FreeSurface(surface);
+        Make(file, w, h, region, error);
     if (!region.texture) {
         failed_.insert(file);
         log.Error("Sprite '" + file + "' cannot be drawn: " + error);
         return nullptr;
     }
-    return &entries_.emplace(Key{file, w, h}, region).first->second;
+    region.lastUsed = frame_;
+    return &entries_.emplace(Key{file, w, h}, std::move(region)).first->second;
 }
 
-SDL_Surface* SpriteCache::Rasterise(const std::string& name, int w, int h,
-                                    std::string& error) const {
-    std::string path = dir_ + "/" + name;
-    std::ifstream in(path, std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!in && !in.eof()) {
-        error = "cannot read " + path;
-        return nullptr;
+void SpriteCache::Describe(SpritePixels& pixels, SpriteRegion& region) {
+    region.patches = std::move(pixels.patches);
+    region.uniform = pixels.uniform;
+    region.colour = pixels.colour;
+    region.opaque = pixels.opaque;
+}
+
+bool SpriteCache::LoadStraight(PixelCache::Entry& entry, int w, int h, SpriteRegion& out) {
+    SDL_Texture* t = SDL_CreateTexture(
+        renderer_, entry.opaque() ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
+        SDL_TEXTUREACCESS_STREAMING, w, h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!t || SDL_LockTexture(t, nullptr, &pixels, &pitch) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return false;
     }
-    if (data.empty()) {
-        error = "missing or empty file " + path;
-        return nullptr;
+    SpritePixels about;
+    const bool ok = entry.Read(pixels, pitch, about);
+    SDL_UnlockTexture(t);
+    if (!ok) {
+        SDL_DestroyTexture(t);
+        return false;
     }
-    bool svg = EndsWith(name, ".svg");
-    if (svg) data = StretchSvg(data, w, h);
-    SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    Prepare(t);
+    out.owned = true;
+    out.bytes = static_cast<size_t>(w) * h * 4;
+    textureBytes_ += out.bytes;
+    out.texture = t;
+    out.src = {0, 0, w, h};
+    Describe(about, out);
+    return true;
+}
+
+bool SpriteCache::LoadKept(std::string_view content, int w, int h, SpriteRegion& region) {
+    std::optional<PixelCache::Entry> entry = disk_->Find(content, w, h);
+    if (!entry) return false;
+    if (software_) return LoadStraight(*entry, w, h, region);
+    SpritePixels pixels;
+    pixels.Allocate(w, h);
+    if (!entry->Read(pixels.pixels.get(), w * 4, pixels) || !Place(pixels, region)) return false;
+    Describe(pixels, region);
+    return true;
+}
+
+bool SpriteCache::Make(const std::string& name, int w, int h, SpriteRegion& region,
+                       std::string& error) {
+    const std::string path = dir_ + "/" + name;
+    std::string data = ReadFile(path, error);
+    if (!error.empty()) return false;
+    const bool svg = EndsWith(name, ".svg");
+    if (svg && disk_ && LoadKept(data, w, h, region)) {
+        ++made_.loaded;
+        return true;
+    }
+    SpritePixels out;
+    std::string drawn = svg ? StretchSvg(data, w, h) : std::string();
+    const std::string& source = svg ? drawn : data;
+    SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
     SDL_Surface* raw = rw ? (svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0)) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!raw) {
         error = IMG_GetError();
-        return nullptr;
+        return false;
     }
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
-    if (!argb) error = SDL_GetError();
-    return argb;
+    const bool copied = out.CopyFrom(argb);
+    if (argb) SDL_FreeSurface(argb);
+    if (!copied) {
+        error = SDL_GetError();
+        return false;
+    }
+    out.Describe();
+    ++made_.rasterised;
+    if (svg && disk_) disk_->Store(data, out);
+    if (!Place(out, region)) {
+        error = SDL_GetError();
+        return false;
+    }
+    Describe(out, region);
+    return true;
 }
 
-bool SpriteCache::Place(SDL_Surface* s, SpriteRegion& out) {
+bool SpriteCache::Place(const SpritePixels& s, SpriteRegion& out) {
     const int limit = pageSize_ / 2 - 2 * kBorder;
-    if (!atlas_ || s->w > limit || s->h > limit) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    const int pitch = s.w * 4;
+    if (!atlas_ || s.w > limit || s.h > limit) {
+        SDL_Texture* t = SDL_CreateTexture(
+            renderer_, s.opaque ? opaqueFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888},
+            software_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_STATIC, s.w, s.h);
         if (!t) return false;
+        if (SDL_UpdateTexture(t, nullptr, s.pixels.get(), pitch) != 0) {
+            SDL_DestroyTexture(t);
+            return false;
+        }
         Prepare(t);
-        own_.push_back(t);
+        out.owned = true;
+        out.bytes = static_cast<size_t>(pitch) * s.h;
+        textureBytes_ += out.bytes;
         out.texture = t;
-        out.src = {0, 0, s->w, s->h};
+        out.src = {0, 0, s.w, s.h};
         return true;
     }
-    const int bw = s->w + 2 * kBorder, bh = s->h + 2 * kBorder;
+    const int bw = s.w + 2 * kBorder, bh = s.h + 2 * kBorder;
     std::optional<PackedSpot> spot;
     Page* page = nullptr;
     for (Page& p : pages_)
@@ -206,28 +248,30 @@ bool SpriteCache::Place(SDL_Surface* s, SpriteRegion& out) {
             break;
         }
     if (!page) {
+        // Only the packed rectangles and their borders are ever written or
+        // sampled, so the rest of a page is left as the renderer made it.
         SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STATIC, pageSize_, pageSize_);
         if (!t) return false;
         Prepare(t);
-        std::vector<uint32_t> clear(static_cast<size_t>(pageSize_) * pageSize_, 0);
-        SDL_UpdateTexture(t, nullptr, clear.data(), pageSize_ * 4);
         pages_.push_back({t, ShelfPacker(pageSize_, pageSize_)});
+        textureBytes_ += static_cast<size_t>(pageSize_) * pageSize_ * 4;
         page = &pages_.back();
         spot = page->packer.Insert(bw, bh);
     }
-    SDL_Surface* framed = SDL_CreateRGBSurfaceWithFormat(0, bw, bh, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!framed) return false;
-    SDL_FillRect(framed, nullptr, 0);
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-    SDL_Rect inner{kBorder, kBorder, s->w, s->h};
-    SDL_BlitSurface(s, nullptr, framed, &inner);
-    SDL_Rect dst{spot->x, spot->y, bw, bh};
-    int rc = SDL_UpdateTexture(page->texture, &dst, framed->pixels, framed->pitch);
-    SDL_FreeSurface(framed);
-    if (rc != 0) return false;
+    // The sprite, then its transparent frame, which keeps filtering from
+    // bleeding neighbours in.
+    SDL_Rect inner{spot->x + kBorder, spot->y + kBorder, s.w, s.h};
+    if (SDL_UpdateTexture(page->texture, &inner, s.pixels.get(), pitch) != 0) return false;
+    const std::vector<uint32_t> clear(static_cast<size_t>(std::max(bw, bh)), 0);
+    const SDL_Rect frame[] = {{spot->x, spot->y, bw, kBorder},
+                              {spot->x, spot->y + bh - kBorder, bw, kBorder},
+                              {spot->x, spot->y + kBorder, kBorder, s.h},
+                              {spot->x + bw - kBorder, spot->y + kBorder, kBorder, s.h}};
+    for (const SDL_Rect& edge : frame)
+        if (SDL_UpdateTexture(page->texture, &edge, clear.data(), edge.w * 4) != 0) return false;
     out.texture = page->texture;
-    out.src = {spot->x + kBorder, spot->y + kBorder, s->w, s->h};
+    out.src = inner;
     return true;
 }
 

@@ -6,26 +6,22 @@
 #include <SDL.h>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "platform/backends/sdl/pixel_cache.h"
 #include "platform/backends/sdl/shelf_packer.h"
+#include "platform/backends/sdl/sprite_pixels.h"
 
 namespace zb {
 class Log;
 }
 
 namespace zb::sdl {
-
-// A rectangle of a sprite that is either fully opaque or partly see-through
-// (fully transparent parts are left out), in the sprite's own pixels.
-struct SpritePatch {
-    SDL_Rect rect;
-    bool opaque;
-};
 
 struct SpriteRegion {
     SDL_Texture* texture = nullptr;
@@ -37,11 +33,17 @@ struct SpriteRegion {
     // that dims the screen behind a pop-up: drawn as a filled rectangle.
     bool uniform = false;
     uint32_t colour = 0;
+    bool opaque = false; // no pixel lets anything through
+    // The cache's bookkeeping: a texture of its own (not an atlas page), its
+    // bytes, and the frame it was last drawn in.
+    bool owned = false;
+    size_t bytes = 0;
+    uint64_t lastUsed = 0;
+    // A copy with a tint baked in (software renderer; see
+    // SdlRenderer::TintedCopy) and that tint, RGBA.
+    mutable SDL_Texture* tinted = nullptr;
+    mutable uint32_t tintedWith = 0;
 };
-
-// The patches of an ARGB8888 surface, on a grid of `tile` pixels; rows of
-// tiles with the same layout are merged.
-std::vector<SpritePatch> FindPatches(const SDL_Surface* argb, int tile);
 
 class SpriteCache {
 public:
@@ -51,15 +53,32 @@ public:
     SpriteCache(const SpriteCache&) = delete;
     SpriteCache& operator=(const SpriteCache&) = delete;
 
-    // `name` rasterised at w x h pixels, made on first use. A sprite that
-    // cannot be drawn (missing, unreadable, not a plain file name) gives
-    // nullptr and one error line in `log`, the first time only.
+    // Where rasterised sprites are kept between runs (see PixelCache); empty
+    // keeps none. Takes effect for the sprites made from then on.
+    void SetDiskCache(const std::string& dir);
+
+    // `name` rasterised at w x h pixels, made on first use (loaded from the
+    // disk cache when it has it). A sprite that cannot be drawn (missing,
+    // unreadable, not a plain file name) gives nullptr and one error line in
+    // `log`, the first time only.
     const SpriteRegion* Get(std::string_view name, int w, int h, Log& log);
-    // Drops every texture (the window scale changed).
+    // Drops every texture (the window scale changed, another scene began).
     void Clear();
+    // Called after each drawn frame: sprites with a texture of their own that
+    // have not been drawn for kUnusedFrames go, when the disk cache can give
+    // them back cheaply.
+    void EndFrame();
+    static constexpr uint64_t kUnusedFrames = 300;
 
     size_t entries() const { return entries_.size(); }
-    size_t textures() const { return pages_.size() + own_.size(); }
+    size_t textures() const;
+    // Bytes of pixels held in textures.
+    size_t textureBytes() const { return textureBytes_; }
+    // Sprites made so far: drawn from their SVG, and loaded from the disk.
+    struct Made {
+        size_t rasterised = 0, loaded = 0;
+    };
+    const Made& made() const { return made_; }
 
 private:
     struct Key {
@@ -81,17 +100,28 @@ private:
         ShelfPacker packer;
     };
 
-    SDL_Surface* Rasterise(const std::string& name, int w, int h, std::string& error) const;
-    bool Place(SDL_Surface* surface, SpriteRegion& out);
+    bool Make(const std::string& name, int w, int h, SpriteRegion& out, std::string& error);
+    // The sprite from the disk cache, when it has it.
+    bool LoadKept(std::string_view content, int w, int h, SpriteRegion& out);
+    // A kept sprite read from disk straight into a texture of its own.
+    bool LoadStraight(PixelCache::Entry& entry, int w, int h, SpriteRegion& out);
+    bool Place(const SpritePixels& pixels, SpriteRegion& out);
+    static void Describe(SpritePixels& pixels, SpriteRegion& region);
 
     SDL_Renderer* renderer_;
     std::string dir_;
     bool atlas_;
+    bool software_ = false;
+    Uint32 opaqueFormat_ = SDL_PIXELFORMAT_ARGB8888;
     int pageSize_ = 1024;
     std::map<Key, SpriteRegion, KeyLess> entries_;
     std::set<std::string, std::less<>> failed_;
     std::vector<Page> pages_;
-    std::vector<SDL_Texture*> own_;
+    size_t textureBytes_ = 0;
+    uint64_t frame_ = 0;
+    std::unique_ptr<PixelCache> disk_;
+    bool diskReported_ = false;
+    Made made_;
 };
 
 } // namespace zb::sdl

@@ -14,7 +14,9 @@ struct SurfaceFree {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 // The SVG at `path` rasterised at size x size pixels (ARGB). Null with
-// `error` set when the file is missing or not a drawing.
-SurfacePtr LoadWindowIcon(const std::string& path, int size, std::string& error);
+// `error` set when the file is missing or not a drawing. With a `cacheDir`
+// the pixels are kept there (see PixelCache) and read back on later starts.
+SurfacePtr LoadWindowIcon(const std::string& path, int size, std::string& error,
+                          const std::string& cacheDir = {});
 
 } // namespace zb::sdl

@@ -1,0 +1,35 @@
+// The figures zb_limits prints, in order: one row each, defined in a file of
+// its own.
+#include "limits.h"
+
+namespace zblimits {
+
+Result FirstFrame(Context&);
+Result WindowMemory(Context&);
+Result IdleCpu(Context&);
+Result WindowRate(Context&);
+Result InstallSize(Context&);
+Result DrawVsRaw(Context&);
+int DrawVsRawInner(int argc, char** argv);
+Result TweenStep(Context&);
+Result HeadlessRound(Context&);
+Result TreatmentLogic(Context&);
+Result FrameAllocations(Context&);
+
+const std::vector<Figure>& Figures() {
+    static const std::vector<Figure> figures = {
+        {"first presented frame", FirstFrame},
+        {"peak memory, a whole windowed round", WindowMemory},
+        {"idle CPU, 10 s in the selection scene", IdleCpu},
+        {"frames a second and CPU in a window", WindowRate},
+        {"stripped binary + content + sounds", InstallSize},
+        {"drawing vs raw SDL calls of the same frame", DrawVsRaw, DrawVsRawInner},
+        {"tween step, 10,000 live float tweens", TweenStep},
+        {"a headless round, game time per wall time", HeadlessRound},
+        {"logic frame of the settled treatment", TreatmentLogic},
+        {"heap allocations per frame", FrameAllocations},
+    };
+    return figures;
+}
+
+} // namespace zblimits

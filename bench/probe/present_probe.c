@@ -1,0 +1,68 @@
+/* Loaded with LD_PRELOAD into a program under measurement (the game or the
+ * bare window): counts SDL_RenderPresent calls and notes when the first and
+ * the last returned, so that both programs are measured the same way and
+ * neither needs code of its own for it. Plain C, so that it brings no
+ * library of its own into the program it measures.
+ *   ZB_PROBE_FILE=PATH      at exit, PATH gets "first last presents settled
+ *                           settled_presents": the first and last present
+ *                           (CLOCK_MONOTONIC nanoseconds), how many there
+ *                           were, and the same from the first present 2 s
+ *                           after the first one (start-up left out); then,
+ *                           after those 2 s, how many gaps between presents
+ *                           were over 25 ms and the longest gap (ns)
+ *   ZB_PROBE_EXIT_AFTER=N   the process ends right after its Nth present
+ */
+#define _GNU_SOURCE
+#include <SDL.h>
+#include <dlfcn.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+static long long g_first, g_last, g_presents, g_settled, g_settledPresents, g_late, g_longest;
+
+static long long Now(void) {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+static void Write(void) {
+    const char* path = getenv("ZB_PROBE_FILE");
+    /* A helper the program started (a shell, a font lookup) presents
+     * nothing and must not overwrite the program's figures. */
+    if (!path || !*path || g_presents == 0) return;
+    FILE* f = fopen(path, "w");
+    if (!f) return;
+    fprintf(f, "%lld %lld %lld %lld %lld %lld %lld\n", g_first, g_last, g_presents, g_settled,
+            g_settledPresents, g_late, g_longest);
+    fclose(f);
+}
+
+__attribute__((destructor)) static void AtExit(void) {
+    Write();
+}
+
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+    typedef void (*Fn)(SDL_Renderer*);
+    static Fn real;
+    static long long exitAfter = -1;
+    if (!real) real = (Fn)dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    if (exitAfter < 0) {
+        const char* v = getenv("ZB_PROBE_EXIT_AFTER");
+        exitAfter = v ? atoll(v) : 0;
+    }
+    if (real) real(renderer);
+    const long long previous = g_last;
+    g_last = Now();
+    if (g_settled && g_last - previous > 25000000LL) ++g_late;
+    if (g_settled && g_last - previous > g_longest) g_longest = g_last - previous;
+    if (g_presents++ == 0) g_first = g_last;
+    if (!g_settled && g_last - g_first >= 2000000000LL) g_settled = g_last;
+    if (g_settled) ++g_settledPresents;
+    if (exitAfter > 0 && g_presents >= exitAfter) {
+        Write();
+        _exit(0);
+    }
+}

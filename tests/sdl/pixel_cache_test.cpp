@@ -1,0 +1,206 @@
+// Rasterised sprites kept on disk: what comes back is what was kept, a
+// damaged or foreign entry is never used (and is written anew), symbolic
+// links are not followed, and a sprite loaded from the cache draws exactly
+// as one drawn from its SVG.
+#ifdef ZB_HAVE_SDL
+#include "platform/backends/sdl/font_lookup.h"
+#include "platform/backends/sdl/pixel_cache.h"
+#include "platform/backends/sdl/sdl_renderer.h"
+#include "platform/backends/sdl/surface_target.h"
+#include "platform/render/canvas.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text.h"
+#include "support/engine_world.h"
+#include "support/helpers.h"
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSvg = "<svg xmlns='http://www.w3.org/2000/svg'><circle r='3'/></svg>";
+
+zb::sdl::SpritePixels Sample(int w, int h) {
+    zb::sdl::SpritePixels s;
+    s.Allocate(w, h);
+    for (int i = 0; i < w * h; ++i)
+        s.pixels[static_cast<size_t>(i)] =
+            0xff000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    s.pixels[0] = 0x80102030; // one see-through pixel
+    s.Describe();
+    return s;
+}
+
+bool SamePixels(const zb::sdl::SpritePixels& a, const zb::sdl::SpritePixels& b) {
+    return a.w == b.w && a.h == b.h &&
+           std::equal(a.pixels.get(), a.pixels.get() + a.w * a.h, b.pixels.get());
+}
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Overwrite(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+TEST(PixelCache, GivesBackWhatWasKeptForThatContentAndSizeOnly) {
+    zbtest::TempDir dir("pixel_cache_keep");
+    zb::sdl::PixelCache cache(dir / "cache");
+    ASSERT_TRUE(cache.enabled()) << cache.problem();
+    zb::sdl::SpritePixels kept = Sample(160, 130);
+    ASSERT_FALSE(kept.patches.empty());
+    cache.Store(kSvg, kept);
+
+    zb::sdl::PixelCache later(dir / "cache"); // another run
+    zb::sdl::SpritePixels got;
+    ASSERT_TRUE(later.Load(kSvg, 160, 130, got));
+    EXPECT_TRUE(SamePixels(got, kept));
+    EXPECT_EQ(got.patches.size(), kept.patches.size());
+    EXPECT_EQ(got.opaque, kept.opaque);
+    EXPECT_FALSE(later.Load(kSvg, 160, 131, got)) << "another size";
+    EXPECT_FALSE(later.Load(kSvg + " ", 160, 130, got)) << "other content";
+    EXPECT_EQ(fs::status(dir / "cache/sprites").permissions() & fs::perms::all,
+              fs::perms::owner_all);
+}
+
+TEST(PixelCache, ADamagedOrForeignEntryIsNotUsedAndIsWrittenAgain) {
+    zbtest::TempDir dir("pixel_cache_damage");
+    const zb::sdl::SpritePixels kept = Sample(40, 30);
+    const fs::path entry =
+        dir.path / "cache/sprites" / zb::sdl::PixelCache::EntryName(kSvg, 40, 30);
+    struct Case {
+        std::string name;
+        std::function<void()> damage;
+    };
+    const Case cases[] = {
+        {"cut short", [&] { fs::resize_file(entry, fs::file_size(entry) - 7); }},
+        {"one pixel changed",
+         [&] {
+             std::string b = Bytes(entry);
+             b[b.size() / 2] ^= 0x10;
+             Overwrite(entry, b);
+         }},
+        {"empty", [&] { Overwrite(entry, ""); }},
+        {"not an entry", [&] { Overwrite(entry, std::string(5000, 'x')); }},
+        {"made for other content",
+         [&] {
+             zb::sdl::PixelCache other(dir / "cache");
+             other.Store(kSvg + "<!-- -->", kept);
+             fs::rename(dir.path / "cache/sprites" /
+                            zb::sdl::PixelCache::EntryName(kSvg + "<!-- -->", 40, 30),
+                        entry);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zb::sdl::PixelCache cache(dir / "cache");
+        cache.Store(kSvg, kept);
+        c.damage();
+        zb::sdl::SpritePixels got;
+        EXPECT_FALSE(cache.Load(kSvg, 40, 30, got));
+        cache.Store(kSvg, kept); // what the renderer does after drawing it again
+        ASSERT_TRUE(cache.Load(kSvg, 40, 30, got));
+        EXPECT_TRUE(SamePixels(got, kept));
+    }
+    // No half-written files are left behind.
+    for (const auto& f : fs::directory_iterator(dir.path / "cache/sprites"))
+        EXPECT_NE(f.path().filename().string()[0], '.') << f.path();
+}
+
+TEST(PixelCache, SymbolicLinksAreNeitherReadThroughNorWrittenThrough) {
+    zbtest::TempDir dir("pixel_cache_links");
+    const zb::sdl::SpritePixels kept = Sample(20, 20);
+    // An entry that is a link to a sound entry elsewhere is not read.
+    {
+        zb::sdl::PixelCache elsewhere(dir / "elsewhere");
+        elsewhere.Store(kSvg, kept);
+    }
+    const std::string name = zb::sdl::PixelCache::EntryName(kSvg, 20, 20);
+    zb::sdl::PixelCache cache(dir / "cache");
+    fs::create_symlink(dir.path / "elsewhere/sprites" / name, dir.path / "cache/sprites" / name);
+    const std::string before = Bytes(dir.path / "elsewhere/sprites" / name);
+    zb::sdl::SpritePixels got;
+    EXPECT_FALSE(cache.Load(kSvg, 20, 20, got));
+    // Writing replaces the link itself; the file it pointed at is untouched.
+    zb::sdl::SpritePixels other = Sample(20, 20);
+    other.pixels[5] = 0xff00ff00;
+    cache.Store(kSvg, other);
+    EXPECT_FALSE(fs::is_symlink(dir.path / "cache/sprites" / name));
+    EXPECT_EQ(Bytes(dir.path / "elsewhere/sprites" / name), before);
+
+    // A cache folder that is itself a link is not used at all.
+    fs::create_directories(dir.path / "linked");
+    fs::create_directory_symlink(dir.path / "elsewhere/sprites", dir.path / "linked/sprites");
+    zb::sdl::PixelCache linked(dir / "linked");
+    EXPECT_FALSE(linked.enabled());
+    EXPECT_FALSE(linked.problem().empty());
+    linked.Store(kSvg + "x", kept);
+    EXPECT_FALSE(fs::exists(dir.path / "elsewhere/sprites" /
+                            zb::sdl::PixelCache::EntryName(kSvg + "x", 20, 20)));
+}
+
+// The treatment's background, a button and a label, drawn once from their
+// SVG files and the font, and once from the cache they left: the same
+// picture, and no SVG parsed the second time.
+TEST(PixelCache, ASpriteOrLabelFromTheCacheDrawsAsTheOneDrawnFromItsSource) {
+    zbtest::TempDir dir("pixel_cache_draw");
+    auto draw = [&](std::vector<uint32_t>& picture) {
+        zbtest::EngineWorld t;
+        t.w().screen().width = 680;
+        t.w().screen().height = 384;
+        zb::Object& bg = t.w().CreateObject("bg");
+        auto& sr = bg.AddComponent<zb::SpriteRenderer>();
+        sr.sprite = "bg_treatment.svg";
+        sr.size = {17.78f, 10};
+        zb::Object& btn = t.w().CreateObject("button");
+        btn.SetLocalPosition({2, -1, 0});
+        auto& b = btn.AddComponent<zb::SpriteRenderer>();
+        b.sprite = "btn_next.svg";
+        b.size = {2, 2};
+        b.sortingOrder = 1;
+        zb::Object& canvas = t.w().CreateObject("Canvas");
+        canvas.AddComponent<zb::Canvas>();
+        zb::Object& label = t.w().CreateObject("label", &canvas);
+        label.SetLocalPosition({0, 200, 0});
+        auto& text = label.AddComponent<zb::Text>();
+        text.text = "Open wide, little panda!";
+        text.size = {500, 60};
+        std::string error;
+        const std::string font = zb::sdl::FindFont(ZB_CONTENT_DIR, error);
+        EXPECT_FALSE(font.empty()) << error;
+        auto target = zb::sdl::SurfaceTarget::Create(680, 384, error);
+        EXPECT_TRUE(target) << error;
+        zb::sdl::SdlRenderer renderer(target->renderer(),
+                                      {ZB_CONTENT_DIR "/sprites", font, true, dir / "cache"});
+        t.w().SetRenderer(&renderer);
+        t.Step();
+        t.w().SetRenderer(nullptr);
+        picture.clear();
+        for (int y = 0; y < 384; y += 3)
+            for (int x = 0; x < 680; x += 3)
+                picture.push_back(target->Pixel(x, y));
+        EXPECT_EQ(t.log().ErrorCount(), 0);
+        return renderer.sprites().made();
+    };
+    std::vector<uint32_t> first, second;
+    auto madeFirst = draw(first);
+    EXPECT_EQ(madeFirst.rasterised, 2u);
+    EXPECT_EQ(madeFirst.loaded, 0u);
+    auto madeSecond = draw(second);
+    EXPECT_EQ(madeSecond.rasterised, 0u);
+    EXPECT_EQ(madeSecond.loaded, 2u);
+    EXPECT_EQ(first, second);
+    int labels = 0;
+    for (const auto& f : fs::directory_iterator(dir.path / "cache/sprites"))
+        labels += f.path().string().find("-any.px") != std::string::npos;
+    EXPECT_EQ(labels, 1) << "the label is kept";
+}
+
+} // namespace
+#endif
