@@ -90,8 +90,7 @@ void Prefs::Load() {
             path_.clear();
             return;
         }
-        log_.Error("Cannot read preferences file " + path_ + ": " + std::strerror(errno) +
-                   "; starting with no preferences");
+        KeepUnreadable(errno);
         return;
     }
     std::string text;
@@ -99,8 +98,7 @@ void Prefs::Load() {
     const int err = errno;
     ::close(fd);
     if (!read) {
-        log_.Error("Cannot read preferences file " + path_ + ": " + std::strerror(err) +
-                   "; starting with no preferences");
+        KeepUnreadable(err);
         return;
     }
     nlohmann::json doc;
@@ -121,6 +119,15 @@ void Prefs::Load() {
         else
             log_.Error("Preferences file " + path_ + ": ignoring bad value for '" + it.key() + "'");
     }
+}
+
+// A file that is there but cannot be read (another account's, a disk
+// error) may hold a parent's answers: writing this run's values over it
+// would lose them, so this run keeps its preferences in memory only.
+void Prefs::KeepUnreadable(int err) {
+    log_.Error("Cannot read preferences file " + path_ + ": " + std::strerror(err) +
+               "; preferences are not kept this run");
+    path_.clear();
 }
 
 // The first change would write over the broken file, and with it whatever a
@@ -192,10 +199,18 @@ bool Prefs::Save() {
     const std::string dir = slash == std::string::npos ? std::string(".")
                             : slash == 0               ? std::string("/")
                                                        : path_.substr(0, slash);
+    // Until the folder is synced the rename may still be lost, so a failure
+    // counts as an unsaved change (tried again at the next write). EINVAL:
+    // a file system that cannot sync folders, where the rename is all there is.
     int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        ::fsync(dfd);
+        const bool synced = ::fsync(dfd) == 0 || errno == EINVAL;
+        err = errno;
         ::close(dfd);
+        if (!synced) {
+            log_.Error("Cannot write preferences to " + path_ + ": " + std::strerror(err));
+            return false;
+        }
     }
     return true;
 }

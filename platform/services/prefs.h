@@ -28,6 +28,7 @@ public:
 private:
     void Load();
     void KeepCorrupt(const std::string& why);
+    void KeepUnreadable(int err);
     bool Save();
     Log& log_;
     std::string path_;

@@ -118,6 +118,43 @@ TEST_F(PrefsFile, BadValuesAreSkippedAndAnUnwritableFolderIsLogged) {
     EXPECT_EQ(log.ErrorCount(), 1);
 }
 
+// A file the game may not read (left by another account, say) is never
+// written over: what a parent answered there waits for a start that can read
+// it. Root reads every file, so the game runs as another account then.
+TEST_F(PrefsFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+    const std::string kStored = "{\"ConsentSet\": 0}\n";
+    std::ofstream(path) << kStored;
+    ASSERT_EQ(::chmod(path.c_str(), 0200), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        zb::Log childLog;
+        zb::Prefs prefs(childLog, path);
+        prefs.SetInt("ConsentSet", 1);
+        const bool logged =
+            childLog.ErrorCount() == 1 &&
+            childLog.lines()[0].text.find("preferences are not kept this run") != std::string::npos;
+        if (!logged)
+            std::fprintf(stderr, "%s\n",
+                         childLog.lines().empty() ? "no error line"
+                                                  : childLog.lines()[0].text.c_str());
+        ::_exit(prefs.GetInt("ConsentSet") == 1 && logged ? 0 : 4);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "3: could not change account, 4: not one error line, or the value lost for the run";
+    ASSERT_EQ(::chmod(path.c_str(), 0644), 0);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), kStored);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
 // The game killed (SIGKILL) at a random instant while it writes its
 // preferences, a hundred times: prefs.json always parses and holds the value
 // before the write in flight or the one after it, never a torn or an older
