@@ -63,7 +63,11 @@ int main(int argc, char** argv) {
         if (run.replayFile.empty()) run.autoplay = true;
         // A watchdog: a round takes under two minutes of game time, so a run
         // that is still going after half an hour has stalled.
-        if (!run.maxSeconds) run.maxSeconds = 1800.0 * run.rounds;
+        // (A replay simply ends there: it does not finish the game itself.)
+        if (!run.maxSeconds) {
+            run.maxSeconds = 1800.0 * run.rounds;
+            run.stallWatchdog = run.autoplay;
+        }
         std::printf("zunderbay: no display found; the game plays by itself headless%s\n",
                     run.autoplay ? " (--autoplay)" : "");
     }

@@ -36,6 +36,12 @@ struct Options {
     bool verbose = false;           // information lines of the log also on stdout
     // Not from the command line: where the content was found at start-up.
     zb::ContentPaths content;
+    // Set when nobody is at the controls: maxSeconds is then a watchdog, and
+    // a self-played run it ends has stalled.
+    bool stallWatchdog = false;
+    // dataDir was made for this run alone (self-play): the sprite cache stays
+    // in the user's cache folder, where later runs find it.
+    bool temporaryDataDir = false;
 };
 
 struct ParseResult {

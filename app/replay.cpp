@@ -179,8 +179,9 @@ void Recorder::Write(const ScriptEvent& e) {
     std::fputs(line.c_str(), file_);
 }
 
-void Recorder::Flush() {
-    if (file_) std::fflush(file_);
+bool Recorder::Flush() {
+    if (!file_) return true;
+    return std::fflush(file_) == 0 && !std::ferror(file_);
 }
 
 } // namespace app

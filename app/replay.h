@@ -31,7 +31,8 @@ public:
     ~Recorder();
     bool Open(const std::string& path, std::string& error);
     void Write(const ScriptEvent& e);
-    void Flush();
+    // False when an event since the file opened was not written.
+    bool Flush();
 
 private:
     std::FILE* file_ = nullptr;

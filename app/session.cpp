@@ -160,6 +160,7 @@ bool KeepSelfPlayAway(Options& options, bool personPlaying, std::string& error) 
         return false;
     }
     options.dataDir = pattern;
+    options.temporaryDataDir = true;
     return true;
 }
 
@@ -281,8 +282,7 @@ bool Session::Frame(double dt) {
     try {
         world_->Step(dt);
     } catch (const zb::SceneError& e) {
-        fatal_ = e.what();
-        world_->log().Error(fatal_);
+        Fail(e.what());
         return false;
     }
     if (std::find(options_.snapshotAt.begin(), options_.snapshotAt.end(), frame_) !=
@@ -295,7 +295,13 @@ bool Session::Frame(double dt) {
             world_->trace().Emit("quit", nlohmann::ordered_json::object());
         return false;
     }
-    if (options_.maxSeconds && world_->time().unscaledTime() >= *options_.maxSeconds) return false;
+    if (options_.maxSeconds && world_->time().unscaledTime() >= *options_.maxSeconds) {
+        if (options_.stallWatchdog)
+            Fail("the game has played by itself for " +
+                 std::to_string(static_cast<int>(*options_.maxSeconds)) +
+                 " s of game time without ending: it has stalled");
+        return false;
+    }
     for (auto& d : drivers_)
         if (d->done()) return false;
     return true;
@@ -305,8 +311,14 @@ void Session::Finish() {
     if (finished_ || !world_) return;
     finished_ = true;
     world_->analytics().Flush();
-    world_->trace().Flush();
-    recorder_.Flush();
+    // A trace or a recording cut short (a full disk) would pass for a whole one.
+    if (!world_->trace().Flush()) Fail("cannot write all of trace file " + options_.traceFile);
+    if (!recorder_.Flush()) Fail("cannot write all of record file " + options_.recordFile);
+}
+
+void Session::Fail(const std::string& what) {
+    if (fatal_.empty()) fatal_ = what;
+    world_->log().Error(what);
 }
 
 } // namespace app

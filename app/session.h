@@ -52,7 +52,8 @@ public:
 
     // Runs one frame; false when the run is over.
     bool Frame(double dt);
-    // 0, or 1 after a fatal error (a broken scene file).
+    // 0, or 1 after a fatal error (a broken scene file, a stalled self-played
+    // run, a trace or recording that could not be written in full).
     int exitCode() const { return fatal_.empty() ? 0 : 1; }
     const std::string& fatalError() const { return fatal_; }
     void Finish();
@@ -62,6 +63,8 @@ public:
 
 private:
     Session() = default;
+    // Logs `what`; the first one decides the run's outcome.
+    void Fail(const std::string& what);
     Options options_;
     std::unique_ptr<zb::Registry> registry_;
     std::unique_ptr<zb::World> world_;

@@ -23,6 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://zunderbay.github.io/)
 # the font is read at run time, so it is named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+# The store page behind the parental gate opens through xdg-open; without it
+# the game plays on and logs that the page could not be opened.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 # SDL2_image, SDL2_mixer and SDL2_ttf are opened at run time when first used
 # (ZB_LAZY_SDL_ADDONS), so the binary does not name them: they are named here,
 # from the first versions with what the game calls.

@@ -29,8 +29,9 @@ void Trace::Emit(const char* kind, const nlohmann::ordered_json& fields) {
     std::fputc('\n', file_);
 }
 
-void Trace::Flush() {
-    if (file_) std::fflush(file_);
+bool Trace::Flush() {
+    if (!file_) return true;
+    return std::fflush(file_) == 0 && !std::ferror(file_);
 }
 
 } // namespace zb

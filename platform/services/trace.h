@@ -20,7 +20,8 @@ public:
     }
     // Writes {"frame":..,"t":..,"kind":kind, ...fields}.
     void Emit(const char* kind, const nlohmann::ordered_json& fields);
-    void Flush();
+    // False when a line since the file opened was not written (a full disk).
+    bool Flush();
 
     // Adds the game's own entries to each snapshot's state line: those that
     // no component holds, such as process-wide flags.

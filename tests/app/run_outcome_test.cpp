@@ -1,0 +1,71 @@
+// A run that did not do what it was asked ends with exit code 1 and an error
+// line: a self-played run stopped by its watchdog has stalled, and a trace or
+// a recording cut short would pass for a whole one.
+#include "app/autoplay.h"
+#include "app/cache_dir.h"
+#include "app/session.h"
+#include "support/run_game.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+TEST(RunOutcome, TheWatchdogEndsAStalledSelfPlayedRunAsAFailure) {
+    zbtest::TempDir dir("watchdog");
+    for (const bool watchdog : {true, false}) {
+        app::Options o;
+        o.headless = true;
+        o.autoplay = true;
+        o.maxSeconds = 5; // far shorter than a round
+        o.stallWatchdog = watchdog;
+        o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+        o.dataDir = dir / (watchdog ? "watched" : "asked");
+        std::string error;
+        auto session = app::Session::Create(o, {}, error);
+        ASSERT_TRUE(session) << error;
+        session->AddDriver(app::MakeAutoplay(o));
+        while (session->Frame(1.0 / 60)) {
+        }
+        session->Finish();
+        if (watchdog) {
+            EXPECT_EQ(session->exitCode(), 1);
+            EXPECT_NE(session->fatalError().find("it has stalled"), std::string::npos)
+                << session->fatalError();
+        } else {
+            EXPECT_EQ(session->exitCode(), 0) << "--max-seconds asked for the short run";
+        }
+    }
+}
+
+TEST(RunOutcome, ATraceOrARecordingCutShortFailsTheRun) {
+    zbtest::TempDir dir("cut_short");
+    for (const char* option : {"--trace", "--record"}) {
+        EXPECT_EQ(zbtest::RunGame({"--headless", "--autoplay", "--max-seconds", "20", "--data-dir",
+                                   dir / "data", option, "/dev/full"},
+                                  dir / "log.txt"),
+                  1)
+            << option;
+        const std::string log = zbtest::ReadFile(dir / "log.txt");
+        EXPECT_NE(log.find("cannot write all of"), std::string::npos) << option << ": " << log;
+    }
+}
+
+TEST(RunOutcome, SelfPlayInATemporaryFolderKeepsSpritesInTheUsersCache) {
+    const char* was = std::getenv("XDG_CACHE_HOME");
+    const std::string before = was ? was : "";
+    ::setenv("XDG_CACHE_HOME", "/home/kid/.cache", 1);
+    app::Options o;
+    EXPECT_EQ(app::CacheDirFor(o), "/home/kid/.cache/zunderbay");
+    o.dataDir = "/tmp/zunderbay-abc123";
+    EXPECT_EQ(app::CacheDirFor(o), "/tmp/zunderbay-abc123/cache") << "--data-dir keeps its own";
+    o.temporaryDataDir = true;
+    EXPECT_EQ(app::CacheDirFor(o), "/home/kid/.cache/zunderbay") << "self-play shares the cache";
+    if (was)
+        ::setenv("XDG_CACHE_HOME", before.c_str(), 1);
+    else
+        ::unsetenv("XDG_CACHE_HOME");
+}
+
+} // namespace
