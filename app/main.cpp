@@ -1,4 +1,5 @@
 // zunderbay: a dentist game for small children.
+#include "app/cache_dir.h"
 #include "app/desktop.h"
 #include "app/headless.h"
 #include "app/options.h"
@@ -7,7 +8,9 @@
 #include "platform/services/content_paths.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 int main(int argc, char** argv) {
@@ -82,15 +85,27 @@ int main(int argc, char** argv) {
                     "(the player's own data is not touched)\n",
                     run.dataDir.c_str());
     std::fflush(stdout);
+    int status = 0;
     switch (mode) {
     case Mode::Screenshot:
-        return app::RunScreenshot(run);
+        status = app::RunScreenshot(run);
+        break;
     case Mode::Headless:
-        return app::RunHeadless(run);
+        status = app::RunHeadless(run);
+        break;
     case Mode::NoDisplay:
-        return app::RunWithoutDisplay(run);
+        status = app::RunWithoutDisplay(run);
+        break;
     case Mode::Window:
+        status = app::RunDesktop(run);
         break;
     }
-    return app::RunDesktop(run);
+    // The sprites a self-played run drew (tens of MB) are of no use to
+    // anyone once it is over; its preferences, analytics and screenshots
+    // stay in its folder for a look.
+    if (ownFolder && !run.dataDir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(app::CacheDirFor(run), ec);
+    }
+    return status;
 }

@@ -39,9 +39,6 @@ struct Options {
     // Set when nobody is at the controls: maxSeconds is then a watchdog, and
     // a self-played run it ends has stalled.
     bool stallWatchdog = false;
-    // dataDir was made for this run alone (self-play): the sprite cache stays
-    // in the user's cache folder, where later runs find it.
-    bool temporaryDataDir = false;
 };
 
 struct ParseResult {

@@ -160,7 +160,6 @@ bool KeepSelfPlayAway(Options& options, bool personPlaying, std::string& error) 
         return false;
     }
     options.dataDir = pattern;
-    options.temporaryDataDir = true;
     return true;
 }
 

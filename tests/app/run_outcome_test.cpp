@@ -2,11 +2,9 @@
 // line: a self-played run stopped by its watchdog has stalled, and a trace or
 // a recording cut short would pass for a whole one.
 #include "app/autoplay.h"
-#include "app/cache_dir.h"
 #include "app/session.h"
 #include "support/run_game.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -50,22 +48,6 @@ TEST(RunOutcome, ATraceOrARecordingCutShortFailsTheRun) {
         const std::string log = zbtest::ReadFile(dir / "log.txt");
         EXPECT_NE(log.find("cannot write all of"), std::string::npos) << option << ": " << log;
     }
-}
-
-TEST(RunOutcome, SelfPlayInATemporaryFolderKeepsSpritesInTheUsersCache) {
-    const char* was = std::getenv("XDG_CACHE_HOME");
-    const std::string before = was ? was : "";
-    ::setenv("XDG_CACHE_HOME", "/home/kid/.cache", 1);
-    app::Options o;
-    EXPECT_EQ(app::CacheDirFor(o), "/home/kid/.cache/zunderbay");
-    o.dataDir = "/tmp/zunderbay-abc123";
-    EXPECT_EQ(app::CacheDirFor(o), "/tmp/zunderbay-abc123/cache") << "--data-dir keeps its own";
-    o.temporaryDataDir = true;
-    EXPECT_EQ(app::CacheDirFor(o), "/home/kid/.cache/zunderbay") << "self-play shares the cache";
-    if (was)
-        ::setenv("XDG_CACHE_HOME", before.c_str(), 1);
-    else
-        ::unsetenv("XDG_CACHE_HOME");
 }
 
 } // namespace

@@ -137,6 +137,7 @@ TEST(SelfPlay, WithoutADisplayItKeepsAwayFromThePlayersDataFolder) {
     ASSERT_NE(at, std::string::npos) << out;
     const std::string used = out.substr(at, out.find(' ', at) - at);
     EXPECT_TRUE(std::filesystem::exists(used + "/prefs.json")) << used;
+    EXPECT_FALSE(std::filesystem::exists(used + "/cache")) << "the sprites drawn are gone";
 }
 
 } // namespace
