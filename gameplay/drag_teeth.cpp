@@ -1,9 +1,11 @@
 #include "gameplay/drag_teeth.h"
 
+#include "gameplay/collision_teeth.h"
 #include "gameplay/object_steps.h"
 #include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/physics2d/collider.h"
 #include "platform/render/camera.h"
 #include "platform/services/log.h"
 #include "platform/tween/tweens.h"
@@ -116,12 +118,24 @@ void Drag_Teeth::OnPointerUp() {
             ++k;
         }
     }
+    const bool held = !stop;
     stop = true;
     if (SettingHandler::isDrag) return;
 
     ActionUpEvent.Raise();
 
     auto* collider = object().GetComponent<zb::Collider2D>();
+    // A quick finger moves and lets go in one frame: no drag comes for that
+    // last move, and the slot is switched off below before the physics step
+    // would see the piece over it. The piece goes where the finger left it,
+    // and a slot under it takes it here, as that step would have.
+    if (held) object().SetPosition(PointerWorld(world(), screenPoint.z) + offset);
+    auto* slot = myMainObj ? myMainObj->GetComponent<Collision_Teeth>() : nullptr;
+    auto* slotArea = myMainObj ? myMainObj->GetComponent<zb::Collider2D>() : nullptr;
+    if (collider && slot && slotArea && collider->Overlaps(*slotArea)) {
+        slot->OnTriggerEnter2D(*collider);
+        return;
+    }
     if (collider && collider->enabled()) {
         steps::Play("Hold Releasing");
         homeGlide_ = world().tweens().LocalMove(object(), Location, 0.5f);

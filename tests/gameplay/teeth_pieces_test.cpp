@@ -211,6 +211,23 @@ TEST_F(PiecesTest, PressedAgainAsItGlidesHomeItFollowsTheFingerAndKeepsItsHome) 
     EXPECT_TRUE(Near(tooth->GetComponent<Drag_Teeth>()->Location, tooth->localPosition()));
 }
 
+// A quick finger: the last move onto the slot and the release come in one
+// frame. The slot takes the tooth as if the finger had rested there a frame.
+TEST_F(PiecesTest, ADropInTheFrameOfItsLastMoveOntoTheSlotSeatsTheTooth) {
+    Object* tooth = f.trayTooth1;
+    f.PressAt(tooth->position());
+    f.DragTo(Vec3::Lerp(tooth->position(), f.gap1->position(), 0.5f), 5);
+    ASSERT_NE(tooth->parent(), f.gap1) << "not over the slot yet";
+    const Vec3 drop = f.gap1->position() + (f.pointerWorld - tooth->position());
+    f.t.MoveTo(drop);
+    f.t.UpAt(drop);
+    f.Step();
+    EXPECT_EQ(tooth->parent(), f.gap1);
+    EXPECT_EQ(Collision_Teeth::completedTask, 1);
+    EXPECT_EQ(f.Sounds("AnyThing Place"), 1);
+    EXPECT_EQ(f.Sounds("Hold Releasing"), 0);
+}
+
 struct IgnoredCase {
     const char* name;
     // Turns tray tooth 2 into the piece that is dragged into gap 1.
