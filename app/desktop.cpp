@@ -149,6 +149,9 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
         Fail(std::string("cannot start the display: ") + SDL_GetError());
         return nullptr;
     }
+    // Game controllers are welcome, not needed: without them the keys and the
+    // pointer still play.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::unique_ptr<WindowRun> run(new WindowRun());
     run->sdlStarted_ = true;
     run->unpaced_ = options.unpaced;
@@ -156,7 +159,8 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     run->cacheDir_ = CacheDirFor(options);
     std::string error, fontError;
     run->window_ = zb::sdl::Window::Open({kTitle, options.width, options.height,
-                                          options.fullscreen.value_or(false), !options.unpaced},
+                                          options.fullscreen.value_or(false), !options.unpaced,
+                                          !options.sizeGiven},
                                          error);
     if (!run->window_) {
         Fail(error);

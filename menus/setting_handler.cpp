@@ -2,6 +2,7 @@
 
 #include "ads/game_manager.h"
 #include "gameplay/collision_teeth.h"
+#include "menus/exit_pop_up.h"
 #include "menus/loading_scene.h"
 #include "menus/music_tracks.h"
 #include "platform/audio/audio_source.h"
@@ -9,6 +10,7 @@
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
 #include "services/audio_manager.h"
@@ -36,6 +38,16 @@ void SettingHandler::Start() {
         Show(soundOff, soundOn);
     else
         Show(soundOn, soundOff);
+}
+
+void SettingHandler::Update() {
+    // The main menu answers the back key with its exit pop-up instead. While
+    // the panel is open, or a pop-up or a scripted step holds the input, the
+    // key does nothing: the panel closes with its own button.
+    if (!world().input().GetKeyDown(zb::Key::Escape)) return;
+    if (!Setpanel || Setpanel->activeSelf() || isDrag || world().time().timeScale() == 0) return;
+    if (world().FindComponent<ExitPopUp>()) return;
+    SettingPanel();
 }
 
 void SettingHandler::SettingPanel() {
