@@ -98,8 +98,7 @@ TEST_P(BackKey, OpensTheSettingsPanelWhichOnlyItsCloseButtonCloses) {
 
 INSTANTIATE_TEST_SUITE_P(SelectionAndTreatment, BackKey,
                          ::testing::Combine(::testing::Values(2, 3),
-                                            ::testing::Values(zb::Key::Escape,
-                                                              zb::Key::Backspace)),
+                                            ::testing::Values(zb::Key::Escape, zb::Key::Backspace)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param) == 2 ? "Selection"
                                                                              : "Treatment") +

@@ -35,7 +35,8 @@ Observed Read(const std::string& trace) {
     Observed o;
     for (const auto& line : zbtest::ReadJsonLines(trace)) {
         const std::string kind = line["kind"];
-        if (kind == "analytics") o.analytics.push_back(line["event"].dump() + line["params"].dump());
+        if (kind == "analytics")
+            o.analytics.push_back(line["event"].dump() + line["params"].dump());
         if (kind == "sound" && line["op"] == "start") o.sounds.insert(line["name"]);
         if (kind == "log" && line["level"] == "error") o.errors.push_back(line["text"]);
         if (kind == "scene") o.lastScene = line["index"];
@@ -74,12 +75,14 @@ TEST_P(FocusPlayRun, KeysAlonePlayAWholeTreatmentAsThePointerDoes) {
     if (c.oneKey)
         EXPECT_EQ(kinds, (std::set<std::string>{"key_down space", "key_up space"}));
     else
-        for (const std::string& k : kinds) EXPECT_EQ(k.rfind("key_", 0), 0u) << k;
+        for (const std::string& k : kinds)
+            EXPECT_EQ(k.rfind("key_", 0), 0u) << k;
 
     // The recording plays the same game again.
     const std::string again = dir / "again.jsonl";
-    std::vector<std::string> args = {"--headless", "--data-dir", dir / "data2", "--replay",
-                                     o.recordFile, "--quit-after-replay", "30", "--trace", again};
+    std::vector<std::string> args = {"--headless", "--data-dir", dir / "data2",
+                                     "--replay",   o.recordFile, "--quit-after-replay",
+                                     "30",         "--trace",    again};
     if (c.oneKey) args.push_back("--switch-scan");
     ASSERT_EQ(zbtest::RunGame(args, dir / "again.log"), 0) << zbtest::ReadFile(dir / "again.log");
     const Observed replayed = Read(again);

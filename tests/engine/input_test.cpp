@@ -53,9 +53,9 @@ TEST(Keys, EachKeyIsItsOwnAndBackspaceIsTheBackKey) {
         std::vector<Key> seen; // GetKeyDown true in the press's frame
     };
     const Case cases[] = {
-        {Key::Escape, {Key::Escape}},         {Key::Backspace, {Key::Backspace, Key::Escape}},
-        {Key::Enter, {Key::Enter}},           {Key::Space, {Key::Space}},
-        {Key::Left, {Key::Left}},             {Key::Down, {Key::Down}},
+        {Key::Escape, {Key::Escape}}, {Key::Backspace, {Key::Backspace, Key::Escape}},
+        {Key::Enter, {Key::Enter}},   {Key::Space, {Key::Space}},
+        {Key::Left, {Key::Left}},     {Key::Down, {Key::Down}},
     };
     const Key all[] = {Key::Escape, Key::Backspace, Key::Enter, Key::Space,
                        Key::Left,   Key::Right,     Key::Up,    Key::Down};
@@ -72,7 +72,8 @@ TEST(Keys, EachKeyIsItsOwnAndBackspaceIsTheBackKey) {
         t.w().input().Push({zb::InputEvent::Type::KeyUp, 0, 0, c.pressed});
         t.Step();
         for (Key k : all)
-            EXPECT_FALSE(in.GetKey(k)) << zb::KeyName(c.pressed) << " released / " << zb::KeyName(k);
+            EXPECT_FALSE(in.GetKey(k))
+                << zb::KeyName(c.pressed) << " released / " << zb::KeyName(k);
     }
 }
 

@@ -27,7 +27,7 @@ public:
         if (scene == 3) treated_ = true;
         if (scene == 2 && treated_) done_ = true;
         if (up_) {
-            s.Feed({zb::InputEvent::Type::KeyUp, 0, 0, *up_});
+            Send(s, *up_, false);
             up_.reset();
             wait_ = 4;
             return;
@@ -57,9 +57,15 @@ public:
     }
     bool done() const override { return done_; }
 
+protected:
+    // How a key goes down or up: a keyboard's event by default.
+    virtual void Send(app::Session& s, zb::Key k, bool down) {
+        s.Feed({down ? zb::InputEvent::Type::KeyDown : zb::InputEvent::Type::KeyUp, 0, 0, k});
+    }
+
 private:
     void Press(app::Session& s, zb::Key k) {
-        s.Feed({zb::InputEvent::Type::KeyDown, 0, 0, k});
+        Send(s, k, true);
         up_ = k;
     }
 
