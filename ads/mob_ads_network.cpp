@@ -50,8 +50,10 @@ void MobAdsNetwork::Update() {
 void MobAdsNetwork::OnDestroy() {
     // The ads belong to the surviving service; they go with it (at the end
     // of the run), so that nothing stays on screen without an owner.
-    if (instance(world()) != this) return;
-    GameState::Of(world()).mobAdsNetwork = {};
+    // By id: a component being destroyed no longer resolves.
+    zb::ComponentId& survivor = GameState::Of(world()).mobAdsNetwork;
+    if (survivor != id()) return;
+    survivor = {};
     DropAds();
 }
 

@@ -41,7 +41,9 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance(world()) == this) GameState::Of(world()).audioManager = {};
+    // By id: a component being destroyed no longer resolves.
+    zb::ComponentId& survivor = GameState::Of(world()).audioManager;
+    if (survivor == id()) survivor = {};
     for (Sound& s : sounds)
         s.source = nullptr;
 }
