@@ -3,7 +3,7 @@
 #include "gameplay/drag_teeth.h"
 #include "gameplay/idle_hint.h"
 #include "gameplay/panda_manager.h"
-#include "menus/setting_handler.h"
+#include "platform/core/modal.h"
 #include "platform/core/object.h"
 #include "platform/input/pointer_router.h"
 #include "platform/physics2d/collider.h"
@@ -67,7 +67,7 @@ std::optional<FocusItem> Tappable(zb::World& w, Object* o) {
 // Scripted steps and open panels hold the input: the scene's tools and
 // pieces wait, only the buttons on top take presses.
 bool PlayLocked(zb::World& w) {
-    return SettingHandler::isDrag || w.time().timeScale() == 0;
+    return w.modal().locked() || w.time().timeScale() == 0;
 }
 
 } // namespace
