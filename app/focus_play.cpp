@@ -9,6 +9,8 @@
 #include "platform/physics2d/collider.h"
 #include "platform/render/button.h"
 #include "platform/render/camera.h"
+#include "platform/render/canvas.h"
+#include "platform/render/image.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/scene/snapshot.h"
 #include "platform/sdk/local_ads.h"
@@ -62,6 +64,24 @@ std::optional<FocusItem> Tappable(zb::World& w, Object* o) {
     if (!look::InView(w, item.at)) return std::nullopt;
     if (!IsUnder(w.pointer().HitTest(item.at), o)) return std::nullopt;
     return item;
+}
+
+// Where an interface element is drawn: its canvas's order, then its place in
+// the hierarchy. Things of the world lie under every canvas.
+struct DrawKey {
+    int canvas = 0;
+    long index = -1; // -1: the world
+    bool operator<(const DrawKey& o) const {
+        if (index < 0 || o.index < 0) return index < o.index;
+        return canvas != o.canvas ? canvas < o.canvas : index < o.index;
+    }
+};
+
+DrawKey KeyOf(const std::vector<Object*>& order, const Object& o) {
+    const zb::Canvas* canvas = zb::Canvas::Of(o);
+    if (!canvas) return {};
+    const auto it = std::find(order.begin(), order.end(), &o);
+    return {canvas->sortingOrder, it == order.end() ? -1 : static_cast<long>(it - order.begin())};
 }
 
 // Scripted steps and open panels hold the input: the scene's tools and
@@ -186,7 +206,21 @@ void FocusPlay::Collect(zb::World& w) {
         CollectHeld(w, pm);
         return;
     }
-    const bool locked = PlayLocked(w);
+    // The topmost panel: a picture over the whole view (a pop-up's dim) hides
+    // what is drawn under it from the focus, even where a finger could still
+    // press it.
+    order_ = w.AllObjects();
+    std::optional<DrawKey> cover;
+    const zb::Rect view = w.mainCamera()->Viewport();
+    w.FindComponents(images_);
+    for (zb::Image* image : images_) {
+        if (!image->isActiveAndEnabled() || image->color.a < 0.05f) continue;
+        const std::optional<zb::ScreenBox> r = zb::ScreenBoxOf(w, image->object());
+        if (!r || r->x1 - r->x0 < 0.9f * view.w || r->y1 - r->y0 < 0.9f * view.h) continue;
+        const DrawKey k = KeyOf(order_, image->object());
+        if (k.index >= 0 && (!cover || *cover < k)) cover = k;
+    }
+    const bool locked = PlayLocked(w) || cover.has_value();
     if (pm && !locked) CollectRow(w, *pm);
     if (!locked) {
         // Sprite buttons (the germs, the open mouth, Next), then other loose
@@ -210,7 +244,8 @@ void FocusPlay::Collect(zb::World& w) {
     const size_t firstButton = items_.size();
     w.FindComponents(buttons_);
     for (zb::Button* b : buttons_)
-        if (auto item = Tappable(w, &b->object())) Add(*item);
+        if (!cover || !(KeyOf(order_, b->object()) < *cover))
+            if (auto item = Tappable(w, &b->object())) Add(*item);
     // Outside the treatment's table, what the idle hint shows comes first.
     if (!pm && !locked)
         if (auto* hint = w.FindComponent<IdleHint>())

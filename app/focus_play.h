@@ -22,6 +22,7 @@ class Drag_Teeth;
 class MyButton;
 namespace zb {
 class Button;
+class Image;
 class Object;
 } // namespace zb
 
@@ -99,6 +100,8 @@ private:
     std::vector<zb::Button*> buttons_;
     std::vector<MyButton*> spriteButtons_;
     std::vector<Drag_Teeth*> pieces_;
+    std::vector<zb::Image*> images_;
+    std::vector<zb::Object*> order_;
 };
 
 FocusSettings FocusSettingsFor(const Options& options, zb::World& w);
