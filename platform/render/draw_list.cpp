@@ -324,11 +324,12 @@ private:
         const double t = world_.time().unscaledTime();
         const float breathe = static_cast<float>(0.5 + 0.5 * std::sin(t * 2 * 3.14159265 * 1.2));
         const Rect r = screen.focus;
-        const float pad = (10 + 6 * breathe) * s;
-        Frame({r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad}, 12 * s,
-              {0.05f, 0.05f, 0.1f, 1});
-        Frame({r.x - pad + 3 * s, r.y - pad + 3 * s, r.w + 2 * pad - 6 * s, r.h + 2 * pad - 6 * s},
-              6 * s, {1, 0.85f, 0.1f, 1});
+        const float pad = (12 + 8 * breathe) * s;
+        const Rect outer{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+        Frame(outer, 18 * s, {0.05f, 0.05f, 0.1f, 1});
+        const float in = 4 * s;
+        Frame({outer.x + in, outer.y + in, outer.w - 2 * in, outer.h - 2 * in}, 10 * s,
+              {1, 0.85f, 0.1f, 1});
     }
 
     void Frame(const Rect& r, float thick, Color color) {
