@@ -18,6 +18,7 @@
 #include "platform/services/trace.h"
 #include "platform/time/time.h"
 #include "services/game_state.h"
+#include "services/scenes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -98,9 +99,10 @@ void InstallSignalHandlers() {
 }
 
 std::vector<std::string> BuildList(const zb::ContentPaths& content) {
-    const std::string dir = content.scenes() + "/";
-    return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
-            dir + "treatment.json"};
+    std::vector<std::string> list;
+    for (const SceneRow& row : kSceneTable)
+        list.push_back(content.scenes() + "/" + row.file);
+    return list;
 }
 
 int PatientCount(const zb::ContentPaths& content) {
@@ -259,7 +261,7 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     s->focus_ = focus.get();
     s->AddDriver(std::move(focus));
     try {
-        w.scenes().LoadNow(options.startScene.value_or(0));
+        w.scenes().LoadNow(options.startScene.value_or(kMainMenuScene));
     } catch (const zb::SceneError& e) {
         error = e.what();
         return nullptr;
