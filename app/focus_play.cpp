@@ -84,6 +84,20 @@ DrawKey KeyOf(const std::vector<Object*>& order, const Object& o) {
     return {canvas->sortingOrder, it == order.end() ? -1 : static_cast<long>(it - order.begin())};
 }
 
+// Every object, depth first in hierarchy order (the draw order), into a
+// kept list.
+void HierarchyOrder(const zb::World& w, std::vector<Object*>& out) {
+    out.clear();
+    auto walk = [&out](auto& self, Object* o) -> void {
+        if (!o || o->destroyPending()) return;
+        out.push_back(o);
+        for (int i = 0; i < o->childCount(); ++i)
+            self(self, o->GetChild(i));
+    };
+    for (Object* root : w.roots())
+        walk(walk, root);
+}
+
 // Scripted steps and open panels hold the input: the scene's tools and
 // pieces wait, only the buttons on top take presses.
 bool PlayLocked(zb::World& w) {
@@ -209,7 +223,7 @@ void FocusPlay::Collect(zb::World& w) {
     // The topmost panel: a picture over the whole view (a pop-up's dim) hides
     // what is drawn under it from the focus, even where a finger could still
     // press it.
-    order_ = w.AllObjects();
+    HierarchyOrder(w, order_);
     std::optional<DrawKey> cover;
     const zb::Rect view = w.mainCamera()->Viewport();
     w.FindComponents(images_);
