@@ -194,9 +194,14 @@ TEST(GameController, AVirtualPadPlaysTheFirstPhases) {
         EXPECT_EQ(c.controllers(), 1) << "the pad was seen plugged in";
         EXPECT_TRUE(done("toothpaste and brushing"));
         EXPECT_TRUE(done("pliers")) << "brushed and both teeth pulled with the pad alone";
+
+        // Unplugged while the game runs: the pad is let go.
+        SDL_JoystickClose(pad);
+        SDL_JoystickDetachVirtual(index);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(s->Frame(kStep));
+        EXPECT_EQ(c.controllers(), 0);
     }
-    SDL_JoystickClose(pad);
-    SDL_JoystickDetachVirtual(index);
     SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 

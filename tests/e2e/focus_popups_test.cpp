@@ -121,6 +121,15 @@ TEST_F(FocusPopUps, TheGatesKeypadAndTheExitPopUpArePlayedWithKeys) {
     for (const app::FocusItem& item : s_->focus().items())
         EXPECT_FALSE(Is(item.object, "YesButton"));
     EXPECT_FALSE(w.app().quitRequested());
+
+    // The mouse moves: the focus frame goes until the next key.
+    ASSERT_TRUE(s_->focus().shown());
+    s_->Feed({Type::Move, 100, 100});
+    Frames(1);
+    EXPECT_FALSE(s_->focus().shown());
+    EXPECT_FALSE(w.screen().focusShown);
+    Key(zb::Key::Down);
+    EXPECT_TRUE(w.screen().focusShown);
 }
 
 } // namespace
