@@ -193,7 +193,8 @@ void FocusPlay::CollectHeld(zb::World& w, PandaManager* pm) {
             for (Object* o : heldRow_->targets(*pm))
                 addTarget(o);
     } else if (held_ == Held::Piece) {
-        auto* drag = heldObject_ ? heldObject_->GetComponent<Drag_Teeth>() : nullptr;
+        Object* held = w.Resolve(heldId_);
+        auto* drag = held ? held->GetComponent<Drag_Teeth>() : nullptr;
         if (drag && drag->myMainObj) {
             const Vec2 at = look::ScreenOf(w, drag->myMainObj->position());
             zb::Rect box{at.x - 40, at.y - 40, 80, 80};
@@ -203,7 +204,7 @@ void FocusPlay::CollectHeld(zb::World& w, PandaManager* pm) {
     }
     // Letting go without a place: the thing goes where its phase sends it.
     const Vec2 p = hand_.pointer();
-    Add({Kind::PutBack, heldObject_, p, {p.x - 50, p.y - 50, 100, 100}, false});
+    Add({Kind::PutBack, w.Resolve(heldId_), p, {p.x - 50, p.y - 50, 100, 100}, false});
 }
 
 void FocusPlay::Collect(zb::World& w) {
@@ -329,7 +330,7 @@ void FocusPlay::Activate(zb::World& w, PandaManager* pm) {
             }
         if (!heldRow_) return;
         held_ = Held::Tool;
-        heldObject_ = item.object;
+        heldId_ = item.object->id();
         hand_.Press(item.at);
         break;
     case Kind::Target: {
@@ -352,14 +353,12 @@ void FocusPlay::Activate(zb::World& w, PandaManager* pm) {
         }
         hand_.Release();
         hand_.Wait(10);
-        held_ = Held::Nothing;
-        heldRow_ = nullptr;
-        heldObject_ = nullptr;
+        Forget();
         break;
     }
     case Kind::Piece:
         held_ = Held::Piece;
-        heldObject_ = item.object;
+        heldId_ = item.object->id();
         hand_.Press(item.at);
         break;
     case Kind::Slot:
@@ -369,9 +368,7 @@ void FocusPlay::Activate(zb::World& w, PandaManager* pm) {
     case Kind::PutBack:
         hand_.Release();
         hand_.Wait(10);
-        held_ = Held::Nothing;
-        heldRow_ = nullptr;
-        heldObject_ = nullptr;
+        Forget();
         break;
     }
     (void)w;
@@ -383,52 +380,51 @@ void FocusPlay::Publish(zb::World& w) {
     if (screen.focusShown) screen.focus = items_[static_cast<size_t>(index_)].box;
 }
 
+void FocusPlay::LetGo(zb::World& w, Session& s) {
+    hand_.Clear();
+    if (hand_.pressed()) {
+        hand_.Release();
+        hand_.Run(w, [&s](const zb::InputEvent& e) { s.Drive(e); });
+    }
+    Forget();
+}
+
+void FocusPlay::Forget() {
+    held_ = Held::Nothing;
+    heldRow_ = nullptr;
+    heldId_ = {};
+}
+
+bool FocusPlay::SceneChanged(zb::World& w, Session& s) {
+    const int scene = w.scenes().activeSceneIndex();
+    if (scene == lastScene_) return false;
+    // What was under the finger is gone with the scene.
+    lastScene_ = scene;
+    LetGo(w, s);
+    focusObject_ = nullptr;
+    items_.clear();
+    return true;
+}
+
 void FocusPlay::BeforeFrame(Session& s) {
     zb::World& w = s.world();
-    auto drive = [&s](const zb::InputEvent& e) { s.Drive(e); };
-    const int scene = w.scenes().activeSceneIndex();
-    if (scene != lastScene_) {
-        // What was under the finger is gone with the scene.
-        lastScene_ = scene;
-        hand_.Clear();
-        if (hand_.pressed()) {
-            hand_.Release();
-            hand_.Run(w, drive);
-        }
-        held_ = Held::Nothing;
-        heldRow_ = nullptr;
-        heldObject_ = nullptr;
-        focusObject_ = nullptr;
-    }
+    SceneChanged(w, s);
     if (touched_) {
         // A finger or the mouse: the highlight goes until the next key, and
         // what the focus held is let go.
         touched_ = false;
         if (!settings_.switchScan) shown_ = false;
-        hand_.Clear();
-        if (hand_.pressed()) {
-            hand_.Release();
-            hand_.Run(w, drive);
-        }
-        held_ = Held::Nothing;
-        heldRow_ = nullptr;
-        heldObject_ = nullptr;
+        LetGo(w, s);
     }
     auto* pm = w.FindComponent<PandaManager>();
     // A thing taken that has gone (its phase took it away) is let go.
     if (held_ != Held::Nothing && hand_.idle() &&
-        (!heldObject_ || !look::LiveCollider(heldObject_) || (held_ == Held::Tool && !pm))) {
+        (!look::LiveCollider(w.Resolve(heldId_)) || (held_ == Held::Tool && !pm))) {
         hand_.Release();
         hand_.Wait(10);
-        held_ = Held::Nothing;
-        heldRow_ = nullptr;
-        heldObject_ = nullptr;
+        Forget();
     }
-    const bool looked = shown_ || !pending_.empty();
-    if (looked) {
-        Collect(w);
-        Refocus();
-    }
+    // The list was made after the last frame, and nothing has changed since.
     for (const zb::InputEvent& e : pending_) {
         if (!shown_) {
             // The first key only shows where the focus is.
@@ -467,11 +463,21 @@ void FocusPlay::BeforeFrame(Session& s) {
             focusKind_ = items_[static_cast<size_t>(index_)].kind;
         }
     }
-    hand_.Run(w, drive);
-    if (looked)
-        Publish(w);
-    else
-        w.screen().focusShown = false;
+    hand_.Run(w, [&s](const zb::InputEvent& e) { s.Drive(e); });
+}
+
+void FocusPlay::AfterFrame(Session& s) {
+    zb::World& w = s.world();
+    SceneChanged(w, s);
+    // Looked at as the frame left the world: what the player sees, with
+    // every removal of the frame done.
+    if (shown_) {
+        Collect(w);
+        Refocus();
+    } else {
+        items_.clear();
+    }
+    Publish(w);
 }
 
 } // namespace app

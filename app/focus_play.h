@@ -13,6 +13,7 @@
 // seconds, round all the things in turn, and the one key acts.
 #include "app/pointer_hand.h"
 #include "app/session.h"
+#include "platform/core/handle.h"
 
 #include <vector>
 
@@ -59,8 +60,10 @@ public:
 
     void Observe(const zb::InputEvent& e) override;
     void BeforeFrame(Session& session) override;
+    void AfterFrame(Session& session) override;
 
-    // What the highlight goes over now (valid until the next frame), the
+    // What the highlight goes over now (made after the last frame, valid
+    // until the next one ends), the
     // index of the one it is on, and whether it is shown.
     const std::vector<FocusItem>& items() const { return items_; }
     int focused() const { return index_; }
@@ -81,6 +84,10 @@ private:
     void Activate(zb::World& w, PandaManager* pm);
     void Refocus();
     void Publish(zb::World& w);
+    // Lets go of what the focus's finger holds, and forgets it.
+    void LetGo(zb::World& w, Session& s);
+    void Forget();
+    bool SceneChanged(zb::World& w, Session& s);
 
     FocusSettings settings_;
     PointerHand hand_;
@@ -95,7 +102,7 @@ private:
     int lastScene_ = -2;
     Held held_ = Held::Nothing;
     const PandaTool* heldRow_ = nullptr;
-    zb::Object* heldObject_ = nullptr;
+    zb::ObjectId heldId_{};
     // Kept between frames, so that looking allocates nothing.
     std::vector<zb::Button*> buttons_;
     std::vector<MyButton*> spriteButtons_;

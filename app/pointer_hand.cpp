@@ -78,8 +78,8 @@ void PointerHand::Hold(int frames, std::function<bool()> until) {
 void PointerHand::Steer(zb::Collider2D* contact, zb::Object* target, int frames,
                         std::function<bool()> until) {
     Gesture steer{Gesture::Kind::Steer, {}, frames, std::move(until)};
-    steer.contact = contact;
-    steer.target = target;
+    if (contact) steer.contact = contact->object().id();
+    if (target) steer.target = target->id();
     gestures_.push_back(std::move(steer));
 }
 
@@ -148,12 +148,16 @@ void PointerHand::Run(zb::World& w, const Push& push) {
         if ((g.until && g.until()) || --g.frames <= 0) Pop();
         break;
     case Gesture::Kind::Steer: {
-        zb::Collider2D* goal = g.target ? g.target->GetComponent<zb::Collider2D>() : nullptr;
-        if ((g.until && g.until()) || --g.frames <= 0 || !goal || !g.contact) {
+        zb::Object* target = w.Resolve(g.target);
+        zb::Object* contactObject = w.Resolve(g.contact);
+        zb::Collider2D* goal = target ? target->GetComponent<zb::Collider2D>() : nullptr;
+        zb::Collider2D* contact =
+            contactObject ? contactObject->GetComponent<zb::Collider2D>() : nullptr;
+        if ((g.until && g.until()) || --g.frames <= 0 || !goal || !contact) {
             Pop();
             break;
         }
-        const Vec2 at = look::ScreenOf(w, look::Centre(*g.contact));
+        const Vec2 at = look::ScreenOf(w, look::Centre(*contact));
         const Vec2 want = look::ScreenOf(w, look::Centre(*goal));
         float dx = want.x - at.x, dy = want.y - at.y;
         const float len = std::sqrt(dx * dx + dy * dy);

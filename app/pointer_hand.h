@@ -5,6 +5,7 @@
 // child's finger would, and never calls the game's operations. The lists
 // keep their memory, so a frame that only goes on with a gesture allocates
 // nothing.
+#include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 
@@ -75,10 +76,11 @@ private:
         zb::Vec2 to{};
         int frames = 1;
         std::function<bool()> until; // Hold and Steer end early when this says so
-        // Steer: moves the pointer each frame so that `contact` closes in on
-        // `target`, as a child watching the tool would.
-        zb::Collider2D* contact = nullptr;
-        zb::Object* target = nullptr;
+        // Steer: moves the pointer each frame so that the collider of
+        // `contact` closes in on `target`'s, as a child watching the tool
+        // would. By handle: either may go while the hand steers.
+        zb::ObjectId contact{};
+        zb::ObjectId target{};
     };
     void Pop();
 

@@ -299,6 +299,8 @@ bool Session::Frame(double dt) {
         Fail(e.what());
         return false;
     }
+    for (auto& d : drivers_)
+        d->AfterFrame(*this);
     if (std::find(options_.snapshotAt.begin(), options_.snapshotAt.end(), frame_) !=
         options_.snapshotAt.end())
         zb::TraceSnapshot(*world_);

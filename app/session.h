@@ -24,6 +24,8 @@ class Driver {
 public:
     virtual ~Driver() = default;
     virtual void BeforeFrame(Session& session) = 0;
+    // After the frame's step, with its removals and scene load done.
+    virtual void AfterFrame(Session&) {}
     // Every event fed from outside (a window, a replay, the bot), as it comes.
     virtual void Observe(const zb::InputEvent&) {}
     // A driver that is done ends the run (autoplay after its last round).
