@@ -142,6 +142,17 @@ private:
     bool sdlStarted_ = false;
 };
 
+// Without --size the first window fits the desktop; a page sizes its own
+// canvas.
+bool FitsTheDesktop(const Options& options) {
+#ifdef __EMSCRIPTEN__
+    (void)options;
+    return false;
+#else
+    return !options.sizeGiven;
+#endif
+}
+
 std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status) {
     status = 1;
     zb::sdl::SetVideoHints();
@@ -160,7 +171,7 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     std::string error, fontError;
     run->window_ = zb::sdl::Window::Open({kTitle, options.width, options.height,
                                           options.fullscreen.value_or(false), !options.unpaced,
-                                          !options.sizeGiven},
+                                          FitsTheDesktop(options)},
                                          error);
     if (!run->window_) {
         Fail(error);
