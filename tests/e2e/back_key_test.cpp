@@ -4,6 +4,7 @@
 // is open the focus goes only over its own buttons.
 #include "app/focus_play.h"
 #include "app/session.h"
+#include "gameplay/idle_hint.h"
 #include "platform/core/object.h"
 #include "platform/render/button.h"
 #include "platform/time/time.h"
@@ -94,6 +95,14 @@ TEST_P(BackKey, OpensTheSettingsPanelWhichOnlyItsCloseButtonCloses) {
     Key(zb::Key::Enter);
     EXPECT_FALSE(Open());
     EXPECT_EQ(s_->world().time().timeScale(), 1);
+
+    // Playing with keys, the focus frame shows what comes next: the idle
+    // hint's finger stays away however long the child waits.
+    auto* hint = s_->world().FindComponent<IdleHint>();
+    ASSERT_TRUE(hint && hint->hand);
+    ASSERT_TRUE(f.shown());
+    Frames(12 * 60);
+    EXPECT_FALSE(hint->hand->activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(SelectionAndTreatment, BackKey,
