@@ -303,8 +303,9 @@ bool PixelCache::Entry::Read(void* to, int pitch, SpritePixels& out) {
 bool PixelCache::Load(std::string_view content, int w, int h, SpritePixels& out) const {
     std::optional<Entry> entry = Find(content, w, h);
     if (!entry) return false;
-    out.Allocate(w, h);
-    return entry->Read(out.pixels.get(), w * 4, out);
+    // An entry found by content alone has the size its header gives.
+    out.Allocate(entry->w(), entry->h());
+    return entry->Read(out.pixels.get(), entry->w() * 4, out);
 }
 
 void PixelCache::Store(std::string_view content, const SpritePixels& s, bool anySize,
