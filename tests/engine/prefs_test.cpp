@@ -229,6 +229,64 @@ TEST_F(PrefsFile, AKillMidWriteLeavesTheOldValueOrTheNew) {
                 advanced, last, staleTemps);
 }
 
+// Two and three copies of the game on one folder, each changing its own
+// value as fast as it can while a reader keeps reading prefs.json: no write
+// fails, and every read is a whole file that one of the writers wrote.
+TEST_F(PrefsFile, CopiesOnOneFolderEachWriteWholeFiles) {
+    for (const int copies : {2, 3}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::vector<pid_t> writers;
+        for (int c = 0; c < copies; ++c) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                zb::Log own;
+                zb::Prefs prefs(own, path);
+                const std::string key = "Copy" + std::to_string(c);
+                for (int i = 1; i <= 300; ++i)
+                    prefs.SetInt(key, i);
+                ::_exit(own.ErrorCount() == 0 ? 0 : 5);
+            }
+            writers.push_back(child);
+        }
+        int reads = 0, torn = 0, failed = 0;
+        std::string example;
+        for (size_t alive = writers.size(); alive > 0;) {
+            std::ifstream in(path);
+            if (in) {
+                std::stringstream text;
+                text << in.rdbuf();
+                const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+                ++reads;
+                if (!doc.is_object() || doc.empty()) {
+                    ++torn;
+                    example = text.str();
+                }
+            }
+            for (pid_t& w : writers) {
+                int status = 0;
+                if (w > 0 && ::waitpid(w, &status, WNOHANG) == w) {
+                    failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+                    w = 0;
+                    --alive;
+                }
+            }
+        }
+        EXPECT_EQ(failed, 0) << copies << " copies: a write failed";
+        EXPECT_EQ(torn, 0) << copies << " copies, " << reads << " reads: '" << example << "'";
+        EXPECT_GT(reads, 10) << copies << " copies";
+        EXPECT_EQ(Temps(), 0) << copies << " copies";
+        // The last write wins: a file with one copy's last value in it.
+        zb::Prefs after(log, path);
+        bool lastOne = false;
+        for (int c = 0; c < copies; ++c)
+            lastOne |= after.GetInt("Copy" + std::to_string(c)) == 300;
+        EXPECT_TRUE(lastOne) << copies << " copies";
+    }
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 // Nothing planted in the data folder makes the game write elsewhere: a link
 // or a stale file named like a temporary file is left alone, never followed; a linked (or
 // otherwise odd) prefs.json is refused with one error line and the game keeps

@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (out == svg) return 0;
     const std::string sized = "<svg width=\"" + std::to_string(w) + "\" height=\"" +
                               std::to_string(h) + "\" preserveAspectRatio=\"none\"";
+    // (An input that holds the new tag's text already could hide where it went.)
+    if (svg.find(sized) != std::string::npos) return 0;
     const size_t at = out.find(sized);
     ZB_FUZZ_CHECK(at != std::string::npos, "the root tag has the size asked for");
     ZB_FUZZ_CHECK(out.compare(0, at, svg, 0, at) == 0 && svg.compare(at, 4, "<svg") == 0,

@@ -1,6 +1,6 @@
 // Fitting a label into its box. The first three bytes are the font size
-// (1 to 64 pixels) and the box (1 to 512 by 1 to 256 pixels, in steps of
-// two), the rest is the text, any bytes. The fit keeps the text's words in
+// (1 to 64 pixels) and the box (2 to 512 by 1 to 256 pixels), the rest is
+// the text, any bytes (up to a NUL byte). The fit keeps the text's words in
 // order, never grows the label past its own size, stays in the box when it
 // says it fits, and the label is drawn exactly as measured.
 #include "fuzz/fuzz_target.h"
@@ -52,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "the size is the label's own or smaller: " + std::to_string(fit.pixels));
     ZB_FUZZ_CHECK(!fit.fits || (fit.width <= boxW && fit.height <= boxH),
                   "a label that fits is inside its box");
-    ZB_FUZZ_CHECK(Words(fit.lines) == Words(text), "the words stay, in order");
+    // A label ends at a NUL byte, as the font's functions read it.
+    ZB_FUZZ_CHECK(Words(fit.lines) == Words(text.substr(0, text.find('\0'))),
+                  "the words stay, in order");
     if (SDL_Surface* drawn = fitter.Render(fit)) {
         ZB_FUZZ_CHECK(drawn->w == fit.width && drawn->h == fit.height, "drawn as measured");
         SDL_FreeSurface(drawn);
