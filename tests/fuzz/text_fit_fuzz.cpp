@@ -48,6 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
     zb::sdl::TextFitter& fitter = Fitter();
     const zb::sdl::TextFit fit = fitter.Fit(text, pixels, boxW, boxH);
+    if (text.substr(0, text.find('\0')).empty()) {
+        ZB_FUZZ_CHECK(fit.lines.empty() && fit.width == 0, "no text, no label");
+        return 0;
+    }
     ZB_FUZZ_CHECK(fit.pixels >= 1 && fit.pixels <= pixels,
                   "the size is the label's own or smaller: " + std::to_string(fit.pixels));
     ZB_FUZZ_CHECK(!fit.fits || (fit.width <= boxW && fit.height <= boxH),

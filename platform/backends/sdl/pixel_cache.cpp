@@ -367,6 +367,8 @@ void PixelCache::Prune() {
         if (fd >= 0) close(fd);
         return;
     }
+    // A duplicate shares the folder's read position: from the start again.
+    rewinddir(dir);
     struct Entry {
         std::string name;
         uint64_t bytes;
