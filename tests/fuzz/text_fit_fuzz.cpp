@@ -48,7 +48,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
     zb::sdl::TextFitter& fitter = Fitter();
     const zb::sdl::TextFit fit = fitter.Fit(text, pixels, boxW, boxH);
-    if (text.substr(0, text.find('\0')).empty()) {
+    // A label ends at a NUL byte, as the font's functions read it, and line
+    // breaks and spaces at its end are not drawn.
+    std::string shown = text.substr(0, text.find('\0'));
+    while (!shown.empty() && (shown.back() == '\n' || shown.back() == ' '))
+        shown.pop_back();
+    if (shown.empty()) {
         ZB_FUZZ_CHECK(fit.lines.empty() && fit.width == 0, "no text, no label");
         return 0;
     }
@@ -56,9 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                   "the size is the label's own or smaller: " + std::to_string(fit.pixels));
     ZB_FUZZ_CHECK(!fit.fits || (fit.width <= boxW && fit.height <= boxH),
                   "a label that fits is inside its box");
-    // A label ends at a NUL byte, as the font's functions read it.
-    ZB_FUZZ_CHECK(Words(fit.lines) == Words(text.substr(0, text.find('\0'))),
-                  "the words stay, in order");
+    ZB_FUZZ_CHECK(Words(fit.lines) == Words(shown), "the words stay, in order");
     if (SDL_Surface* drawn = fitter.Render(fit)) {
         ZB_FUZZ_CHECK(drawn->w == fit.width && drawn->h == fit.height, "drawn as measured");
         SDL_FreeSurface(drawn);

@@ -95,6 +95,10 @@ TextFit TextFitter::Fit(std::string_view text, int pixels, int boxWidth, int box
     // measuring and drawing alike (else it would be drawn shorter than
     // measured).
     text = text.substr(0, text.find('\0'));
+    // Nor does the wrapped renderer draw an empty last line: line breaks and
+    // spaces at the end would be measured and not drawn.
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.remove_suffix(1);
     if (text.empty() || !ready()) return best;
     auto attempt = [&](int px, TextFit& f) {
         if (!SetSize(px)) return false;
