@@ -414,7 +414,6 @@ bool PixelCache::Load(std::string_view, int, int, SpritePixels&) const {
     return false;
 }
 void PixelCache::Store(std::string_view, const SpritePixels&, bool, uint32_t) {}
-void PixelCache::Report(const std::string&, const std::string&) const {}
 void PixelCache::Prune() {}
 
 #endif
