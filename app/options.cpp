@@ -150,8 +150,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     for (size_t i = 0; i < args.size(); ++i) {
         // "--" ends the options; the game takes no other arguments.
         if (args[i] == "--") {
-            if (i + 1 < args.size()) r.error = "unexpected argument '" + args[i + 1] + "'";
-            return r;
+            if (i + 1 < args.size()) {
+                r.error = "unexpected argument '" + args[i + 1] + "'";
+                return r;
+            }
+            break;
         }
         // "--name=value" is "--name value" (the value may begin with dashes).
         const size_t equals = args[i].rfind("--", 0) == 0 ? args[i].find('=') : std::string::npos;

@@ -112,6 +112,7 @@ TEST(CommandLine, NumbersAreStrictAndAnOptionIsNoValue) {
         {{"--headless=yes"}, "--headless takes no value, got '--headless=yes'"},
         {{"--bogus=1"}, "unknown option '--bogus'"},
         {{"--", "--headless"}, "unexpected argument '--headless'"},
+        {{"--replay", "a", "--autoplay", "--"}, "cannot be combined"},
         {{"stray"}, "unexpected argument 'stray'"},
     };
     for (const Case& c : cases) {
