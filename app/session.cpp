@@ -93,9 +93,11 @@ extern "C" void OnStopSignal(int) {
 
 // Every signal that asks a program to end, the terminal that started it
 // closing (SIGHUP) included, ends the run as a quit does: the trace, the
-// recording and the analytics are written out whole.
+// recording and the analytics are written out whole. So does the reader of
+// the game's output going away (SIGPIPE), which would otherwise kill it
+// mid-line.
 void InstallSignalHandlers() {
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         std::signal(sig, OnStopSignal);
 }
 
