@@ -57,8 +57,8 @@ function notFound() {
 
 // Every request the server answered: { path, status, encoding, bytes }.
 // `hold(name, req)` may answer a request itself (a test's broken network):
-// it returns "fail" (500), "drop" (the connection closes mid-way) or
-// nothing to serve the file.
+// it returns "fail" (500), "drop" (the connection closes mid-way), "stall"
+// (the headers, then not a byte more) or nothing to serve the file.
 export function serve(dir, port = 0, { hold } = {}) {
   const root = path.resolve(dir);
   const log = [];
@@ -131,6 +131,10 @@ export function serve(dir, port = 0, { hold } = {}) {
       entry.status = 200;
       res.writeHead(200, headers);
       if (req.method === "HEAD") return res.end();
+      if (what === "stall") {
+        res.flushHeaders();
+        return;
+      }
       if (what === "drop") {
         // Half the body, then the connection goes, as on a shaky network.
         const half = Math.floor(sent.stat.size / 2);

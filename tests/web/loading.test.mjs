@@ -22,6 +22,7 @@ function unexpected(game) {
 const DATA_FAILS = [
   { name: "answered with an error", how: "fail" },
   { name: "cut off half-way", how: "drop" },
+  { name: "stalled (no byte for 20 s)", how: "stall" },
 ];
 
 for (const c of DATA_FAILS) {
@@ -32,7 +33,7 @@ for (const c of DATA_FAILS) {
     const context = await browser.newContext({ serviceWorkers: "block", viewport: { width: 1024, height: 600 } });
     try {
       const game = await GamePage.open(context, server.address, { args: ["--trace", "/dev/tty"] });
-      await game.scene(0, 30000);
+      await game.scene(0, 45000);
       assert.equal((await game.state()).zbState, "running");
       const data = server.log.filter((r) => r.path === "/zunderbay.data");
       assert.deepEqual(data.map((r) => r.status), [c.how === "fail" ? 500 : 200, 200]);
@@ -80,6 +81,8 @@ test("a first visit downloads each file once, compressed, and the offline copy c
   try {
     const page = await context.newPage();
     const game = new GamePage(page);
+    const said = [];
+    page.on("console", (m) => said.push(m.text()));
     await page.goto(server.address);
     await page.waitForFunction(() => document.documentElement.dataset.zbState === "running", null,
       { timeout: 30000, polling: 250 });
@@ -98,6 +101,8 @@ test("a first visit downloads each file once, compressed, and the offline copy c
       if (!r.path.endsWith(".png")) assert.match(r.encoding, /^(br|gzip)$/, JSON.stringify(r));
     }
     assert.deepEqual(game.problems, []);
+    // A first start has no preferences yet: nothing to complain of.
+    assert.deepEqual(said.filter((t) => /cannot|no saved data/.test(t)), []);
   } finally {
     await context.close();
     await server.close();
