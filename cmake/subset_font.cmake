@@ -29,7 +29,9 @@ file(MAKE_DIRECTORY ${out_dir})
 string(RANDOM LENGTH 8 tag)
 set(part ${OUT}.${tag}.part)
 execute_process(
+    # FFTM (FontForge's own timestamps) means nothing to the game and cannot be cut.
     COMMAND ${PYFTSUBSET} ${FONT} --output-file=${part} --unicodes-file=${WORK}/font-unicodes.txt
+            --drop-tables+=FFTM
             ${args}
     RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
