@@ -83,7 +83,8 @@ test("a first visit downloads each file once, compressed, and the offline copy c
     const game = new GamePage(page);
     const said = [];
     page.on("console", (m) => said.push(m.text()));
-    await page.goto(server.address);
+    // A command line in the address, as a bookmark may have one.
+    await page.goto(`${server.address}?renderer=software`);
     await page.waitForFunction(() => document.documentElement.dataset.zbState === "running", null,
       { timeout: 30000, polling: 250 });
     await page.evaluate(async () => {
