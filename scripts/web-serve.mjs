@@ -8,6 +8,7 @@
 // so that a browser keeps every file and asks again with If-None-Match,
 // which costs a 304 and no body while nothing changed.
 import { createServer } from "node:http";
+import { createServer as createTlsServer } from "node:https";
 import { createHash } from "node:crypto";
 import { createReadStream, promises as fs } from "node:fs";
 import path from "node:path";
@@ -59,7 +60,9 @@ function notFound() {
 // `hold(name, req)` may answer a request itself (a test's broken network):
 // it returns "fail" (500), "drop" (the connection closes mid-way), "stall"
 // (the headers, then not a byte more) or nothing to serve the file.
-export function serve(dir, port = 0, { hold } = {}) {
+// `tls` ({ key, cert }) serves over HTTPS, as a real host does: browsers
+// take brotli only there.
+export function serve(dir, port = 0, { hold, tls } = {}) {
   const root = path.resolve(dir);
   const log = [];
   // Hashes of the files read, by path and modification time.
@@ -78,7 +81,7 @@ export function serve(dir, port = 0, { hold } = {}) {
     const stat = await fs.stat(file).catch(() => null);
     return stat && stat.isFile() ? stat : null;
   }
-  const server = createServer(async (req, res) => {
+  const handler = async (req, res) => {
     const entry = { path: "", status: 0, encoding: "identity", bytes: 0 };
     try {
       const url = new URL(req.url, "http://localhost");
@@ -108,7 +111,8 @@ export function serve(dir, port = 0, { hold } = {}) {
       for (const e of ENCODINGS) {
         if (!accepted.has(e.name)) continue;
         const stat = await regularFile(file + e.suffix);
-        if (stat && stat.mtimeMs >= plain.mtimeMs) {
+        // (Compressors keep the file's time, some to the second only.)
+        if (stat && stat.mtimeMs >= Math.floor(plain.mtimeMs / 1000) * 1000) {
           sent = { file: file + e.suffix, stat, encoding: e.name };
           break;
         }
@@ -150,11 +154,12 @@ export function serve(dir, port = 0, { hold } = {}) {
       res.writeHead(entry.status, { "Content-Type": "text/plain", "Cache-Control": "no-store" });
       res.end(error.code === "ENOENT" ? "not found\n" : "error\n");
     }
-  });
+  };
+  const server = tls ? createTlsServer(tls, handler) : createServer(handler);
   return new Promise((resolve, reject) => {
     server.once("error", reject);
     server.listen(port, "127.0.0.1", () => {
-      const address = `http://127.0.0.1:${server.address().port}/`;
+      const address = `${tls ? "https" : "http"}://127.0.0.1:${server.address().port}/`;
       resolve({ address, log, close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }) });
     });
   });
