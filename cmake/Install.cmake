@@ -109,6 +109,12 @@ License: Expat
 ")
 
 install(TARGETS zunderbay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compilers' version notes (.comment) mean nothing to an installed game;
+# Debian's own packaging drops them, CPack does not.
+if(CMAKE_OBJCOPY)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zunderbay\")")
+endif()
 install(DIRECTORY ${ZB_CONTENT_DIR}/scenes ${ZB_CONTENT_DIR}/sprites ${ZB_CONTENT_DIR}/icons
         DESTINATION ${ZB_INSTALL_CONTENTDIR}
         PATTERN "*.md" EXCLUDE)
