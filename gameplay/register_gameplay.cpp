@@ -5,6 +5,7 @@
 #include "gameplay/face.h"
 #include "gameplay/idle_hint.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/touch_reaction.h"
 #include "platform/core/registry.h"
 
 void RegisterGameplayTypes(zb::Registry& registry) {
@@ -14,6 +15,7 @@ void RegisterGameplayTypes(zb::Registry& registry) {
     Drag_Teeth::Register(registry);
     Collision_Teeth::Register(registry);
     IdleHint::Register(registry);
+    TouchReaction::Register(registry);
 }
 
 void ResetGameplayStatics() {

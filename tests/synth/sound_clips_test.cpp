@@ -43,7 +43,8 @@ constexpr Clip kClips[] = {
     {"tooth_brush", 1, true, 0.05},       {"hold_releasing", 0.24, false, 0.05},
     {"task_complete", 0.96, false, 0.03}, {"plier", 0.5, false, 0.03},
     {"germs", 0.4, false, 0.05},          {"anything_place", 0.26, false, 0.05},
-    {"back_swipe", 0.4, false, 0.05},
+    {"back_swipe", 0.4, false, 0.05},     {"giggle", 0.6, false, 0.03},
+    {"room_boing", 0.5, false, 0.03},     {"not_yet", 0.42, false, 0.03},
 };
 
 TEST(SoundClips, EachClipIsSoftWarmAndAsLongAsItsUseNeeds) {
