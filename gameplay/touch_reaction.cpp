@@ -2,7 +2,7 @@
 
 #include "gameplay/idle_hint.h"
 #include "gameplay/object_steps.h"
-#include "menus/setting_handler.h"
+#include "platform/core/modal.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
@@ -32,9 +32,10 @@ void TouchReaction::Start() {
 
 bool TouchReaction::Blocked() {
     zb::World& w = world();
-    // Play is held (a panel, a pop-up, a tool's scripted step), the game's
-    // time stands still, or an ad lies over the game: a tap does nothing.
-    return SettingHandler::isDrag || w.time().timeScale() == 0 || w.input().blocked() ||
+    // Play is held (a panel, a pop-up, the gate, a tool's scripted step:
+    // any of the modal service's holds), the game's time stands still, or
+    // an ad lies over the game: a tap does nothing.
+    return w.modal().locked() || w.time().timeScale() == 0 || w.input().blocked() ||
            zb::AdOverlayOf(w).fullScreen;
 }
 
@@ -91,7 +92,7 @@ void TouchReaction::Update() {
 
     ++answers_;
     if (clip) clip->Play();
-    if (!sound.empty()) steps::Play(sound);
+    if (!sound.empty()) steps::Play(w, sound);
     if (notYet)
         if (auto* hint = w.FindComponent<IdleHint>()) hint->ShowNextStepSoon();
 }
