@@ -91,10 +91,8 @@ TEST(TouchAnswersTrace, TapsThatNothingTakesAreAnsweredAndChangeNothingElse) {
     o.recordFile = record;
     o.maxSeconds = 600;
     std::map<int, std::map<std::string, zb::Vec2>> free;
-    ASSERT_EQ(app::RunHeadless(o,
-                               [&free](app::Session& s) {
-                                   s.AddDriver(std::make_unique<Watcher>(free));
-                               }),
+    ASSERT_EQ(app::RunHeadless(
+                  o, [&free](app::Session& s) { s.AddDriver(std::make_unique<Watcher>(free)); }),
               0);
 
     // The bot's own events, and the taps put between them.
@@ -122,9 +120,10 @@ TEST(TouchAnswersTrace, TapsThatNothingTakesAreAnsweredAndChangeNothingElse) {
         events.push_back({{"frame", t.frame}, {"type", "down"}, {"x", t.at.x}, {"y", t.at.y}});
         events.push_back({{"frame", t.frame + 1}, {"type", "up"}, {"x", t.at.x}, {"y", t.at.y}});
     }
-    std::stable_sort(events.begin(), events.end(), [](const nlohmann::json& a, const nlohmann::json& b) {
-        return a["frame"].get<int>() < b["frame"].get<int>();
-    });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const nlohmann::json& a, const nlohmann::json& b) {
+                         return a["frame"].get<int>() < b["frame"].get<int>();
+                     });
     const std::string tapped = dir / "tapped.jsonl";
     {
         std::ofstream out(tapped);
@@ -135,12 +134,12 @@ TEST(TouchAnswersTrace, TapsThatNothingTakesAreAnsweredAndChangeNothingElse) {
     const int snapshot = taps.back().frame + 10;
     auto play = [&](const std::string& script, const std::string& name) {
         const std::string trace = dir / (name + ".jsonl");
-        EXPECT_EQ(zbtest::RunGame({"--headless", "--scene", "3", "--offline", "--replay", script,
-                                   "--quit-after-replay", "1", "--trace", trace, "--data-dir",
-                                   dir / ("data_" + name), "--snapshot-at",
-                                   std::to_string(snapshot)},
-                                  dir / (name + ".log")),
-                  0)
+        EXPECT_EQ(
+            zbtest::RunGame({"--headless", "--scene", "3", "--offline", "--replay", script,
+                             "--quit-after-replay", "1", "--trace", trace, "--data-dir",
+                             dir / ("data_" + name), "--snapshot-at", std::to_string(snapshot)},
+                            dir / (name + ".log")),
+            0)
             << zbtest::ReadFile(dir / (name + ".log"));
         return trace;
     };
@@ -150,7 +149,8 @@ TEST(TouchAnswersTrace, TapsThatNothingTakesAreAnsweredAndChangeNothingElse) {
     std::map<int, std::string> answered;
     nlohmann::json answers;
     for (const auto& line : zbtest::ReadJsonLines(withTaps)) {
-        if (line["kind"] == "sound" && line["op"] == "start") answered[line["frame"]] = line["name"];
+        if (line["kind"] == "sound" && line["op"] == "start")
+            answered[line["frame"]] = line["name"];
         if (line["kind"] == "state" && line.contains("touchAnswers"))
             answers = line["touchAnswers"];
     }
