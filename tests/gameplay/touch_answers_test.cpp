@@ -103,5 +103,29 @@ TEST(TouchAnswers, NoAnswerUnderAHoldOrWhereSomethingTakesTheTouch) {
     EXPECT_EQ(AnswerSounds(s), 0);
 }
 
+// The open-mouth button sleeps (drawn grey) until its phase, and one hand
+// only ever shows a step: the idle hint's (the button's own indicator is a
+// glow).
+TEST(TouchAnswers, TheOpenMouthButtonSleepsUntilItsPhaseAndOneHandShows) {
+    Scene s;
+    s.ToolsIn();
+    auto* button = s.m->openMouthBtn->GetComponent<zb::SpriteRenderer>();
+    ASSERT_TRUE(button);
+    EXPECT_LT(button->color.r, 0.7f);
+    EXPECT_EQ(button->color.a, 1.0f);
+    s.Tap(s.m->openMouthBtn);
+    EXPECT_EQ(s.Count("Not Yet"), 1);
+    EXPECT_EQ(s.Count("Click"), 1) << "only the brushing button's";
+    s.m->openMouthBtn->GetComponent<zb::Collider2D>()->SetEnabled(true);
+    s.t.Step();
+    EXPECT_EQ(button->color.r, 1.0f);
+
+    int hands = 0;
+    for (Object* o : s.t.w().AllObjects())
+        if (auto* sprite = o->GetComponent<zb::SpriteRenderer>())
+            hands += sprite->sprite == "hint_hand.svg";
+    EXPECT_EQ(hands, 1);
+}
+
 } // namespace
 } // namespace authored
