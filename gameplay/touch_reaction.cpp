@@ -84,11 +84,11 @@ void TouchReaction::Update() {
     if (!in.pointerDown() || (notYet && woke_) || Blocked()) return;
     zb::Camera* cam = w.mainCamera();
     if (!cam || !cam->Viewport().Contains(in.pointer().x, in.pointer().y)) return;
-    // Only a touch that nothing else takes.
-    if (w.pointer().HitTest(in.pointer())) return;
     zb::Vec3 p = cam->ScreenToWorldPoint(in.pointer());
     p.z = object().position().z;
     if (!Contains(p)) return;
+    // Only a touch that nothing else takes.
+    if (w.pointer().HitTest(in.pointer())) return;
 
     ++answers_;
     if (clip) clip->Play();
