@@ -58,7 +58,8 @@ public:
     const std::string& fatalError() const { return fatal_; }
     void Finish();
 
-    // Set by the SIGINT / SIGTERM handler; ends the run after the frame.
+    // Set by the handler of the stop signals (SIGINT, SIGTERM, SIGHUP,
+    // SIGQUIT, SIGPIPE); ends the run after the frame.
     static volatile std::sig_atomic_t stopRequested;
 
 private:
