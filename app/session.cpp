@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -318,6 +319,22 @@ void Session::Finish() {
     // A trace or a recording cut short (a full disk) would pass for a whole one.
     if (!world_->trace().Flush()) Fail("cannot write all of trace file " + options_.traceFile);
     if (!recorder_.Flush()) Fail("cannot write all of record file " + options_.recordFile);
+    PrintClosingLine();
+}
+
+void Session::PrintClosingLine() const {
+    int rounds = -1;
+    for (const auto& d : drivers_)
+        rounds = std::max(rounds, d->roundsPlayed());
+    if (rounds < 0) return;
+    const char* how = fatal_.empty() ? "over" : "stopped";
+    const std::string where =
+        options_.dataDir.empty() ? std::string("the player's data folder") : options_.dataDir;
+    std::printf("zunderbay: self-play %s: %d of %d round%s played in %.1f s of game time; "
+                "its data is in %s\n",
+                how, rounds, options_.rounds, options_.rounds == 1 ? "" : "s",
+                world_->time().unscaledTime(), where.c_str());
+    std::fflush(stdout);
 }
 
 void Session::Fail(const std::string& what) {
