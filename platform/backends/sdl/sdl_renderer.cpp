@@ -13,6 +13,9 @@ namespace {
 
 constexpr int kSettleFrames = 10;
 constexpr int kMaxRaster = 4096;
+// Fewer unchanged items than this are drawn as they are: copying the layer
+// costs about as much as drawing one screen-sized sprite.
+constexpr size_t kLayerItems = 2;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -52,6 +55,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     bakeTints_ = config.bakeTints;
+    onlyChanges_ = config.onlyChanges;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         Uint32 pixel = 0xffffffff;
@@ -61,10 +65,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
 }
 
 SdlRenderer::~SdlRenderer() {
+    DropLayer();
     if (white_) SDL_DestroyTexture(white_);
 }
 
-void SdlRenderer::UpdateRasterScale(const DrawList& list) {
+bool SdlRenderer::UpdateRasterScale(const DrawList& list) {
     float now = list.windowScale;
     if (rasterScale_ <= 0) {
         rasterScale_ = now;
@@ -76,8 +81,10 @@ void SdlRenderer::UpdateRasterScale(const DrawList& list) {
             sprites_.Clear();
             texts_.Clear();
             rasterScale_ = now;
+            return true;
         }
     }
+    return false;
 }
 
 SDL_Rect SdlRenderer::ViewRect() const {
@@ -107,10 +114,20 @@ void SdlRenderer::ForgetOtherScenes(World& world) {
 }
 
 void SdlRenderer::Render(World& world) {
-    if (!drawing_) return;
+    drew_ = false;
+    if (!drawing_) {
+        // Nothing reaches the screen meanwhile (a minimised window).
+        shown_.Forget();
+        return;
+    }
     ForgetOtherScenes(world);
     BuildDrawList(world, list_);
+    if (onlyChanges_) {
+        drew_ = DrawChanges(list_, world.log());
+        return;
+    }
     Draw(list_, world.log());
+    drew_ = true;
 }
 
 void SdlRenderer::Draw(const DrawList& list, Log& log) {
@@ -118,7 +135,81 @@ void SdlRenderer::Draw(const DrawList& list, Log& log) {
     UpdateRasterScale(list);
     stats_ = {};
     lastTexture_ = nullptr;
+    DrawBars(list, log);
+    DrawItems(list, 0, list.items.size(), log);
+    EndDraw(list);
+}
 
+bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
+    drawn_ = &list;
+    // Sharper sprites for a settled window size: the same list, another
+    // picture.
+    if (UpdateRasterScale(list)) {
+        shown_.Forget();
+        DropLayer();
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (shown_.Same(list, w, h)) {
+        drawn_ = &list_;
+        return false;
+    }
+    const size_t same = shown_.SamePrefix(list, w, h);
+    stats_ = {};
+    lastTexture_ = nullptr;
+    if (layer_ && (layerItems_ > same || layerW_ != w || layerH_ != h)) DropLayer();
+    if (same >= kLayerItems && same > layerItems_) BakeLayer(list, same, w, h, log);
+    if (layer_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clipping_ = false;
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        stats_.fromLayer = layerItems_;
+        DrawItems(list, layerItems_, list.items.size(), log);
+    } else {
+        DrawBars(list, log);
+        DrawItems(list, 0, list.items.size(), log);
+    }
+    EndDraw(list);
+    shown_.Remember(list, w, h);
+    return true;
+}
+
+// The layer has the window's own pixel format, so that drawing into it
+// blends exactly as drawing into the window does, and copying it out is a
+// plain copy.
+bool SdlRenderer::BakeLayer(const DrawList& list, size_t count, int w, int h, Log& log) {
+    if (!layer_) {
+        if (!SDL_RenderTargetSupported(renderer_)) return false;
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!layer_) return false;
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
+        layerW_ = w;
+        layerH_ = h;
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
+        DropLayer();
+        return false;
+    }
+    DrawBars(list, log);
+    DrawItems(list, 0, count, log);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    lastTexture_ = nullptr;
+    layerItems_ = count;
+    return true;
+}
+
+void SdlRenderer::DropLayer() {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerItems_ = 0;
+    layerW_ = layerH_ = 0;
+}
+
+void SdlRenderer::DrawBars(const DrawList& list, Log& log) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipping_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -140,9 +231,14 @@ void SdlRenderer::Draw(const DrawList& list, Log& log) {
         SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
         SDL_RenderFillRect(renderer_, &v);
     }
+}
 
-    for (const DrawItem& item : list.items)
-        DrawOne(item, log);
+void SdlRenderer::DrawItems(const DrawList& list, size_t from, size_t to, Log& log) {
+    for (size_t i = from; i < to; ++i)
+        DrawOne(list.items[i], log);
+}
+
+void SdlRenderer::EndDraw(const DrawList& list) {
     stats_.items = list.items.size();
     stats_.textures = sprites_.textures();
     sprites_.EndFrame();

@@ -4,6 +4,7 @@
 #include "platform/backends/sdl/sprite_cache.h"
 #include "platform/backends/sdl/text_cache.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/drawn_frame.h"
 #include "platform/render/render_backend.h"
 
 #include <SDL.h>
@@ -17,6 +18,10 @@ struct RendererConfig {
     bool atlas = true;
     std::string cacheDir{}; // rasterised sprites kept between runs; empty: none
     bool bakeTints = true;  // off: tints drawn by SDL itself (for comparing)
+    // A window keeps its picture: Render draws only when the picture would
+    // differ from the one drawn last, and composes what stayed the same
+    // under the changed items from one texture (see DrawChanges).
+    bool onlyChanges = false;
 };
 
 class SdlRenderer : public RenderBackend {
@@ -29,6 +34,17 @@ public:
     void Render(World& world) override;
     // Draws a list built elsewhere (tests leave items out of it).
     void Draw(const DrawList& list, Log& log);
+    // Draws `list` only when it differs from the list drawn last by this
+    // call: the leading items the two share are kept in a texture of their
+    // own (the scene and the dim behind a pop-up, say) and copied in one go,
+    // and only the items after them are drawn. False: nothing was drawn and
+    // the picture in the renderer is still the last one.
+    bool DrawChanges(const DrawList& list, Log& log);
+    // Whether the last Render drew a new picture (to be presented).
+    bool drew() const { return drew_; }
+    // The picture shown was lost or must be shown again (the window was
+    // uncovered, resized, or took or lost the focus): the next Render draws.
+    void Invalidate() { shown_.Forget(); }
 
     // While off, Render draws nothing; effects still run because a renderer
     // is attached (a screenshot run before its frame, a minimised window).
@@ -39,13 +55,21 @@ public:
         size_t items = 0;
         size_t textureSwitches = 0;
         size_t textures = 0;
+        size_t fromLayer = 0; // leading items copied from the kept layer
     };
     const Stats& stats() const { return stats_; }
     const DrawList& drawList() const { return list_; }
     const SpriteCache& sprites() const { return sprites_; }
 
 private:
-    void UpdateRasterScale(const DrawList& list);
+    // True when the sprites are now drawn for another window scale.
+    bool UpdateRasterScale(const DrawList& list);
+    void DrawItems(const DrawList& list, size_t from, size_t to, Log& log);
+    void DrawBars(const DrawList& list, Log& log);
+    void EndDraw(const DrawList& list);
+    // Draws the first `count` items of `list` into the layer texture.
+    bool BakeLayer(const DrawList& list, size_t count, int w, int h, Log& log);
+    void DropLayer();
     void ForgetOtherScenes(World& world);
     void DrawOne(const DrawItem& item, Log& log);
     bool CoversView(const DrawItem& item, Log& log);
@@ -75,6 +99,14 @@ private:
     bool clipping_ = false;
     SDL_Texture* lastTexture_ = nullptr;
     Stats stats_;
+    bool onlyChanges_ = false;
+    bool drew_ = false;
+    DrawnFrame shown_; // what DrawChanges drew last
+    // The first `layerItems_` items of the shown list, with the bars and
+    // the background under them, drawn once.
+    SDL_Texture* layer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0;
+    size_t layerItems_ = 0;
 };
 
 } // namespace zb::sdl

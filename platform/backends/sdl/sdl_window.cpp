@@ -100,6 +100,27 @@ WindowKey ClassifyKey(const SDL_Keysym& key) {
     return WindowKey::None;
 }
 
+namespace {
+
+// Window events after which the picture on screen may be gone or stale.
+bool RedrawsWindow(Uint8 event) {
+    switch (event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>& feed) {
     auto send = [&](std::optional<InputEvent> e) {
         if (e) feed(*e);
@@ -168,6 +189,7 @@ bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>&
                 fingerDown_ = false;
                 send(map.Cancel());
             }
+            if (RedrawsWindow(e.window.event)) redraw_ = true;
             break;
         default:
             break;

@@ -51,6 +51,14 @@ public:
     // Handles the pending events: game input goes through `map` to `feed`.
     // False once the player closed the window.
     bool Poll(PointerMap& map, const std::function<void(const InputEvent&)>& feed);
+    // Whether the picture must be drawn again although nothing in it
+    // changed (the window was uncovered, resized, shown, or took or lost
+    // the focus) since the last call.
+    bool TakeRedraw() {
+        const bool r = redraw_;
+        redraw_ = false;
+        return r;
+    }
     void ToggleFullscreen();
     // The picture window managers show for the game (taskbar, title bar,
     // switcher). The window keeps its own copy.
@@ -69,6 +77,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     FramePacer pacer_{false};
     bool presented_ = false;
+    bool redraw_ = true;
     SDL_FingerID finger_ = 0;
     bool fingerDown_ = false;
 };
