@@ -1,0 +1,216 @@
+// A window that keeps its picture: the renderer draws only a picture that
+// changed, composes the unchanged leading items from one kept layer with
+// exactly the pixels of a full drawing, and the window presents nothing
+// while the screen stands still, and again after a tap, a resize and an
+// expose.
+#include "platform/backends/sdl/sdl_renderer.h"
+#include "platform/backends/sdl/sdl_window.h"
+#include "platform/backends/sdl/surface_target.h"
+#include "platform/physics2d/collider.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/tween/tweens.h"
+#include "support/engine_world.h"
+
+#include <SDL.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 340, kH = 192;
+
+zb::DrawItem Sprite(const char* name, zb::Vec2 center, zb::Vec2 size, float angle = 0) {
+    zb::DrawItem item;
+    item.name = name;
+    item.center = center;
+    item.size = size;
+    item.refSize = {size.x * 4, size.y * 4};
+    item.angle = angle;
+    return item;
+}
+
+std::vector<uint32_t> Pixels(const zb::sdl::SurfaceTarget& t) {
+    std::vector<uint32_t> p;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            p.push_back(t.Pixel(x, y));
+    return p;
+}
+
+// Each frame's picture, drawn from what changed, is the picture the same list
+// gives drawn in full; a list like the last draws nothing; and the layer holds
+// the unchanged items under the first changed one.
+TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
+    zb::DrawList base;
+    base.viewport = {0, 0, kW, kH};
+    base.windowScale = kH / 768.0f;
+    base.items = {Sprite("bg_menu.svg", {170, 96}, {340, 192}),
+                  Sprite("btn_play.svg", {100, 80}, {80, 40}),
+                  Sprite("arrow_left.svg", {250, 120}, {40, 40}, 30)};
+    zb::DrawItem dim;
+    dim.kind = zb::DrawItem::Kind::Rect;
+    dim.center = {170, 96};
+    dim.size = {340, 192};
+    dim.color = {0, 0, 0, 0.5f};
+    base.items.push_back(dim);
+    base.items.push_back(Sprite("btn_ok.svg", {170, 96}, {60, 30}));
+
+    struct Frame {
+        const char* what;
+        std::function<void(zb::DrawList&)> change;
+        bool drawn;
+        size_t fromLayer;
+    };
+    const std::vector<Frame> frames = {
+        {"the first picture", [](zb::DrawList&) {}, true, 0},
+        {"the panel moves", [](zb::DrawList& l) { l.items[4].center.y += 3; }, true, 4},
+        {"and again", [](zb::DrawList& l) { l.items[4].center.y += 5; }, true, 4},
+        {"nothing changed", [](zb::DrawList&) {}, false, 0},
+        {"an item under the dim fades", [](zb::DrawList& l) { l.items[1].color.a = 0.5f; }, true,
+         0},
+        {"the panel grows", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+        {"an item comes on top",
+         [](zb::DrawList& l) {
+             l.items.push_back(Sprite("arrow_right.svg", {30, 30}, {30, 30}));
+         },
+         true, 5},
+        {"it turns", [](zb::DrawList& l) { l.items[5].angle = 45; }, true, 5},
+        {"it goes, the dim deepens",
+         [](zb::DrawList& l) {
+             l.items.pop_back();
+             l.items[3].color.a = 0.7f;
+         },
+         true, 3},
+        {"the background changes",
+         [](zb::DrawList& l) {
+             l.background = {0.5f, 0.2f, 0.2f, 1};
+         },
+         true, 0},
+    };
+
+    std::string error;
+    auto target = zb::sdl::SurfaceTarget::Create(kW, kH, error);
+    auto full = zb::sdl::SurfaceTarget::Create(kW, kH, error);
+    ASSERT_TRUE(target && full) << error;
+    zb::sdl::RendererConfig config{ZB_CONTENT_DIR "/sprites", "", true, ""};
+    zb::sdl::SdlRenderer changes(target->renderer(), config), whole(full->renderer(), config);
+    zbtest::EngineWorld t;
+    zb::DrawList list = base;
+    for (const Frame& f : frames) {
+        f.change(list);
+        EXPECT_EQ(changes.DrawChanges(list, t.log()), f.drawn) << f.what;
+        if (f.drawn) {
+            EXPECT_EQ(changes.stats().fromLayer, f.fromLayer) << f.what;
+        }
+        whole.Draw(list, t.log());
+        EXPECT_TRUE(Pixels(*target) == Pixels(*full)) << f.what;
+    }
+    EXPECT_EQ(t.log().ErrorCount(), 0);
+}
+
+// Grows a little at every press: a tap changes the picture.
+class TapGrows : public zb::Component {
+public:
+    void OnPointerDown() override {
+        zb::Vec3 s = object().localScale();
+        object().SetLocalScale({s.x * 1.1f, s.y * 1.1f, 1});
+    }
+};
+
+void TestTypes(zb::Registry& r) {
+    zb::RegisterEngineTypes(r);
+    r.Add<TapGrows>("TapGrows");
+}
+
+// The window's loop as the game runs it: events, the frame, a present only
+// when the renderer drew.
+struct WindowLoop {
+    zb::sdl::Window& window;
+    zb::sdl::SdlRenderer& renderer;
+    zb::World& world;
+    zb::sdl::PointerMap pointer;
+
+    int Frames(int n) {
+        int presents = 0;
+        for (int i = 0; i < n; ++i) {
+            int w = 0, h = 0;
+            window.DrawableSize(w, h);
+            world.screen().width = w;
+            world.screen().height = h;
+            pointer.SetGeometry(window.PixelsPerPoint(), world.mainCamera()->Viewport());
+            window.Poll(pointer, [this](const zb::InputEvent& e) { world.input().Push(e); });
+            if (window.TakeRedraw()) renderer.Invalidate();
+            world.Step(1.0 / 60);
+            if (renderer.drew()) {
+                window.Present();
+                ++presents;
+            }
+        }
+        return presents;
+    }
+};
+
+void PushMouse(Uint32 type, zb::Vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+}
+
+TEST(DrawChanges, AStillWindowPresentsNothingUntilATapAResizeOrAnExpose) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        std::string error;
+        auto window = zb::sdl::Window::Open({"still", kW * 2, kH * 2, false, false}, error);
+        ASSERT_TRUE(window) << error;
+        zb::sdl::RendererConfig config{ZB_CONTENT_DIR "/sprites", "", true, ""};
+        config.onlyChanges = true;
+        zb::sdl::SdlRenderer renderer(window->renderer(), config);
+        zbtest::EngineWorld t({}, &TestTypes);
+        zb::Object& bg = t.w().CreateObject("bg");
+        bg.AddComponent<zb::SpriteRenderer>().sprite = "bg_menu.svg";
+        bg.GetComponent<zb::SpriteRenderer>()->size = {17.7f, 10};
+        zb::Object& button = t.w().CreateObject("button");
+        auto& sprite = button.AddComponent<zb::SpriteRenderer>();
+        sprite.sprite = "btn_play.svg";
+        sprite.size = {3, 1.5f};
+        sprite.sortingOrder = 1;
+        button.AddComponent<zb::BoxCollider2D>().size = {3, 1.5f};
+        button.AddComponent<TapGrows>();
+        t.w().tweens().Move(button, {0, 1, 0}, 0.5f);
+        t.w().SetRenderer(&renderer);
+        WindowLoop loop{*window, renderer, t.w(), {}};
+
+        EXPECT_GT(loop.Frames(30), 20) << "the move is drawn frame by frame";
+        // The move ended by frame 30 (and the raster scale settled).
+        loop.Frames(15);
+        EXPECT_EQ(loop.Frames(60), 0) << "a second with nothing changed";
+
+        const zb::Vec2 at = t.ScreenOf({0, 1, 0});
+        PushMouse(SDL_MOUSEBUTTONDOWN, at);
+        PushMouse(SDL_MOUSEBUTTONUP, at);
+        EXPECT_EQ(loop.Frames(3), 1) << "a tap that changed the picture";
+        EXPECT_EQ(loop.Frames(60), 0);
+
+        SDL_SetWindowSize(SDL_RenderGetWindow(window->renderer()), kW * 3, kH * 3);
+        EXPECT_GE(loop.Frames(20), 1) << "a resize";
+        EXPECT_EQ(loop.Frames(60), 0);
+
+        SDL_Event expose{};
+        expose.type = SDL_WINDOWEVENT;
+        expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+        expose.window.windowID = SDL_GetWindowID(SDL_RenderGetWindow(window->renderer()));
+        SDL_PushEvent(&expose);
+        EXPECT_EQ(loop.Frames(3), 1) << "an expose";
+        EXPECT_EQ(loop.Frames(60), 0);
+        EXPECT_EQ(t.log().ErrorCount(), 0);
+        t.w().SetRenderer(nullptr);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+} // namespace
