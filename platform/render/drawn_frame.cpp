@@ -44,20 +44,32 @@ void DrawnFrame::Remember(const DrawList& list, int outW, int outH) {
     }
 }
 
+bool DrawnFrame::SameFrame(const DrawList& list, int outW, int outH) const {
+    return known_ && outW == outW_ && outH == outH_ && SameRect(list.viewport, viewport_) &&
+           list.background == background_ && list.windowScale == windowScale_;
+}
+
+bool DrawnFrame::SameItem(const DrawList& list, size_t i) const {
+    const Kept& k = items_[i];
+    const DrawItem& now = list.items[i];
+    const size_t end = i + 1 < items_.size() ? items_[i + 1].nameAt : names_.size();
+    return SameLook(now, k.item) &&
+           now.name == std::string_view(names_).substr(k.nameAt, end - k.nameAt);
+}
+
 size_t DrawnFrame::SamePrefix(const DrawList& list, int outW, int outH) const {
-    if (!known_ || outW != outW_ || outH != outH_ || !SameRect(list.viewport, viewport_) ||
-        !(list.background == background_) || list.windowScale != windowScale_)
-        return 0;
+    if (!SameFrame(list, outW, outH)) return 0;
     const size_t n = std::min(list.items.size(), items_.size());
-    for (size_t i = 0; i < n; ++i) {
-        const Kept& k = items_[i];
-        const DrawItem& now = list.items[i];
-        const size_t end = i + 1 < items_.size() ? items_[i + 1].nameAt : names_.size();
-        if (!SameLook(now, k.item) ||
-            now.name != std::string_view(names_).substr(k.nameAt, end - k.nameAt))
-            return i;
-    }
+    for (size_t i = 0; i < n; ++i)
+        if (!SameItem(list, i)) return i;
     return n;
+}
+
+bool DrawnFrame::SameFrom(const DrawList& list, size_t from, int outW, int outH) const {
+    if (!SameFrame(list, outW, outH) || list.items.size() != items_.size()) return false;
+    for (size_t i = from; i < items_.size(); ++i)
+        if (!SameItem(list, i)) return false;
+    return true;
 }
 
 } // namespace zb

@@ -23,13 +23,21 @@ public:
     // How many leading items of `list` are the same, in the same order, as
     // the shown picture's; 0 when the output, viewport or background differ.
     size_t SamePrefix(const DrawList& list, int outW, int outH) const;
-    // Whether `list` would draw exactly the shown picture.
+    // Whether `list` would draw exactly the shown picture from its item
+    // `from` up (same output, viewport, background and number of items).
+    bool SameFrom(const DrawList& list, size_t from, int outW, int outH) const;
+    // Whether item `i` of `list` is the shown picture's item `i`.
+    bool SameAt(const DrawList& list, size_t i, int outW, int outH) const {
+        return SameFrame(list, outW, outH) && i < list.items.size() && i < items_.size() &&
+               SameItem(list, i);
+    }
     bool Same(const DrawList& list, int outW, int outH) const {
-        return known_ && list.items.size() == items_.size() &&
-               SamePrefix(list, outW, outH) == items_.size();
+        return SameFrom(list, 0, outW, outH);
     }
 
 private:
+    bool SameFrame(const DrawList& list, int outW, int outH) const;
+    bool SameItem(const DrawList& list, size_t i) const;
     struct Kept {
         DrawItem item; // its name left empty: the name is in `names_`
         size_t nameAt = 0;

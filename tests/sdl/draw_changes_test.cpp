@@ -12,6 +12,7 @@
 #include "support/engine_world.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <vector>
@@ -38,57 +39,37 @@ std::vector<uint32_t> Pixels(const zb::sdl::SurfaceTarget& t) {
     return p;
 }
 
-// Each frame's picture, drawn from what changed, is the picture the same list
-// gives drawn in full; a list like the last draws nothing; and the layer holds
-// the unchanged items under the first changed one.
-TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
+zb::DrawList Base(zb::Vec2 shadeSize) {
     zb::DrawList base;
     base.viewport = {0, 0, kW, kH};
     base.windowScale = kH / 768.0f;
     base.items = {Sprite("bg_menu.svg", {170, 96}, {340, 192}),
                   Sprite("btn_play.svg", {100, 80}, {80, 40}),
                   Sprite("arrow_left.svg", {250, 120}, {40, 40}, 30)};
-    zb::DrawItem dim;
-    dim.kind = zb::DrawItem::Kind::Rect;
-    dim.center = {170, 96};
-    dim.size = {340, 192};
-    dim.color = {0, 0, 0, 0.5f};
-    base.items.push_back(dim);
+    zb::DrawItem shade;
+    shade.kind = zb::DrawItem::Kind::Rect;
+    shade.center = {170, 96};
+    shade.size = shadeSize;
+    shade.color = {0, 0, 0, 0.5f};
+    base.items.push_back(shade);
     base.items.push_back(Sprite("btn_ok.svg", {170, 96}, {60, 30}));
+    return base;
+}
 
-    struct Frame {
-        const char* what;
-        std::function<void(zb::DrawList&)> change;
-        bool drawn;
-        size_t fromLayer;
-    };
-    const std::vector<Frame> frames = {
-        {"the first picture", [](zb::DrawList&) {}, true, 0},
-        {"the panel moves", [](zb::DrawList& l) { l.items[4].center.y += 3; }, true, 4},
-        {"and again", [](zb::DrawList& l) { l.items[4].center.y += 5; }, true, 4},
-        {"nothing changed", [](zb::DrawList&) {}, false, 0},
-        {"an item under the dim fades", [](zb::DrawList& l) { l.items[1].color.a = 0.5f; }, true,
-         0},
-        {"the panel grows", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
-        {"an item comes on top",
-         [](zb::DrawList& l) {
-             l.items.push_back(Sprite("arrow_right.svg", {30, 30}, {30, 30}));
-         },
-         true, 5},
-        {"it turns", [](zb::DrawList& l) { l.items[5].angle = 45; }, true, 5},
-        {"it goes, the dim deepens",
-         [](zb::DrawList& l) {
-             l.items.pop_back();
-             l.items[3].color.a = 0.7f;
-         },
-         true, 3},
-        {"the background changes",
-         [](zb::DrawList& l) {
-             l.background = {0.5f, 0.2f, 0.2f, 1};
-         },
-         true, 0},
-    };
+struct Frame {
+    const char* what;
+    std::function<void(zb::DrawList&)> change;
+    bool drawn;
+    size_t fromLayer;
+    // The change is under a pop-up's dim: the picture keeps the scene as it
+    // was when the dim came.
+    bool underDim = false;
+};
 
+// Each frame's picture, drawn from what changed, is the picture a full
+// drawing gives of what is to be seen, and a frame with nothing new to be
+// seen draws nothing.
+void Play(zb::DrawList list, const std::vector<Frame>& frames) {
     std::string error;
     auto target = zb::sdl::SurfaceTarget::Create(kW, kH, error);
     auto full = zb::sdl::SurfaceTarget::Create(kW, kH, error);
@@ -96,17 +77,80 @@ TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
     zb::sdl::RendererConfig config{ZB_CONTENT_DIR "/sprites", "", true, ""};
     zb::sdl::SdlRenderer changes(target->renderer(), config), whole(full->renderer(), config);
     zbtest::EngineWorld t;
-    zb::DrawList list = base;
+    zb::DrawList seen = list;
     for (const Frame& f : frames) {
         f.change(list);
+        // Under the dim (the shade, item 3) the items stay as they were seen.
+        std::vector<zb::DrawItem> under(seen.items.begin(), seen.items.begin() + 3);
+        seen = list;
+        if (f.underDim) std::copy(under.begin(), under.end(), seen.items.begin());
         EXPECT_EQ(changes.DrawChanges(list, t.log()), f.drawn) << f.what;
         if (f.drawn) {
             EXPECT_EQ(changes.stats().fromLayer, f.fromLayer) << f.what;
         }
-        whole.Draw(list, t.log());
+        whole.Draw(seen, t.log());
         EXPECT_TRUE(Pixels(*target) == Pixels(*full)) << f.what;
     }
     EXPECT_EQ(t.log().ErrorCount(), 0);
+}
+
+// The layer holds the unchanged items under the first changed one.
+TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
+    auto moveTop = [](zb::DrawList& l) { l.items[4].center.y += 3; };
+    Play(Base({200, 100}),
+         {
+             {"the first picture", [](zb::DrawList&) {}, true, 0},
+             {"the top item moves", moveTop, true, 4},
+             {"and again", moveTop, true, 4},
+             {"nothing changed", [](zb::DrawList&) {}, false, 0},
+             {"an item under the shade fades", [](zb::DrawList& l) { l.items[1].color.a = 0.5f; },
+              true, 0},
+             {"the top item grows", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+             {"an item comes on top",
+              [](zb::DrawList& l) {
+                  l.items.push_back(Sprite("arrow_right.svg", {30, 30}, {30, 30}));
+              },
+              true, 5},
+             {"it turns", [](zb::DrawList& l) { l.items[5].angle = 45; }, true, 5},
+             {"it goes, the shade deepens",
+              [](zb::DrawList& l) {
+                  l.items.pop_back();
+                  l.items[3].color.a = 0.7f;
+              },
+              true, 3},
+             {"the background changes",
+              [](zb::DrawList& l) {
+                  l.background = {0.5f, 0.2f, 0.2f, 1};
+              },
+              true, 0},
+         });
+}
+
+// Behind a pop-up's dim over the whole view the scene is drawn once: what
+// moves under it is not drawn until the dim changes or goes.
+TEST(DrawChanges, TheSceneBehindADimIsDrawnOnce) {
+    auto moveTop = [](zb::DrawList& l) { l.items[4].center.y += 3; };
+    auto fadeUnder = [](zb::DrawList& l) { l.items[1].color.a -= 0.2f; };
+    Play(Base({340, 192}),
+         {
+             {"the pop-up comes", [](zb::DrawList&) {}, true, 4},
+             {"the panel moves", moveTop, true, 4},
+             {"nothing changed", [](zb::DrawList&) {}, false, 0},
+             {"an item under the dim fades", fadeUnder, false, 0, true},
+             {"the panel moves over it", moveTop, true, 4, true},
+             {"the dim deepens: the scene as it is now",
+              [fadeUnder](zb::DrawList& l) {
+                  fadeUnder(l);
+                  l.items[3].color.a = 0.7f;
+              },
+              true, 4},
+             {"an item comes on top",
+              [](zb::DrawList& l) {
+                  l.items.push_back(Sprite("arrow_right.svg", {30, 30}, {30, 30}));
+              },
+              true, 4},
+             {"the dim goes", [](zb::DrawList& l) { l.items.erase(l.items.begin() + 3); }, true, 3},
+         });
 }
 
 // Grows a little at every press: a tap changes the picture.

@@ -150,15 +150,27 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (shown_.Same(list, w, h)) {
+    // Behind a pop-up's dim the scene stands still: it is drawn once, with
+    // the dim, and kept while the dim stays as it is.
+    const size_t dim = TopDim(list, log);
+    const bool frozen = dim > 0 && layer_ && frozen_ && layerItems_ == dim && layerW_ == w &&
+                        layerH_ == h && shown_.SameFrom(list, dim - 1, w, h);
+    if (frozen || shown_.Same(list, w, h)) {
         drawn_ = &list_;
         return false;
     }
     const size_t same = shown_.SamePrefix(list, w, h);
     stats_ = {};
     lastTexture_ = nullptr;
-    if (layer_ && (layerItems_ > same || layerW_ != w || layerH_ != h)) DropLayer();
-    if (same >= kLayerItems && same > layerItems_) BakeLayer(list, same, w, h, log);
+    const bool keepFrozen = dim > 0 && layer_ && frozen_ && layerItems_ == dim && layerW_ == w &&
+                            layerH_ == h && shown_.SameAt(list, dim - 1, w, h);
+    if (!keepFrozen) {
+        if (layer_ && (frozen_ || layerItems_ > same || layerW_ != w || layerH_ != h)) DropLayer();
+        if (dim > 0)
+            frozen_ = BakeLayer(list, dim, w, h, log);
+        else if (same >= kLayerItems && same > layerItems_)
+            BakeLayer(list, same, w, h, log);
+    }
     if (layer_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         clipping_ = false;
@@ -206,7 +218,30 @@ void SdlRenderer::DropLayer() {
     if (layer_) SDL_DestroyTexture(layer_);
     layer_ = nullptr;
     layerItems_ = 0;
+    frozen_ = false;
     layerW_ = layerH_ = 0;
+}
+
+// A pop-up's dim: a see-through plain colour over the whole view, the
+// topmost of them. One past its index, or 0 when there is none.
+size_t SdlRenderer::TopDim(const DrawList& list, Log& log) {
+    constexpr float kDimAlpha = 0.3f;
+    const Rect& v = list.viewport;
+    for (size_t i = list.items.size(); i-- > 0;) {
+        const DrawItem& item = list.items[i];
+        if (item.kind == DrawItem::Kind::Text || item.angle != 0 || item.fill < 1 ||
+            item.color.a < kDimAlpha || item.color.a >= 1 ||
+            item.center.x - item.size.x / 2 > v.x || item.center.x + item.size.x / 2 < v.x + v.w ||
+            item.center.y - item.size.y / 2 > v.y || item.center.y + item.size.y / 2 < v.y + v.h)
+            continue;
+        if (item.kind == DrawItem::Kind::Rect) return i + 1;
+        const int level = DetailLevel(item, rasterScale_);
+        const SpriteRegion* r =
+            sprites_.Get(item.name, RasterSide(item.refSize.x, rasterScale_, level),
+                         RasterSide(item.refSize.y, rasterScale_, level), log);
+        if (r && r->uniform) return i + 1;
+    }
+    return 0;
 }
 
 void SdlRenderer::DrawBars(const DrawList& list, Log& log) {

@@ -36,8 +36,10 @@ public:
     void Draw(const DrawList& list, Log& log);
     // Draws `list` only when it differs from the list drawn last by this
     // call: the leading items the two share are kept in a texture of their
-    // own (the scene and the dim behind a pop-up, say) and copied in one go,
-    // and only the items after them are drawn. False: nothing was drawn and
+    // own and copied in one go, and only the items after them are drawn.
+    // Behind a pop-up's dim (a see-through plain colour over the whole view)
+    // the scene is drawn once with the dim and kept so while the dim stays:
+    // what moves under it is not drawn again. False: nothing was drawn and
     // the picture in the renderer is still the last one.
     bool DrawChanges(const DrawList& list, Log& log);
     // Whether the last Render drew a new picture (to be presented).
@@ -70,6 +72,7 @@ private:
     // Draws the first `count` items of `list` into the layer texture.
     bool BakeLayer(const DrawList& list, size_t count, int w, int h, Log& log);
     void DropLayer();
+    size_t TopDim(const DrawList& list, Log& log);
     void ForgetOtherScenes(World& world);
     void DrawOne(const DrawItem& item, Log& log);
     bool CoversView(const DrawItem& item, Log& log);
@@ -107,6 +110,7 @@ private:
     SDL_Texture* layer_ = nullptr;
     int layerW_ = 0, layerH_ = 0;
     size_t layerItems_ = 0;
+    bool frozen_ = false; // the layer ends with a dim: kept while it stays
 };
 
 } // namespace zb::sdl
