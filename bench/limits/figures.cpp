@@ -7,6 +7,7 @@ namespace zblimits {
 Result FirstFrame(Context&);
 Result WindowMemory(Context&);
 Result IdleCpu(Context&);
+Result IdleScreens(Context&);
 Result WindowRate(Context&);
 Result InstallSize(Context&);
 Result DrawVsRaw(Context&);
@@ -21,6 +22,7 @@ const std::vector<Figure>& Figures() {
         {"first presented frame", FirstFrame},
         {"peak memory, a whole windowed round", WindowMemory},
         {"idle CPU, 10 s in the selection scene", IdleCpu},
+        {"idle CPU, every waiting screen, two sizes", IdleScreens},
         {"frames a second and CPU in a window", WindowRate},
         {"stripped binary + content + sounds", InstallSize},
         {"drawing vs raw SDL calls of the same frame", DrawVsRaw, DrawVsRawInner},
