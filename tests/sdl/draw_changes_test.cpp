@@ -94,36 +94,62 @@ void Play(zb::DrawList list, const std::vector<Frame>& frames) {
     EXPECT_EQ(t.log().ErrorCount(), 0);
 }
 
-// The layer holds the unchanged items under the first changed one.
+// The layer keeps the items that stayed as they were and that nothing drawn
+// anew lies under, once the same items stayed so two frames running.
 TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
     auto moveTop = [](zb::DrawList& l) { l.items[4].center.y += 3; };
     Play(Base({200, 100}),
          {
              {"the first picture", [](zb::DrawList&) {}, true, 0},
-             {"the top item moves", moveTop, true, 4},
-             {"and again", moveTop, true, 4},
+             {"the top item moves", moveTop, true, 0},
+             {"and again: the rest is kept", moveTop, true, 4},
              {"nothing changed", [](zb::DrawList&) {}, false, 0},
              {"an item under the shade fades", [](zb::DrawList& l) { l.items[1].color.a = 0.5f; },
               true, 0},
-             {"the top item grows", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+             {"the top item grows", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 0},
              {"an item comes on top",
               [](zb::DrawList& l) {
                   l.items.push_back(Sprite("arrow_right.svg", {30, 30}, {30, 30}));
               },
-              true, 5},
+              true, 0},
              {"it turns", [](zb::DrawList& l) { l.items[5].angle = 45; }, true, 5},
+             {"it turns on", [](zb::DrawList& l) { l.items[5].angle = 60; }, true, 5},
              {"it goes, the shade deepens",
               [](zb::DrawList& l) {
                   l.items.pop_back();
                   l.items[3].color.a = 0.7f;
               },
-              true, 3},
+              true, 0},
              {"the background changes",
               [](zb::DrawList& l) {
                   l.background = {0.5f, 0.2f, 0.2f, 1};
               },
               true, 0},
          });
+}
+
+// An item that pulses under others that do not reach it: the items after it
+// are kept in the layer too, and a kept one it comes to lie under is not.
+TEST(DrawChanges, KeepsTheItemsAboveAChangeThatDoNotReachIt) {
+    auto pulse = [](zb::DrawList& l) { l.items[1].size.x += 2; };
+    Play(Base({40, 20}), {
+                             {"the first picture", [](zb::DrawList&) {}, true, 0},
+                             {"a button pulses", pulse, true, 0},
+                             {"and again: everything else is kept", pulse, true, 3},
+                             {"and again", pulse, true, 3},
+                             {"the top item moves over it: still drawn above it",
+                              [](zb::DrawList& l) {
+                                  l.items[4].center = {100, 80};
+                              },
+                              true, 3},
+                             {"the button moves under the arrow, a kept item",
+                              [](zb::DrawList& l) {
+                                  l.items[1].center = {250, 120};
+                              },
+                              true, 0},
+                             {"it pulses there: the arrow is drawn anew above it", pulse, true, 3},
+                             {"and again", pulse, true, 3},
+                         });
 }
 
 // Behind a pop-up's dim over the whole view the scene is drawn once: what
@@ -149,7 +175,7 @@ TEST(DrawChanges, TheSceneBehindADimIsDrawnOnce) {
                   l.items.push_back(Sprite("arrow_right.svg", {30, 30}, {30, 30}));
               },
               true, 4},
-             {"the dim goes", [](zb::DrawList& l) { l.items.erase(l.items.begin() + 3); }, true, 3},
+             {"the dim goes", [](zb::DrawList& l) { l.items.erase(l.items.begin() + 3); }, true, 0},
          });
 }
 

@@ -150,46 +150,115 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
     }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const size_t n = list.items.size();
     // Behind a pop-up's dim the scene stands still: it is drawn once, with
     // the dim, and kept while the dim stays as it is.
     const size_t dim = TopDim(list, log);
-    const bool frozen = dim > 0 && layer_ && frozen_ && layerItems_ == dim && layerW_ == w &&
-                        layerH_ == h && shown_.SameFrom(list, dim - 1, w, h);
-    if (frozen || shown_.Same(list, w, h)) {
+    const bool keepFrozen = dim > 0 && layer_ && frozen_ && layerSet_.size() == n &&
+                            layerCount_ == dim && layerW_ == w && layerH_ == h &&
+                            shown_.SameAt(list, dim - 1, w, h);
+    if ((keepFrozen && shown_.SameFrom(list, dim - 1, w, h)) || shown_.Same(list, w, h)) {
         drawn_ = &list_;
         return false;
     }
-    const size_t same = shown_.SamePrefix(list, w, h);
     stats_ = {};
     lastTexture_ = nullptr;
-    const bool keepFrozen = dim > 0 && layer_ && frozen_ && layerItems_ == dim && layerW_ == w &&
-                            layerH_ == h && shown_.SameAt(list, dim - 1, w, h);
-    if (!keepFrozen) {
-        if (layer_ && (frozen_ || layerItems_ > same || layerW_ != w || layerH_ != h)) DropLayer();
-        if (dim > 0)
-            frozen_ = BakeLayer(list, dim, w, h, log);
-        else if (same >= kLayerItems && same > layerItems_)
-            BakeLayer(list, same, w, h, log);
+    if (dim > 0 && !keepFrozen) {
+        DropLayer();
+        plan_.assign(n, 0);
+        std::fill(plan_.begin(), plan_.begin() + static_cast<std::ptrdiff_t>(dim), 1);
+        frozen_ = BakeLayer(list, plan_, w, h, log);
+    } else if (dim == 0 && !(layer_ && !frozen_ && LayerHolds(list, w, h))) {
+        DropLayer();
+        // What stays the same now, kept once the same things stay the same
+        // two frames running (a thing crossing the screen changes that every
+        // frame, and a layer baked for one frame only is wasted work).
+        PlanLayer(list, w, h);
+        size_t kept = 0;
+        for (uint8_t k : plan_)
+            kept += k;
+        if (kept >= kLayerItems && plan_ == lastPlan_) BakeLayer(list, plan_, w, h, log);
+        lastPlan_ = plan_;
     }
     if (layer_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         clipping_ = false;
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-        stats_.fromLayer = layerItems_;
-        DrawItems(list, layerItems_, list.items.size(), log);
+        stats_.fromLayer = layerCount_;
+        for (size_t i = 0; i < n; ++i)
+            if (!layerSet_[i]) DrawOne(list.items[i], log);
     } else {
         DrawBars(list, log);
-        DrawItems(list, 0, list.items.size(), log);
+        DrawItems(list, 0, n, log);
     }
     EndDraw(list);
     shown_.Remember(list, w, h);
     return true;
 }
 
+namespace {
+
+// Where an item may leave pixels, a little generously (filtering, turns).
+Rect Reach(const DrawItem& item) {
+    const float r = item.angle == 0
+                        ? 0
+                        : 0.5f * std::sqrt(item.size.x * item.size.x + item.size.y * item.size.y);
+    const float hw = (item.angle == 0 ? item.size.x / 2 : r) + 2;
+    const float hh = (item.angle == 0 ? item.size.y / 2 : r) + 2;
+    return {item.center.x - hw, item.center.y - hh, 2 * hw, 2 * hh};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+} // namespace
+
+// An item may be kept in the layer, under everything drawn anew, when it is
+// as it was shown and nothing drawn anew before it reaches where it draws
+// (drawn later from the layer, it would otherwise end up beneath that).
+// The items drawn anew are checked one by one against each kept item that
+// follows them.
+void SdlRenderer::PlanLayer(const DrawList& list, int w, int h) {
+    const size_t n = list.items.size();
+    plan_.assign(n, 0);
+    fresh_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const Rect reach = Reach(list.items[i]);
+        bool keep = shown_.SameAt(list, i, w, h);
+        for (size_t j = 0; keep && j < fresh_.size(); ++j)
+            keep = !Overlap(reach, fresh_[j]);
+        if (keep)
+            plan_[i] = 1;
+        else
+            fresh_.push_back(reach);
+    }
+}
+
+// Whether the layer still shows its items as they are now, under the items
+// drawn anew, in their order.
+bool SdlRenderer::LayerHolds(const DrawList& list, int w, int h) {
+    const size_t n = list.items.size();
+    if (layerSet_.size() != n || layerW_ != w || layerH_ != h) return false;
+    fresh_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const Rect reach = Reach(list.items[i]);
+        if (!layerSet_[i]) {
+            fresh_.push_back(reach);
+            continue;
+        }
+        if (!shown_.SameAt(list, i, w, h)) return false;
+        for (const Rect& r : fresh_)
+            if (Overlap(reach, r)) return false;
+    }
+    return true;
+}
+
 // The layer has the window's own pixel format, so that drawing into it
 // blends exactly as drawing into the window does, and copying it out is a
 // plain copy.
-bool SdlRenderer::BakeLayer(const DrawList& list, size_t count, int w, int h, Log& log) {
+bool SdlRenderer::BakeLayer(const DrawList& list, const std::vector<uint8_t>& set, int w, int h,
+                            Log& log) {
     if (!layer_) {
         if (!SDL_RenderTargetSupported(renderer_)) return false;
         SDL_Window* window = SDL_RenderGetWindow(renderer_);
@@ -207,17 +276,23 @@ bool SdlRenderer::BakeLayer(const DrawList& list, size_t count, int w, int h, Lo
         return false;
     }
     DrawBars(list, log);
-    DrawItems(list, 0, count, log);
+    layerCount_ = 0;
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (set[i]) {
+            DrawOne(list.items[i], log);
+            ++layerCount_;
+        }
     SDL_SetRenderTarget(renderer_, nullptr);
     lastTexture_ = nullptr;
-    layerItems_ = count;
+    layerSet_ = set;
     return true;
 }
 
 void SdlRenderer::DropLayer() {
     if (layer_) SDL_DestroyTexture(layer_);
     layer_ = nullptr;
-    layerItems_ = 0;
+    layerSet_.clear();
+    layerCount_ = 0;
     frozen_ = false;
     layerW_ = layerH_ = 0;
 }

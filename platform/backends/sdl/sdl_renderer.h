@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <string>
+#include <vector>
 
 namespace zb::sdl {
 
@@ -69,8 +70,10 @@ private:
     void DrawItems(const DrawList& list, size_t from, size_t to, Log& log);
     void DrawBars(const DrawList& list, Log& log);
     void EndDraw(const DrawList& list);
-    // Draws the first `count` items of `list` into the layer texture.
-    bool BakeLayer(const DrawList& list, size_t count, int w, int h, Log& log);
+    // Draws the items of `list` marked in `set` into the layer texture.
+    bool BakeLayer(const DrawList& list, const std::vector<uint8_t>& set, int w, int h, Log& log);
+    void PlanLayer(const DrawList& list, int w, int h);
+    bool LayerHolds(const DrawList& list, int w, int h);
     void DropLayer();
     size_t TopDim(const DrawList& list, Log& log);
     void ForgetOtherScenes(World& world);
@@ -105,11 +108,16 @@ private:
     bool onlyChanges_ = false;
     bool drew_ = false;
     DrawnFrame shown_; // what DrawChanges drew last
-    // The first `layerItems_` items of the shown list, with the bars and
-    // the background under them, drawn once.
+    // The items of the shown list marked in `layerSet_` (`layerCount_` of
+    // them), with the bars and the background under them, drawn once.
     SDL_Texture* layer_ = nullptr;
     int layerW_ = 0, layerH_ = 0;
-    size_t layerItems_ = 0;
+    std::vector<uint8_t> layerSet_;
+    size_t layerCount_ = 0;
+    // Scratch, kept for its memory: the items the layer could keep now and
+    // last frame, and where the items drawn anew reach.
+    std::vector<uint8_t> plan_, lastPlan_;
+    std::vector<Rect> fresh_;
     bool frozen_ = false; // the layer ends with a dim: kept while it stays
 };
 
