@@ -103,6 +103,9 @@ TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
              {"the first picture", [](zb::DrawList&) {}, true, 0},
              {"the top item moves", moveTop, true, 0},
              {"and again: the rest is kept", moveTop, true, 4},
+             {"and on", moveTop, true, 4},
+             {"and on", moveTop, true, 4},
+             {"and on", moveTop, true, 4},
              {"nothing changed", [](zb::DrawList&) {}, false, 0},
              {"an item under the shade fades", [](zb::DrawList& l) { l.items[1].color.a = 0.5f; },
               true, 0},
@@ -114,6 +117,8 @@ TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
               true, 0},
              {"it turns", [](zb::DrawList& l) { l.items[5].angle = 45; }, true, 5},
              {"it turns on", [](zb::DrawList& l) { l.items[5].angle = 60; }, true, 5},
+             {"and on", [](zb::DrawList& l) { l.items[5].angle = 70; }, true, 5},
+             {"and on", [](zb::DrawList& l) { l.items[5].angle = 80; }, true, 5},
              {"it goes, the shade deepens",
               [](zb::DrawList& l) {
                   l.items.pop_back();
@@ -137,6 +142,7 @@ TEST(DrawChanges, KeepsTheItemsAboveAChangeThatDoNotReachIt) {
                              {"a button pulses", pulse, true, 0},
                              {"and again: everything else is kept", pulse, true, 3},
                              {"and again", pulse, true, 3},
+                             {"and again", pulse, true, 3},
                              {"the top item moves over it: still drawn above it",
                               [](zb::DrawList& l) {
                                   l.items[4].center = {100, 80};
@@ -150,6 +156,22 @@ TEST(DrawChanges, KeepsTheItemsAboveAChangeThatDoNotReachIt) {
                              {"it pulses there: the arrow is drawn anew above it", pulse, true, 3},
                              {"and again", pulse, true, 3},
                          });
+}
+
+// Things taking turns to move: a layer that lasts a frame or two costs more
+// than it saves, and none is made for a while after one.
+TEST(DrawChanges, MakesNoLayerForAWhileAfterOneThatDidNotLast) {
+    auto pulse = [](zb::DrawList& l) { l.items[1].size.x += 2; };
+    auto turn = [](zb::DrawList& l) { l.items[2].angle += 5; };
+    std::vector<Frame> frames = {
+        {"the first picture", [](zb::DrawList&) {}, true, 0},
+        {"a button pulses", pulse, true, 0},
+        {"and again: the rest is kept", pulse, true, 3},
+        {"the arrow turns instead", turn, true, 0},
+    };
+    for (int i = 0; i < 20; ++i)
+        frames.push_back({"it turns on: no layer yet", turn, true, 0});
+    Play(Base({40, 20}), frames);
 }
 
 // Behind a pop-up's dim over the whole view the scene is drawn once: what

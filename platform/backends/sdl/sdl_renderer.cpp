@@ -16,6 +16,9 @@ constexpr int kMaxRaster = 4096;
 // Fewer unchanged items than this are drawn as they are: copying the layer
 // costs about as much as drawing one screen-sized sprite.
 constexpr size_t kLayerItems = 2;
+// A layer dropped within this many frames of being made holds off the next
+// one for kLayerHold frames.
+constexpr int kLayerShortLife = 4, kLayerHold = 60;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -130,9 +133,25 @@ void SdlRenderer::Render(World& world) {
     drew_ = true;
 }
 
+// The sprites the list shows and that are not made yet, made in one go (see
+// SpriteCache::MakeAll), rather than one by one as they are drawn.
+void SdlRenderer::MakeSprites(const DrawList& list) {
+    wants_.clear();
+    for (const DrawItem& item : list.items) {
+        if (item.kind != DrawItem::Kind::Sprite || (item.clip && !MayShow(item, list.viewport)) ||
+            item.color.a * 255 < 0.5f || item.fill <= 0)
+            continue;
+        const int level = DetailLevel(item, rasterScale_);
+        wants_.push_back({item.name, RasterSide(item.refSize.x, rasterScale_, level),
+                          RasterSide(item.refSize.y, rasterScale_, level)});
+    }
+    sprites_.MakeAll(wants_);
+}
+
 void SdlRenderer::Draw(const DrawList& list, Log& log) {
     drawn_ = &list;
     UpdateRasterScale(list);
+    MakeSprites(list);
     stats_ = {};
     lastTexture_ = nullptr;
     DrawBars(list, log);
@@ -161,6 +180,7 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
         drawn_ = &list_;
         return false;
     }
+    MakeSprites(list);
     stats_ = {};
     lastTexture_ = nullptr;
     if (dim > 0 && !keepFrozen) {
@@ -169,6 +189,9 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
         std::fill(plan_.begin(), plan_.begin() + static_cast<std::ptrdiff_t>(dim), 1);
         frozen_ = BakeLayer(list, plan_, w, h, log);
     } else if (dim == 0 && !(layer_ && !frozen_ && LayerHolds(list, w, h))) {
+        // A layer that lasted a few frames only (things taking turns to
+        // move) cost more than it saved: none for a while.
+        if (layer_ && layerAge_ < kLayerShortLife) bakeHold_ = kLayerHold;
         DropLayer();
         // What stays the same now, kept once the same things stay the same
         // two frames running (a thing crossing the screen changes that every
@@ -177,10 +200,13 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
         size_t kept = 0;
         for (uint8_t k : plan_)
             kept += k;
-        if (kept >= kLayerItems && plan_ == lastPlan_) BakeLayer(list, plan_, w, h, log);
+        if (kept >= kLayerItems && plan_ == lastPlan_ && bakeHold_ == 0)
+            BakeLayer(list, plan_, w, h, log);
         lastPlan_ = plan_;
     }
+    if (bakeHold_ > 0) --bakeHold_;
     if (layer_) {
+        ++layerAge_;
         SDL_RenderSetClipRect(renderer_, nullptr);
         clipping_ = false;
         SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
@@ -285,6 +311,7 @@ bool SdlRenderer::BakeLayer(const DrawList& list, const std::vector<uint8_t>& se
     SDL_SetRenderTarget(renderer_, nullptr);
     lastTexture_ = nullptr;
     layerSet_ = set;
+    layerAge_ = 0;
     return true;
 }
 

@@ -75,6 +75,7 @@ private:
     void PlanLayer(const DrawList& list, int w, int h);
     bool LayerHolds(const DrawList& list, int w, int h);
     void DropLayer();
+    void MakeSprites(const DrawList& list);
     size_t TopDim(const DrawList& list, Log& log);
     void ForgetOtherScenes(World& world);
     void DrawOne(const DrawItem& item, Log& log);
@@ -118,7 +119,10 @@ private:
     // last frame, and where the items drawn anew reach.
     std::vector<uint8_t> plan_, lastPlan_;
     std::vector<Rect> fresh_;
+    std::vector<SpriteCache::Want> wants_;
     bool frozen_ = false; // the layer ends with a dim: kept while it stays
+    int layerAge_ = 0;    // frames drawn from it since it was made
+    int bakeHold_ = 0;    // drawn frames to go before another is made
 };
 
 } // namespace zb::sdl
