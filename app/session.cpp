@@ -91,9 +91,12 @@ extern "C" void OnStopSignal(int) {
 
 } // namespace
 
+// Every signal that asks a program to end, the terminal that started it
+// closing (SIGHUP) included, ends the run as a quit does: the trace, the
+// recording and the analytics are written out whole.
 void InstallSignalHandlers() {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        std::signal(sig, OnStopSignal);
 }
 
 std::vector<std::string> BuildList(const zb::ContentPaths& content) {

@@ -58,7 +58,8 @@ public:
     const std::string& fatalError() const { return fatal_; }
     void Finish();
 
-    // Set by the SIGINT / SIGTERM handler; ends the run after the frame.
+    // Set by the SIGINT, SIGTERM, SIGHUP and SIGQUIT handler; ends the run
+    // after the frame.
     static volatile std::sig_atomic_t stopRequested;
 
 private:

@@ -5,6 +5,7 @@
 namespace zblimits {
 
 Result FirstFrame(Context&);
+Result FirstStart(Context&);
 Result WindowMemory(Context&);
 Result IdleCpu(Context&);
 Result IdleScreens(Context&);
@@ -13,6 +14,7 @@ Result InstallSize(Context&);
 Result DrawVsRaw(Context&);
 int DrawVsRawInner(int argc, char** argv);
 Result TweenStep(Context&);
+Result TweenRestart(Context&);
 Result HeadlessRound(Context&);
 Result TreatmentLogic(Context&);
 Result FrameAllocations(Context&);
@@ -20,6 +22,7 @@ Result FrameAllocations(Context&);
 const std::vector<Figure>& Figures() {
     static const std::vector<Figure> figures = {
         {"first presented frame", FirstFrame},
+        {"first start ever, 1st and 60th present", FirstStart},
         {"peak memory, a whole windowed round", WindowMemory},
         {"idle CPU, 10 s in the selection scene", IdleCpu},
         {"idle CPU, every waiting screen, two sizes", IdleScreens},
@@ -27,6 +30,7 @@ const std::vector<Figure>& Figures() {
         {"stripped binary + content + sounds", InstallSize},
         {"drawing vs raw SDL calls of the same frame", DrawVsRaw, DrawVsRawInner},
         {"tween step, 10,000 live float tweens", TweenStep},
+        {"tween step, 10,000 tweens ending and restarting", TweenRestart},
         {"a headless round, game time per wall time", HeadlessRound},
         {"logic frame of the settled treatment", TreatmentLogic},
         {"heap allocations per frame", FrameAllocations},

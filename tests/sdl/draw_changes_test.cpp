@@ -101,7 +101,7 @@ TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
     Play(Base({200, 100}),
          {
              {"the first picture", [](zb::DrawList&) {}, true, 0},
-             {"the top item moves", moveTop, true, 0},
+             {"the top item moves: the items under it are kept", moveTop, true, 4},
              {"and again: the rest is kept", moveTop, true, 4},
              {"and on", moveTop, true, 4},
              {"and on", moveTop, true, 4},
@@ -109,12 +109,15 @@ TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
              {"nothing changed", [](zb::DrawList&) {}, false, 0},
              {"an item under the shade fades", [](zb::DrawList& l) { l.items[1].color.a = 0.5f; },
               true, 0},
-             {"the top item grows", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 0},
+             {"the top item grows", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+             {"and on", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+             {"and on", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+             {"and on", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
              {"an item comes on top",
               [](zb::DrawList& l) {
                   l.items.push_back(Sprite("arrow_right.svg", {30, 30}, {30, 30}));
               },
-              true, 0},
+              true, 5},
              {"it turns", [](zb::DrawList& l) { l.items[5].angle = 45; }, true, 5},
              {"it turns on", [](zb::DrawList& l) { l.items[5].angle = 60; }, true, 5},
              {"and on", [](zb::DrawList& l) { l.items[5].angle = 70; }, true, 5},
@@ -124,7 +127,7 @@ TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
                   l.items.pop_back();
                   l.items[3].color.a = 0.7f;
               },
-              true, 0},
+              true, 3},
              {"the background changes",
               [](zb::DrawList& l) {
                   l.background = {0.5f, 0.2f, 0.2f, 1};

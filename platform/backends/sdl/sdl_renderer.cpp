@@ -12,7 +12,7 @@ namespace zb::sdl {
 namespace {
 
 constexpr int kSettleFrames = 10;
-constexpr int kMaxRaster = 4096;
+constexpr int kMaxRaster = PixelCache::kMaxSide;
 // Fewer unchanged items than this are drawn as they are: copying the layer
 // costs about as much as drawing one screen-sized sprite.
 constexpr size_t kLayerItems = 2;
@@ -73,7 +73,8 @@ SdlRenderer::~SdlRenderer() {
 }
 
 bool SdlRenderer::UpdateRasterScale(const DrawList& list) {
-    float now = list.windowScale;
+    // In steps: a window resized by a few pixels keeps its sprites.
+    const float now = PixelCache::RoundScale(list.windowScale);
     if (rasterScale_ <= 0) {
         rasterScale_ = now;
     } else if (now != rasterScale_) {
@@ -135,7 +136,7 @@ void SdlRenderer::Render(World& world) {
 
 // The sprites the list shows and that are not made yet, made in one go (see
 // SpriteCache::MakeAll), rather than one by one as they are drawn.
-void SdlRenderer::MakeSprites(const DrawList& list) {
+void SdlRenderer::MakeSprites(const DrawList& list, Log& log) {
     wants_.clear();
     for (const DrawItem& item : list.items) {
         if (item.kind != DrawItem::Kind::Sprite || (item.clip && !MayShow(item, list.viewport)) ||
@@ -145,13 +146,13 @@ void SdlRenderer::MakeSprites(const DrawList& list) {
         wants_.push_back({item.name, RasterSide(item.refSize.x, rasterScale_, level),
                           RasterSide(item.refSize.y, rasterScale_, level)});
     }
-    sprites_.MakeAll(wants_);
+    sprites_.MakeAll(wants_, log);
 }
 
 void SdlRenderer::Draw(const DrawList& list, Log& log) {
     drawn_ = &list;
     UpdateRasterScale(list);
-    MakeSprites(list);
+    MakeSprites(list, log);
     stats_ = {};
     lastTexture_ = nullptr;
     DrawBars(list, log);
@@ -180,7 +181,7 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
         drawn_ = &list_;
         return false;
     }
-    MakeSprites(list);
+    MakeSprites(list, log);
     stats_ = {};
     lastTexture_ = nullptr;
     if (dim > 0 && !keepFrozen) {
@@ -200,8 +201,16 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
         size_t kept = 0;
         for (uint8_t k : plan_)
             kept += k;
-        if (kept >= kLayerItems && plan_ == lastPlan_ && bakeHold_ == 0)
+        const size_t same = shown_.SamePrefix(list, w, h);
+        if (bakeHold_ == 0 && kept >= kLayerItems && plan_ == lastPlan_) {
             BakeLayer(list, plan_, w, h, log);
+        } else if (bakeHold_ == 0 && same >= kLayerItems) {
+            // Meanwhile the items before the first change: nothing drawn
+            // anew ever lies under them.
+            prefix_.assign(n, 0);
+            std::fill(prefix_.begin(), prefix_.begin() + static_cast<std::ptrdiff_t>(same), 1);
+            BakeLayer(list, prefix_, w, h, log);
+        }
         lastPlan_ = plan_;
     }
     if (bakeHold_ > 0) --bakeHold_;

@@ -75,7 +75,7 @@ private:
     void PlanLayer(const DrawList& list, int w, int h);
     bool LayerHolds(const DrawList& list, int w, int h);
     void DropLayer();
-    void MakeSprites(const DrawList& list);
+    void MakeSprites(const DrawList& list, Log& log);
     size_t TopDim(const DrawList& list, Log& log);
     void ForgetOtherScenes(World& world);
     void DrawOne(const DrawItem& item, Log& log);
@@ -117,7 +117,7 @@ private:
     size_t layerCount_ = 0;
     // Scratch, kept for its memory: the items the layer could keep now and
     // last frame, and where the items drawn anew reach.
-    std::vector<uint8_t> plan_, lastPlan_;
+    std::vector<uint8_t> plan_, lastPlan_, prefix_;
     std::vector<Rect> fresh_;
     std::vector<SpriteCache::Want> wants_;
     bool frozen_ = false; // the layer ends with a dim: kept while it stays

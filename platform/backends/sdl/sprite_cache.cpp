@@ -129,6 +129,9 @@ const SpriteRegion* SpriteCache::Get(std::string_view name, int w, int h, Log& l
         error = "is not a file name";
     else
         Make(file, w, h, region, error);
+    if (disk_)
+        for (const std::string& problem : disk_->TakeProblems())
+            log.Error(problem);
     if (!region.texture) {
         failed_.insert(file);
         log.Error("Sprite '" + file + "' cannot be drawn: " + error);
@@ -232,7 +235,7 @@ bool SpriteCache::Make(const std::string& name, int w, int h, SpriteRegion& regi
     return Rasterise(data, svg, w, h, out, error) && Keep(data, svg, out, region, error);
 }
 
-void SpriteCache::MakeAll(const std::vector<Want>& wants) {
+void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
     struct Job {
         std::string name, data;
         int w, h;
@@ -263,7 +266,10 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants) {
         }
         jobs.push_back(std::move(job));
     }
-    if (jobs.size() < 2) return; // Get draws a single one as well
+    if (jobs.size() < 2) { // Get draws a single one as well
+        ReportDiskProblems(log);
+        return;
+    }
 #ifdef __EMSCRIPTEN__
     const size_t threads = 1; // the page's build has no threads
 #else
@@ -293,6 +299,13 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants) {
         region.lastUsed = frame_;
         entries_.emplace(Key{job.name, job.w, job.h}, std::move(region));
     }
+    ReportDiskProblems(log);
+}
+
+void SpriteCache::ReportDiskProblems(Log& log) {
+    if (disk_)
+        for (const std::string& problem : disk_->TakeProblems())
+            log.Error(problem);
 }
 
 bool SpriteCache::Place(const SpritePixels& s, SpriteRegion& out) {

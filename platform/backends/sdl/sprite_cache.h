@@ -70,7 +70,7 @@ public:
     // those to be drawn from their SVG are drawn side by side on several
     // threads (a first start has dozens to draw for its first frame). What
     // cannot be made is left for Get to report.
-    void MakeAll(const std::vector<Want>& wants);
+    void MakeAll(const std::vector<Want>& wants, Log& log);
     // Drops every texture (the window scale changed, another scene began).
     void Clear();
     // Called after each drawn frame: sprites with a texture of their own that
@@ -101,7 +101,10 @@ private:
     struct KeyLess {
         using is_transparent = void;
         template <class A, class B> bool operator()(const A& a, const B& b) const {
-            return std::tie(a.w, a.h, a.name) < std::tie(b.w, b.h, b.name);
+            // Names compared as views: a string and a string_view in one
+            // tuple comparison is more than every compiler's library takes.
+            using View = std::tuple<int, int, std::string_view>;
+            return View(a.w, a.h, a.name) < View(b.w, b.h, b.name);
         }
     };
     struct Page {
@@ -112,6 +115,7 @@ private:
     bool Make(const std::string& name, int w, int h, SpriteRegion& out, std::string& error);
     // Draws `data` (an SVG when `svg`, else a picture file) at w x h pixels;
     // touches nothing of the cache, so that several can run at once.
+    void ReportDiskProblems(Log& log);
     static bool Rasterise(const std::string& data, bool svg, int w, int h, SpritePixels& out,
                           std::string& error);
     // Keeps freshly drawn pixels: on disk, then in a texture.
