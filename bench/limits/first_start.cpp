@@ -1,8 +1,9 @@
 // The first start ever (fresh data, an empty sprite cache: the privacy
 // notice over the menu, every sprite drawn from its SVG) against a later
 // start (a parent answered, the cache filled): wall time to the first
-// present, medians of starts taken in turns; and the instructions to the
-// 60th present of each against the bare SDL window's 60 presents (callgrind).
+// present, medians of starts taken in turns; and the instructions of each
+// to the end of its 60th frame against the bare SDL window's to its 60th
+// present (callgrind).
 #include "limits.h"
 
 #include <fstream>
@@ -56,16 +57,21 @@ Result FirstStart(Context& ctx) {
     r.ratio = firstRatio;
     r.notes.push_back("wall time to the first present, median of " + std::to_string(runs) +
                       " starts each, " + Fixed(firstRatio, 2) + "x (goal 2x)");
+    // A still screen presents nothing, so the game's 60th present can be
+    // long in coming: its first 60 frames are counted instead, unpaced (one
+    // 1/60 s step a frame, so that the count does not depend on how slowly
+    // callgrind runs it; the sound device is not opened then).
+    auto frames = [](const std::string& data) {
+        Command c;
+        c.args = {GameBinary(), "--data-dir", data, "--unpaced", "--max-seconds", "1"};
+        c.window = true;
+        c.timeoutSeconds = 300;
+        return c;
+    };
     const auto bare = ctx.Instructions(UntilPresent({BareBinary(), "--seconds", "100"}, 60), why);
     const auto cold =
-        bare
-            ? ctx.Instructions(
-                  UntilPresent({GameBinary(), "--data-dir", ctx.Folder("first_start_counted")}, 60),
-                  why)
-            : std::nullopt;
-    const auto warm =
-        cold ? ctx.Instructions(UntilPresent({GameBinary(), "--data-dir", later}, 60), why)
-             : std::nullopt;
+        bare ? ctx.Instructions(frames(ctx.Folder("first_start_counted")), why) : std::nullopt;
+    const auto warm = cold ? ctx.Instructions(frames(later), why) : std::nullopt;
     if (!bare || !cold || !warm) {
         r.notes.push_back("no instruction counts (" + why + ")");
         r.met = firstRatio > 0 && firstRatio <= 2;
@@ -74,7 +80,7 @@ Result FirstStart(Context& ctx) {
     const double b = static_cast<double>(*bare);
     const double coldRatio = static_cast<double>(*cold) / b,
                  warmRatio = static_cast<double>(*warm) / b;
-    r.notes.push_back("instructions to the 60th present: the first start " +
+    r.notes.push_back("instructions to the end of the 60th frame: the first start " +
                       Millions(static_cast<double>(*cold)) + " (" + Fixed(coldRatio, 2) +
                       "x the bare window's " + Millions(b) + ", goal 4x), a later start " +
                       Millions(static_cast<double>(*warm)) + " (" + Fixed(warmRatio, 2) + "x)");
