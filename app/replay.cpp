@@ -134,8 +134,9 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
     const zb::FileOpen file = zb::OpenRegularFile(path, std::numeric_limits<size_t>::max(), true);
     if (file.fd < 0) {
         error = path + ": cannot open replay file" +
-                (file.problem == zb::FileProblem::Missing
-                     ? std::string()
+                (file.problem == zb::FileProblem::Missing ? std::string()
+                 : file.problem == zb::FileProblem::Unreadable
+                     ? std::string(" (") + std::strerror(file.error) + ")"
                      : " (it " + zb::DescribeFileProblem(file.problem, file.error, 0) + ")");
         return false;
     }

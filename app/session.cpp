@@ -1,8 +1,6 @@
 #include "app/session.h"
 
 #include "game/register_game.h"
-#include "menus/selection_manager.h"
-#include "menus/setting_handler.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/letterbox.h"
@@ -17,9 +15,12 @@
 #include "platform/services/settings.h"
 #include "platform/services/trace.h"
 #include "platform/time/time.h"
+#include "services/game_state.h"
+#include "services/scenes.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -93,16 +94,19 @@ extern "C" void OnStopSignal(int) {
 
 // Every signal that asks a program to end, the terminal that started it
 // closing (SIGHUP) included, ends the run as a quit does: the trace, the
-// recording and the analytics are written out whole.
+// recording and the analytics are written out whole. So does the reader of
+// the game's output going away (SIGPIPE), which would otherwise kill it
+// mid-line.
 void InstallSignalHandlers() {
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
         std::signal(sig, OnStopSignal);
 }
 
 std::vector<std::string> BuildList(const zb::ContentPaths& content) {
-    const std::string dir = content.scenes() + "/";
-    return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
-            dir + "treatment.json"};
+    std::vector<std::string> list;
+    for (const SceneRow& row : kSceneTable)
+        list.push_back(content.scenes() + "/" + row.file);
+    return list;
 }
 
 int PatientCount(const zb::ContentPaths& content) {
@@ -185,10 +189,6 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
         s->recording_ = true;
     }
 
-    ResetGameStatics();
-    // Starting straight in the treatment: --animal picks the patient, as the
-    // selection screen would have.
-    if (options.animal) SelectionManager::selectedAnimal = *options.animal;
     s->registry_ = std::make_unique<zb::Registry>();
     RegisterGameTypes(*s->registry_);
 
@@ -230,6 +230,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     zb::World& w = *s->world_;
     *logPtr = &w.log();
     w.settings() = settings;
+    // Starting straight in the treatment: --animal picks the patient, as the
+    // selection screen would have.
+    if (options.animal) GameState::Of(w).selectedAnimal = *options.animal;
 
     // What was logged while the world was being built (a broken preferences
     // file, ad settings brought into range) and the settings file's own
@@ -251,14 +254,14 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
         error = traceError;
         return nullptr;
     }
-    // The input lock is process-wide: no scene's component holds it.
-    w.trace().stateWriter = [](nlohmann::json& state) {
-        state["inputLock"] = SettingHandler::isDrag;
+    // The input lock belongs to the world: no scene's component holds it.
+    w.trace().stateWriter = [&w](nlohmann::json& state) {
+        state["inputLock"] = GameState::Of(w).isDrag();
     };
     if (!options.replayFile.empty())
         s->AddDriver(std::make_unique<ReplayDriver>(std::move(script), options.quitAfterReplay));
     try {
-        w.scenes().LoadNow(options.startScene.value_or(0));
+        w.scenes().LoadNow(options.startScene.value_or(kMainMenuScene));
     } catch (const zb::SceneError& e) {
         error = e.what();
         return nullptr;
@@ -316,6 +319,22 @@ void Session::Finish() {
     // A trace or a recording cut short (a full disk) would pass for a whole one.
     if (!world_->trace().Flush()) Fail("cannot write all of trace file " + options_.traceFile);
     if (!recorder_.Flush()) Fail("cannot write all of record file " + options_.recordFile);
+    PrintClosingLine();
+}
+
+void Session::PrintClosingLine() const {
+    int rounds = -1;
+    for (const auto& d : drivers_)
+        rounds = std::max(rounds, d->roundsPlayed());
+    if (rounds < 0) return;
+    const char* how = fatal_.empty() ? "over" : "stopped";
+    const std::string where =
+        options_.dataDir.empty() ? std::string("the player's data folder") : options_.dataDir;
+    std::printf("zunderbay: self-play %s: %d of %d round%s played in %.1f s of game time; "
+                "its data is in %s\n",
+                how, rounds, options_.rounds, options_.rounds == 1 ? "" : "s",
+                world_->time().unscaledTime(), where.c_str());
+    std::fflush(stdout);
 }
 
 void Session::Fail(const std::string& what) {

@@ -8,8 +8,8 @@
 
 namespace {
 
-void InitializeAds() {
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->InitializeAds();
+void InitializeAds(zb::World& world) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world)) ads->InitializeAds();
 }
 
 } // namespace
@@ -18,7 +18,7 @@ void ConcentAndPolicy::Start() {
     // Asked at every start until a parent has answered; an app closed with
     // the question open asks again next time.
     if (world().prefs().HasKey("ConsentSet")) {
-        InitializeAds();
+        InitializeAds(world());
         if (consentPanel) consentPanel->SetActive(false);
     } else if (consentPanel) {
         consentPanel->SetActive(true);
@@ -29,8 +29,8 @@ void ConcentAndPolicy::Answer(int consent) {
     world().prefs().SetInt("ConsentSet", consent);
     if (consentPanel) consentPanel->SetActive(false);
     // The ads may have started before the answer: it counts from now on.
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ApplyConsent();
-    InitializeAds();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world())) ads->ApplyConsent();
+    InitializeAds(world());
 }
 
 void ConcentAndPolicy::Accept() {

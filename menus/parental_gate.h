@@ -6,6 +6,7 @@
 // with a given seed asks the same ones). A wrong answer closes it quietly.
 // The setting "parentalGate": false turns it off for grown-up devices.
 #include "platform/core/component.h"
+#include "platform/core/modal.h"
 
 #include <functional>
 #include <string>
@@ -39,5 +40,7 @@ private:
     std::string expected_;
     std::string typed_;
     std::function<void()> onPass_;
-    bool backKeyWas_ = true;
+    // While open, play is locked and the back key cannot open the exit
+    // pop-up under the gate.
+    zb::ModalHold hold_;
 };

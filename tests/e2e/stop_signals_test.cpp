@@ -1,6 +1,7 @@
 // Every signal that asks the game to end (Ctrl+C, kill, the terminal closing,
-// Ctrl+\) ends a run mid-play as a quit does: status 0, the trace's last line
-// the quit, and the trace, the recording and the analytics whole JSON lines.
+// Ctrl+\, the reader of its output gone) ends a run mid-play as a quit
+// does: status 0, the quit in the trace's last frame, and the trace, the
+// recording and the analytics whole JSON lines.
 #include "support/run_game.h"
 
 #include <chrono>
@@ -28,7 +29,7 @@ std::vector<nlohmann::json> WholeLines(const std::string& path, const std::strin
 }
 
 TEST(StopSignals, EachEndsARunAsAQuit) {
-    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
         const std::string name = strsignal(sig);
         zbtest::TempDir dir("signal_" + std::to_string(sig));
         const std::string trace = dir / "trace.jsonl", record = dir / "record.jsonl";

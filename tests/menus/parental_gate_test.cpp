@@ -133,7 +133,7 @@ TEST(ParentalGate, AnOpenerThatCannotStartRecordsNoRating) {
     run.PassGate();
     EXPECT_FALSE(run.Shown(kRatePopUp));
     EXPECT_FALSE(Rated(run));
-    EXPECT_EQ(RateUsScript::iterationCounter, 2);
+    EXPECT_EQ(GameState::Of(run.w()).iterationCounter, 2);
     EXPECT_EQ(run.w().time().timeScale(), 1.0f);
 }
 

@@ -261,10 +261,11 @@ TEST(PixelCache, AWindowResizedAtRandomStaysUnderTheCap) {
 }
 
 // Past its cap the folder sheds its least recently used entries at once,
-// not only at the next start.
+// not only at the next start, also when two caches share it (the sprites'
+// and the labels').
 TEST(PixelCache, ARunThatKeepsMuchStaysUnderTheCap) {
     zbtest::TempDir dir("pixel_cache_cap");
-    zb::sdl::PixelCache cache(dir / "cache");
+    zb::sdl::PixelCache cache(dir / "cache"), other(dir / "cache");
     const zb::sdl::SpritePixels big = Sample(2048, 1024); // 8 MiB
     auto folderBytes = [&] {
         uint64_t n = 0;
@@ -274,7 +275,7 @@ TEST(PixelCache, ARunThatKeepsMuchStaysUnderTheCap) {
     };
     const uint64_t entries = zb::sdl::PixelCache::kMaxBytes / (uint64_t{8} << 20) + 8;
     for (uint64_t i = 0; i < entries; ++i) {
-        cache.Store(kSvg + std::to_string(i), big);
+        (i % 2 ? other : cache).Store(kSvg + std::to_string(i), big);
         ASSERT_LE(folderBytes(), zb::sdl::PixelCache::kMaxBytes) << "after " << i + 1;
     }
     zb::sdl::SpritePixels got;

@@ -349,18 +349,18 @@ void PixelCache::Store(std::string_view content, const SpritePixels& s, bool any
         unlinkat(folder_, temp.c_str(), 0);
         return;
     }
-    // Counted as added even when it replaced an entry: the next count from
-    // the folder itself puts that right.
-    if (total_ >= 0)
-        total_ += static_cast<int64_t>(sizeof head + static_cast<size_t>(s.w) * s.h * 4 +
-                                       patches.size() * sizeof(StoredPatch));
-    if (total_ < 0 || static_cast<uint64_t>(total_) > kMaxBytes) Prune();
+    uncounted_ +=
+        sizeof head + static_cast<size_t>(s.w) * s.h * 4 + patches.size() * sizeof(StoredPatch);
+    if (!counted_ || uncounted_ >= kCountEvery) Prune();
 }
 
-// At the first store of a run, and whenever the folder has grown past its
-// limit since: the least recently used entries go until it is well under.
+// At the first store of a run, and after every few megabytes stored: when
+// the folder is near its limit (the room left is what two caches on it may
+// add before they count again), the least recently used entries go until it
+// is well under.
 void PixelCache::Prune() {
-    total_ = 0;
+    counted_ = true;
+    uncounted_ = 0;
     int fd = dup(folder_);
     DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
     if (!dir) {
@@ -387,15 +387,13 @@ void PixelCache::Prune() {
         total += static_cast<uint64_t>(st.st_size);
     }
     closedir(dir);
-    total_ = static_cast<int64_t>(total);
-    if (total <= kMaxBytes) return;
+    if (total <= kMaxBytes - 2 * kCountEvery) return;
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.used < b.used; });
     for (const Entry& e : entries) {
         if (total <= kMaxBytes / 4 * 3) break;
         if (unlinkat(folder_, e.name.c_str(), 0) == 0) total -= e.bytes;
     }
-    total_ = static_cast<int64_t>(total);
 }
 
 #else

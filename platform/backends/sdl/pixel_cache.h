@@ -22,8 +22,10 @@ namespace zb::sdl {
 
 class PixelCache {
 public:
-    // Older entries are removed when the folder grows past this.
+    // Older entries are removed when the folder grows past this, less what
+    // may have been added since it was last counted.
     static constexpr uint64_t kMaxBytes = 256ull << 20;
+    static constexpr uint64_t kCountEvery = 4ull << 20;
     // The largest side a sprite is drawn at, and the largest sprite: the
     // whole reference screen (1360x768) at that width. Anything larger is
     // drawn again when needed, never kept.
@@ -102,9 +104,11 @@ private:
     std::string path_; // of the folder, for messages
     std::string problem_;
     mutable std::vector<std::string> problems_;
-    // Bytes in the folder, counted at the first store of a run and kept up
-    // to date after; -1 until then.
-    int64_t total_ = -1;
+    // The folder is counted at the first store of a run and again once this
+    // cache has added kCountEvery bytes since: the sprites' and the labels'
+    // caches (and other copies of the game) share it.
+    bool counted_ = false;
+    uint64_t uncounted_ = 0;
     unsigned stored_ = 0;
 };
 
