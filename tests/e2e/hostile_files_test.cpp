@@ -125,6 +125,11 @@ TEST(HostileFiles, ASpriteCacheEntryIsDrawnAgain) {
     GameRun first = Game(dir, shot);
     ASSERT_EQ(first.status, 0) << first.err;
     const fs::path sprites = dir.path / "data/cache/sprites";
+    // The first start draws its privacy notice too; the runs below are later
+    // starts, so the entry is taken from what a later start draws.
+    fs::remove_all(sprites);
+    first = Game(dir, shot);
+    ASSERT_EQ(first.status, 0) << first.err;
     fs::path entry;
     for (const auto& e : fs::directory_iterator(sprites))
         if (e.path().filename().string()[0] != '.' && (entry.empty() || e.path() < entry))
