@@ -34,6 +34,7 @@ struct Options {
     std::string adsSettings;        // extra local ad network settings ("key=value,...")
     std::optional<bool> fullscreen; // --fullscreen / --window; unset: a window
     bool verbose = false;           // information lines of the log also on stdout
+    std::string lang;               // --lang: a code of the game's languages; empty: automatic
     // Not from the command line: where the content was found at start-up.
     zb::ContentPaths content;
     // Set when nobody is at the controls: maxSeconds is then a watchdog, and

@@ -1,6 +1,8 @@
 #include "app/session.h"
 
+#include "app/preferred_locales.h"
 #include "game/register_game.h"
+#include "menus/languages.h"
 #include "menus/selection_manager.h"
 #include "menus/setting_handler.h"
 #include "platform/core/registry.h"
@@ -16,6 +18,8 @@
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
 #include "platform/services/trace.h"
+#include "platform/text/language.h"
+#include "platform/text/texts.h"
 #include "platform/time/time.h"
 
 #include <algorithm>
@@ -71,6 +75,23 @@ zb::InputEvent MapEvent(zb::InputEvent e, const zb::Screen& from, const zb::Scre
     e.x = p.x;
     e.y = p.y;
     return e;
+}
+
+// The texts' language: --lang for this run, else the parents' choice, else
+// the system's (or the browser's) own; "automatic" means --lang or the
+// system's.
+void ChooseStartLanguage(zb::World& w, const Options& options) {
+    zb::Texts& texts = w.texts();
+    texts.SetFolder(options.content.locale);
+    texts.automaticLanguage = options.lang.empty()
+                                  ? zb::PickLanguage(PreferredLocales(), GameLanguageCodes())
+                                  : options.lang;
+    if (options.lang.empty()) {
+        ShowChosenLanguage(w);
+        return;
+    }
+    std::string error;
+    if (!texts.Use(options.lang, &error)) w.log().Error("Texts stay English: " + error);
 }
 
 } // namespace
@@ -252,6 +273,7 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     w.trace().stateWriter = [](nlohmann::json& state) {
         state["inputLock"] = SettingHandler::isDrag;
     };
+    ChooseStartLanguage(w, options);
     if (!options.replayFile.empty())
         s->AddDriver(std::make_unique<ReplayDriver>(std::move(script), options.quitAfterReplay));
     try {

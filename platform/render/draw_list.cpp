@@ -14,6 +14,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
 #include "platform/sdk/local_ads.h"
+#include "platform/text/texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -173,7 +174,7 @@ private:
         if (!txt.isActiveAndEnabled() || txt.text.empty()) return;
         DrawItem item;
         item.kind = DrawItem::Kind::Text;
-        item.name = txt.text;
+        item.name = world_.texts().Shown(txt);
         item.color = txt.color;
         item.color.a *= alpha;
         Vec2 at = t.Apply({p.x, p.y});
@@ -302,7 +303,7 @@ private:
         if (!txt.isActiveAndEnabled() || txt.text.empty()) return;
         DrawItem item = CanvasItem(o, txt.size, centre, t);
         item.kind = DrawItem::Kind::Text;
-        item.name = txt.text;
+        item.name = world_.texts().Shown(txt);
         item.color = txt.color;
         item.color.a *= alpha;
         item.fontPixels = FontSize(txt.style) / canvasRefPerUnit_ * Abs(o.lossyScale().y) *

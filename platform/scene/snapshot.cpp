@@ -13,6 +13,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
 #include "platform/services/trace.h"
+#include "platform/text/texts.h"
 #include "platform/time/time.h"
 
 #include <algorithm>
@@ -81,6 +82,12 @@ nlohmann::ordered_json SortingOrder(const Object& o) {
     return nullptr;
 }
 
+// What the label reads on screen, in the language in use.
+nlohmann::ordered_json TextOf(const World& world, const Object& o) {
+    if (auto* t = o.GetComponent<Text>()) return std::string(world.texts().Shown(*t));
+    return nullptr;
+}
+
 } // namespace
 
 nlohmann::ordered_json StateOf(World& world) {
@@ -117,7 +124,8 @@ void TraceSnapshot(World& world) {
              {"scale", {Rounded(scale.x), Rounded(scale.y)}},
              {"rotation", Rounded(o->rotation().z)},
              {"sortingOrder", SortingOrder(*o)},
-             {"interactable", button ? nlohmann::ordered_json(button->interactable) : nullptr}});
+             {"interactable", button ? nlohmann::ordered_json(button->interactable) : nullptr},
+             {"text", TextOf(world, *o)}});
     }
 }
 

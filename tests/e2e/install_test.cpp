@@ -79,7 +79,7 @@ TEST(InstalledGame, RunsFromAnInstallMovedElsewhere) {
               0)
         << zbtest::ReadFile(dir / "objcopy.txt");
     const std::string rodata = zbtest::ReadFile(dir / "rodata.bin");
-    for (const char* path : {ZB_CONTENT_DIR, ZB_SOUNDS_DIR})
+    for (const char* path : {ZB_CONTENT_DIR, ZB_SOUNDS_DIR, ZB_LOCALE_DIR})
         EXPECT_EQ(rodata.find(path), std::string::npos) << path << " is compiled in";
 
     // Without its content the game says so and fails.
