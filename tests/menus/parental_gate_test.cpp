@@ -4,11 +4,16 @@
 // stored only by the rate-us pop-up, for a page that really opened.
 #include "menus/menu_harness.h"
 #include "menus/rate_us_script.h"
+#include "support/helpers.h"
 #include "platform/services/application.h"
 #include "platform/services/settings.h"
+#include "platform/services/system_opener.h"
 #include "platform/time/time.h"
 
+#include <chrono>
+#include <fstream>
 #include <set>
+#include <thread>
 
 namespace zbtest {
 namespace {
@@ -161,42 +166,45 @@ TEST(ParentalGate, TurnedOffInTheSettingsTheStorePageOpensAtOnce) {
     EXPECT_EQ(run.w().app().openedUrls(), std::vector<std::string>{kStorePage});
 }
 
-// The rate-us pop-up's Rate: the rating is stored only once the opener has
-// said that the page opened (the desktop's exits with status 0, frames
-// later); otherwise the pop-up asks again at the
-// next counted start.
-TEST(ParentalGate, TheRatingFollowsWhatTheOpenerReports) {
+// The rate-us pop-up's Rate through the desktop's opener, with a stand-in
+// xdg-open: the rating is stored only once the opener has exited with status
+// 0 (learnt frames later, without waiting on it); otherwise the pop-up asks
+// again at the next counted start.
+TEST(ParentalGate, TheRatingFollowsTheOpenersExitStatus) {
     struct Case {
         const char* name;
-        bool starts;
-        bool opened; // what it reports later
+        int status; // -1: no opener to start
     };
-    for (const Case& c : {Case{"cannot start", false, false}, Case{"exits with status 4", true, false},
-                          Case{"exits with status 0", true, true}}) {
+    for (const Case& c : {Case{"no opener", -1}, Case{"exit status 4", 4}, Case{"exit status 0", 0}}) {
         SCOPED_TRACE(c.name);
+        TempDir dir("rate_opener");
+        const std::filesystem::path program = dir.path / "xdg-open";
+        if (c.status >= 0) {
+            std::ofstream(program) << "#!/bin/sh\nexit " << c.status << "\n";
+            std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+        }
+        zb::SystemOpener opener(program.string());
         MenuRun run;
         ToRatePopUp(run);
-        std::vector<zb::Application::Outcome> waiting;
-        run.w().app().opener = [&](const std::string&, zb::Application::Outcome done) {
-            if (c.starts) waiting.push_back(std::move(done));
-            return c.starts;
+        run.w().app().opener = [&](const std::string& url, zb::Application::Outcome done) {
+            std::string why;
+            return opener.Open(url, &why, std::move(done));
         };
         run.Tap(kRatePopUp + "/RateButton");
         run.PassGate();
         EXPECT_FALSE(run.Shown(kRatePopUp));
         EXPECT_EQ(run.w().time().timeScale(), 1.0f);
         EXPECT_EQ(run.w().app().openedUrls().size(), 1u) << "asked for";
-        EXPECT_FALSE(Rated(run)) << "nothing known yet";
-        run.Run(0.5);
-        if (c.starts) {
-            ASSERT_EQ(waiting.size(), 1u);
-            waiting.front()(c.opened);
+        for (int i = 0; i < 500 && opener.running() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            opener.Reap();
+            run.Step();
         }
-        EXPECT_EQ(Rated(run), c.opened);
+        EXPECT_EQ(Rated(run), c.status == 0);
         // The next counted start.
         run.w().scenes().LoadNow(2);
         run.Run(0.6);
-        EXPECT_EQ(run.Shown(kRatePopUp), !c.opened);
+        EXPECT_EQ(run.Shown(kRatePopUp), c.status != 0);
     }
 }
 
