@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
@@ -40,12 +39,6 @@ Taps UpToTheBodyTap() {
     return t;
 }
 
-// A key of the gate's keypad, where it is drawn at 1360x768.
-std::pair<float, float> Key(char digit) {
-    const int d = digit == '0' ? 10 : digit - '0';
-    return {680 - 260 + 130 * ((d - 1) % 5), d <= 5 ? 384 + 82 : 384 + 202};
-}
-
 std::vector<json> Play(const zbtest::TempDir& dir, const std::string& name, const Taps& taps) {
     taps.Write(dir / (name + ".jsonl"));
     const std::string trace = dir / (name + "_trace.jsonl");
@@ -59,29 +52,15 @@ std::vector<json> Play(const zbtest::TempDir& dir, const std::string& name, cons
     return zbtest::ReadJsonLines(trace);
 }
 
-int Answer(const std::vector<json>& lines) {
-    for (const json& l : lines) {
-        const std::string text = l.value("text", "");
-        if (l["kind"] == "log" && text.rfind("Parental gate: ", 0) == 0) {
-            std::istringstream in(text.substr(15));
-            int a = 0, b = 0;
-            std::string times;
-            in >> a >> times >> b;
-            return a * b;
-        }
-    }
-    return 0;
-}
-
 TEST(AdClicks, EveryClickOpensTheGateAndOnlyAPassedGateLeavesTheGame) {
     zbtest::TempDir dir("ad_clicks");
-    const int answer = Answer(Play(dir, "dry", UpToTheBodyTap()));
+    const int answer = zbtest::GateAnswerIn(Play(dir, "dry", UpToTheBodyTap()));
     ASSERT_GE(answer, 10) << "the body tap opened the gate";
 
     Taps taps = UpToTheBodyTap();
     int frame = 180;
     for (char c : std::to_string(answer)) {
-        taps.At(frame, Key(c).first, Key(c).second);
+        taps.At(frame, zbtest::GateKey(c).first, zbtest::GateKey(c).second);
         frame += 10;
     }
     const int passedAt = frame - 10 + 2;
