@@ -184,6 +184,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!integer(0, INT64_MAX, n)) return r;
             o.seed = static_cast<uint64_t>(n);
+            o.seedGiven = true;
         } else if (a == "--max-seconds") {
             if (!value(s)) return r;
             double d;

@@ -16,6 +16,7 @@ struct Options {
     int rounds = 1;
     std::optional<int> animal; // autoplay: only this patient
     uint64_t seed = 1;
+    bool seedGiven = false; // --seed on the command line
     std::optional<double> maxSeconds;
     std::string dataDir; // empty: the user's data directory
     bool offline = false;

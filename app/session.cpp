@@ -220,6 +220,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     config.prefsPath = dataDir + "/prefs.json";
     config.soundsDir = options.content.sounds;
     config.seed = options.seed;
+    // Runs that must repeat exactly keep even the gate's numbers seeded.
+    config.repeatable = options.headless || options.unpaced || !options.replayFile.empty() ||
+                        options.seedGiven || !options.screenshotFile.empty();
     config.online = !options.offline;
     config.screenWidth = options.width;
     config.screenHeight = options.height;

@@ -5,9 +5,11 @@
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/render/text.h"
+#include "platform/sdk/ads_sdk.h"
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
+#include "platform/time/time.h"
 #include "services/audio_manager.h"
 
 namespace {
@@ -16,10 +18,40 @@ void Click() {
     if (AudioManager::instance) AudioManager::instance->Play("Click");
 }
 
+constexpr const char* kRestText = "Too many wrong answers.\nPlease wait a minute.";
+
 } // namespace
+
+void ParentalGate::Start() {
+    // The scene's gate is the one ad clicks ask; a scene without one lets
+    // no click out.
+    if (zb::AdsSdk* sdk = world().ads()) {
+        zb::World& w = world();
+        sdk->SetClickGate([&w, self = id()](std::function<void()> proceed) {
+            if (auto* gate = w.Resolve<ParentalGate>(self)) gate->Ask(std::move(proceed));
+        });
+    }
+}
+
+double ParentalGate::Now() {
+    // Unscaled: the gate may be asked over a paused game.
+    return world().time().unscaledTime();
+}
 
 bool ParentalGate::isOpen() const {
     return panel && panel->activeSelf();
+}
+
+bool ParentalGate::resting() const {
+    return restUntil_ >= 0;
+}
+
+void ParentalGate::Update() {
+    if (!resting() || Now() < restUntil_) return;
+    restUntil_ = -1;
+    wrongInARow_ = 0;
+    world().log().Info("Parental gate rested");
+    if (isOpen()) NewQuestion();
 }
 
 void ParentalGate::Ask(std::function<void()> onPass) {
@@ -31,36 +63,74 @@ void ParentalGate::Ask(std::function<void()> onPass) {
         world().log().Error("The parental gate has no panel: the link stays closed");
         return;
     }
-    // Factors from 3 and 4 up: the answer always has two digits, so a child
-    // tapping at random passes about once in ninety tries.
-    const int a = world().random().Range(3, 10);
-    const int b = world().random().Range(4, 10);
-    expected_ = std::to_string(a * b);
-    typed_.clear();
     onPass_ = std::move(onPass);
-    const std::string text = std::to_string(a) + " \u00d7 " + std::to_string(b) + " = ?";
-    if (question) question->text = text;
-    if (answer) answer->text = "";
-    world().log().Info("Parental gate: " + text);
     if (!isOpen()) {
         // The back key must not open the exit pop-up under the gate.
         backKeyWas_ = GameManager::stopEscacpe;
         GameManager::stopEscacpe = false;
         panel->SetActive(true);
     }
+    if (resting())
+        ShowRest();
+    else
+        NewQuestion();
+}
+
+void ParentalGate::NewQuestion() {
+    // Factors from 3 and 4 up: the answer always has two digits, so a child
+    // tapping at random passes about once in ninety tries. Never the product
+    // asked just before, so that a remembered answer does not pass again.
+    zb::Random& random = world().freshRandom();
+    int a = 0, b = 0;
+    do {
+        a = random.Range(3, 10);
+        b = random.Range(4, 10);
+    } while (a * b == lastA_ * lastB_);
+    lastA_ = a;
+    lastB_ = b;
+    expected_ = std::to_string(a * b);
+    typed_.clear();
+    showingRest_ = false;
+    const std::string text = std::to_string(a) + " \u00d7 " + std::to_string(b) + " = ?";
+    if (question) question->text = text;
+    if (answer) answer->text = "";
+    if (keypad) keypad->SetActive(true);
+    world().log().Info("Parental gate: " + text);
+}
+
+void ParentalGate::ShowRest() {
+    expected_.clear();
+    typed_.clear();
+    showingRest_ = true;
+    if (question) question->text = kRestText;
+    if (answer) answer->text = "";
+    if (keypad) keypad->SetActive(false);
+    world().log().Info("Parental gate resting");
 }
 
 void ParentalGate::Digit(int digit) {
-    if (!isOpen() || digit < 0 || digit > 9) return;
+    if (!isOpen() || showingRest_ || expected_.empty() || digit < 0 || digit > 9) return;
     Click();
     typed_ += static_cast<char>('0' + digit);
     if (answer) answer->text = typed_;
     if (typed_.size() < expected_.size()) return;
-    const bool passed = typed_ == expected_;
-    std::function<void()> pass = std::move(onPass_);
-    Shut();
-    world().log().Info(passed ? "Parental gate passed" : "Parental gate failed");
-    if (passed && pass) pass();
+    if (typed_ == expected_) {
+        wrongInARow_ = 0;
+        std::function<void()> pass = std::move(onPass_);
+        Shut();
+        world().log().Info("Parental gate passed");
+        if (pass) pass();
+        return;
+    }
+    world().log().Info("Parental gate failed");
+    if (++wrongInARow_ < kWrongAnswersBeforeRest) {
+        Shut();
+        return;
+    }
+    // Worn down: it stays up, says so, and lets nothing through for a while.
+    onPass_ = nullptr;
+    restUntil_ = Now() + kRestSeconds;
+    ShowRest();
 }
 
 void ParentalGate::Close() {
@@ -71,6 +141,8 @@ void ParentalGate::Close() {
 }
 
 void ParentalGate::Shut() {
+    // Dropped, not run: whoever waits on it learns that nothing passed.
+    std::function<void()> dropped = std::move(onPass_);
     onPass_ = nullptr;
     typed_.clear();
     if (panel) panel->SetActive(false);
@@ -82,6 +154,7 @@ void ParentalGate::Register(zb::Registry& registry) {
         .Field("panel", &ParentalGate::panel)
         .Field("question", &ParentalGate::question)
         .Field("answer", &ParentalGate::answer)
+        .Field("keypad", &ParentalGate::keypad)
         .Method("Digit", &ParentalGate::Digit)
         .Method("Close", &ParentalGate::Close);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The grown-up check in front of every way out of the game (the store page,
-// the rate prompt): a multiplication of two numbers with a keypad of big
-// digit buttons. A reading adult passes it in seconds; a small child cannot.
-// Every question is new, from the world's random numbers (so a headless run
-// with a given seed asks the same ones). A wrong answer closes it quietly.
+// the rate prompt, a click on an ad) and of personalised ads: a
+// multiplication of two numbers with a keypad of big digit buttons. A
+// reading adult passes it in seconds; a small child cannot, and cannot learn
+// it either: the numbers differ between starts (seeded only in runs that
+// must repeat), no question is the one before, and three wrong answers in a
+// row make it rest for a minute, asking nothing and opening nothing.
 // The setting "parentalGate": false turns it off for grown-up devices.
 #include "platform/core/component.h"
 
@@ -19,13 +21,24 @@ class Text;
 class ParentalGate : public zb::Component {
 public:
     zb::Object* panel = nullptr;  // the pop-up, closed in the scene
-    zb::Text* question = nullptr; // "7 × 8 = ?"
+    zb::Text* question = nullptr; // "7 × 8 = ?", or that the gate rests
     zb::Text* answer = nullptr;   // the digits typed so far
+    zb::Object* keypad = nullptr; // hidden while the gate rests
+
+    static constexpr int kWrongAnswersBeforeRest = 3;
+    static constexpr double kRestSeconds = 60;
+
+    // Clicks on ads ask this gate while it lives.
+    void Start() override;
+    // Ends a rest that is over while the gate is open.
+    void Update() override;
 
     // Opens the gate; `onPass` runs once, after a right answer (at once
-    // when the gate is turned off). Asking while it is open asks anew.
+    // when the gate is turned off); it is dropped when the gate closes
+    // otherwise. Asking while it is open asks anew.
     void Ask(std::function<void()> onPass);
     bool isOpen() const;
+    bool resting() const;
 
     // Bound to the keypad and its close button.
     void Digit(int digit);
@@ -34,10 +47,17 @@ public:
     static void Register(zb::Registry& registry);
 
 private:
+    void NewQuestion();
+    void ShowRest();
     void Shut();
+    double Now();
 
     std::string expected_;
     std::string typed_;
+    int lastA_ = 0, lastB_ = 0;
+    int wrongInARow_ = 0;
+    double restUntil_ = -1;
+    bool showingRest_ = false;
     std::function<void()> onPass_;
     bool backKeyWas_ = true;
 };

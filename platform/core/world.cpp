@@ -36,6 +36,8 @@ World::World(WorldConfig config, Backends backends)
       settings_(std::make_unique<Settings>()), texts_(std::make_unique<Texts>()),
       random_(std::make_unique<Random>(config.seed)),
       visualRandom_(std::make_unique<Random>(config.seed ^ 0x9e3779b97f4a7c15ull)),
+      freshRandom_(std::make_unique<Random>(config.repeatable ? config.seed ^ 0x5851f42d4c957f2dull
+                                                               : FreshSeed())),
       app_(std::make_unique<Application>()) {
     if (!registry_) throw std::invalid_argument("World needs a registry");
     screen_.width = config.screenWidth;
@@ -100,6 +102,9 @@ void World::Step(double dt) {
     // 6-7. Timed calls and waits, then tweens, in scaled time.
     timers_->Update();
     tweens_->Update(time_->deltaTime());
+    // Links whose outcome is known at once (headless, refused) tell it here,
+    // never inside the call that asked.
+    app_->RunOutcomes();
     // 8. Visual-only animation.
     VisualUpdate(time_->deltaTime());
     // 9. Render.

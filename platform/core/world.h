@@ -67,6 +67,9 @@ struct WorldConfig {
     std::string prefsPath;              // empty: in memory
     std::string soundsDir;              // generated clips
     uint64_t seed = 1;
+    // A run that must repeat exactly (headless, a replay, a given seed).
+    // Otherwise freshRandom() differs between starts.
+    bool repeatable = true;
     bool online = true;
     int screenWidth = 1360;
     int screenHeight = 768;
@@ -180,6 +183,10 @@ public:
     // Visual effects draw their own random numbers, so that drawing or not
     // drawing never changes the game's random sequence.
     Random& visualRandom() { return *visualRandom_; }
+    // Numbers a player must not be able to learn by restarting (the parental
+    // gate's questions): from the system's random device unless the run is
+    // repeatable, then seeded like the rest.
+    Random& freshRandom() { return *freshRandom_; }
 
 private:
     friend class Object;
@@ -219,6 +226,7 @@ private:
     std::unique_ptr<Texts> texts_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Random> visualRandom_;
+    std::unique_ptr<Random> freshRandom_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Application> app_;
     std::unique_ptr<AudioSystem> audio_;

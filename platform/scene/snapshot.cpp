@@ -12,6 +12,7 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
+#include "platform/sdk/local_ads.h"
 #include "platform/services/trace.h"
 #include "platform/text/texts.h"
 #include "platform/time/time.h"
@@ -90,10 +91,31 @@ nlohmann::ordered_json TextOf(const World& world, const Object& o) {
 
 } // namespace
 
+namespace {
+
+nlohmann::ordered_json RectJson(const Rect& r) {
+    return {Rounded(r.x), Rounded(r.y), Rounded(r.x + r.w), Rounded(r.y + r.h)};
+}
+
+// What the local ad network has on screen, drawn over the game.
+nlohmann::ordered_json AdsOnScreen(World& world) {
+    if (!LocalAdsOf(world)) return nullptr;
+    const AdOverlayView v = AdOverlayOf(world);
+    nlohmann::ordered_json ads;
+    ads["banner"] = v.bannerShown ? RectJson(v.bannerRect) : nullptr;
+    ads["fullScreen"] = v.fullScreen ? nlohmann::ordered_json(std::string(v.format)) : nullptr;
+    ads["close"] = v.fullScreen && v.closable ? RectJson(v.closeRect) : nullptr;
+    ads["clickGated"] = v.clickGated;
+    return ads;
+}
+
+} // namespace
+
 nlohmann::ordered_json StateOf(World& world) {
     nlohmann::ordered_json state;
     state["timeScale"] = Rounded(world.time().timeScale());
     state["listenerVolume"] = Rounded(world.audio().listenerVolume());
+    state["ads"] = AdsOnScreen(world);
     nlohmann::json written = nlohmann::json::object();
     if (world.trace().stateWriter) world.trace().stateWriter(written);
     for (Object* o : world.AllObjects())
