@@ -1,5 +1,6 @@
 #include "app/session.h"
 
+#include "app/cache_dir.h"
 #include "app/preferred_locales.h"
 #include "game/register_game.h"
 #include "menus/languages.h"
@@ -277,6 +278,13 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
         state["inputLock"] = SettingHandler::isDrag;
     };
     ChooseStartLanguage(w, options);
+    // A parent deleting the game's data takes the drawn sprites too.
+    w.app().eraseCache = [dir = CacheDirFor(options)](std::string& why) {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        if (ec) why = "cannot delete " + dir + ": " + ec.message();
+        return !ec;
+    };
     if (!options.replayFile.empty())
         s->AddDriver(std::make_unique<ReplayDriver>(std::move(script), options.quitAfterReplay));
     try {

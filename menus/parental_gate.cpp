@@ -9,6 +9,7 @@
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
+#include "platform/text/texts.h"
 #include "platform/time/time.h"
 #include "services/audio_manager.h"
 
@@ -18,7 +19,7 @@ void Click() {
     if (AudioManager::instance) AudioManager::instance->Play("Click");
 }
 
-constexpr const char* kRestText = "Too many wrong answers.\nPlease wait a minute.";
+constexpr const char* kRestText = zb::N_("Too many wrong answers.\nPlease wait a minute.");
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include "menus/loading_scene.h"
 #include "menus/main_menu_manager.h"
 #include "menus/parental_gate.h"
+#include "menus/parents_corner.h"
+#include "menus/play_time_reminder.h"
 #include "menus/rate_us_script.h"
 #include "menus/selection_manager.h"
 #include "menus/setting_handler.h"
@@ -18,6 +20,8 @@ void RegisterMenusTypes(zb::Registry& registry) {
     ExitPopUp::Register(registry);
     RateUsScript::Register(registry);
     ParentalGate::Register(registry);
+    ParentsCorner::Register(registry);
+    PlayTimeReminder::Register(registry);
 }
 
 void ResetMenusStatics() {
@@ -25,4 +29,7 @@ void ResetMenusStatics() {
     SelectionManager::selectedAnimal = 0;
     LoadingScene::sceneInd = 0;
     RateUsScript::iterationCounter = 2;
+    PlayTimeReminder::secondsToday = 0;
+    PlayTimeReminder::day = 0;
+    PlayTimeReminder::loaded = false;
 }

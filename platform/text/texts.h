@@ -11,6 +11,12 @@ namespace zb {
 
 class Text;
 
+// Marks an English text in code as one a person reads: it is looked up when
+// shown, and the catalogue tests find it by this mark.
+constexpr const char* N_(const char* english) {
+    return english;
+}
+
 class Texts {
 public:
     // The folder of the compiled catalogues, one CODE.mo each.
