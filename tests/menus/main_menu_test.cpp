@@ -252,6 +252,29 @@ TEST(MainMenu, TheAnswerCanBeChangedLaterBehindTheGateAndCountsAtOnce) {
     EXPECT_TRUE(zb::LocalAdsOf(fresh.w())->partnerConsent());
 }
 
+// The consent component and the menu both ask the service to start; the SDK
+// starts once and each format is asked for once, at every start.
+TEST(MainMenu, OneSdkStartAndOneLoadPerFormatAtEveryStart) {
+    struct Case {
+        const char* name;
+        int consent; // -1: not answered yet (a first start)
+    };
+    for (const Case& c : {Case{"first start", -1}, Case{"after a decline", 0},
+                          Case{"after an accept", 1}}) {
+        SCOPED_TRACE(c.name);
+        MenuRun run;
+        if (c.consent >= 0) {
+            run.Launch();
+            run.w().prefs().SetInt("ConsentSet", c.consent);
+        }
+        run.Launch();
+        run.Run(3);
+        EXPECT_EQ(run.AdCalls("initialize", ""), 1);
+        for (const char* format : {"banner", "interstitial", "rewarded"})
+            EXPECT_EQ(run.AdCalls("load", format), 1) << format;
+    }
+}
+
 TEST(MainMenu, TheConsentPanelOpensAndClosesItsPrivacyText) {
     MenuRun run;
     run.Launch();
