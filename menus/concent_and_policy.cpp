@@ -76,8 +76,8 @@ void ConcentAndPolicy::OpenToChange() {
     if (privacyPanel) privacyPanel->SetActive(false);
     zb::Prefs& prefs = world().prefs();
     const char* now = !prefs.HasKey("ConsentSet")       ? "Not answered yet."
-                      : prefs.GetInt("ConsentSet") == 1 ? "Your answer now: personalised ads."
-                                                        : "Your answer now: only non-personalised ads.";
+                      : prefs.GetInt("ConsentSet") == 1 ? "Now: personalised ads."
+                                                        : "Now: only non-personalised ads.";
     if (currentAnswer) currentAnswer->text = now;
     changing_ = true;
     if (consentPanel) consentPanel->SetActive(true);

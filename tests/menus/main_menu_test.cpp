@@ -219,7 +219,7 @@ TEST(MainMenu, TheAnswerCanBeChangedLaterBehindTheGateAndCountsAtOnce) {
     run.Tap(kPolicy + "/AdsChoiceButton");
     run.PassGate();
     ASSERT_TRUE(run.Shown(kConsent));
-    EXPECT_EQ(answerText(run), "Your answer now: personalised ads.");
+    EXPECT_EQ(answerText(run), "Now: personalised ads.");
     size_t before = zb::LocalAdsOf(run.w())->journal().size();
     run.Tap(kConsent + "/DeclineButton");
     run.Run(1);
