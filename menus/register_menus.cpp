@@ -18,6 +18,7 @@ void RegisterMenusTypes(zb::Registry& registry) {
     ExitPopUp::Register(registry);
     RateUsScript::Register(registry);
     ParentalGate::Register(registry);
+    ParentalGateMemory::Register(registry);
 }
 
 void ResetMenusStatics() {

@@ -136,11 +136,13 @@ TEST(ParentalGate, ThreeWrongAnswersInARowMakeItRestForAMinute) {
     EXPECT_NE(text().find("wait a minute"), std::string::npos) << text();
     EXPECT_EQ(run.w().log().Count("Parental gate resting"), 1);
 
-    // Closed and asked again while it rests: it rests, asks nothing, opens
-    // nothing.
+    // Closed and asked again while it rests, even by the gate of a scene
+    // loaded since: it rests, asks nothing, opens nothing.
     const size_t opened = run.w().app().openedUrls().size();
     run.Tap(MenuRun::kGate + "/CloseButton");
-    run.Run(30);
+    run.Run(27);
+    run.w().scenes().LoadNow(0);
+    run.Run(3);
     run.Tap(kRate);
     EXPECT_TRUE(run.Shown(MenuRun::kGate));
     EXPECT_FALSE(run.Shown(MenuRun::kGate + "/Keypad"));
