@@ -193,7 +193,8 @@ TEST(MainMenu, AcceptCountsOnlyOnceAGrownUpHasPassedTheGate) {
         EXPECT_EQ(run.Shown(kConsent), !passed);
         const std::vector<bool> personal = PersonalLoadsFrom(run, before);
         if (passed) {
-            EXPECT_EQ(personal, std::vector<bool>(3, true)) << "every format asked again, personalised";
+            EXPECT_EQ(personal, std::vector<bool>(3, true))
+                << "every format asked again, personalised";
         } else {
             EXPECT_EQ(std::count(personal.begin(), personal.end(), true), 0);
         }
@@ -259,8 +260,8 @@ TEST(MainMenu, OneSdkStartAndOneLoadPerFormatAtEveryStart) {
         const char* name;
         int consent; // -1: not answered yet (a first start)
     };
-    for (const Case& c : {Case{"first start", -1}, Case{"after a decline", 0},
-                          Case{"after an accept", 1}}) {
+    for (const Case& c :
+         {Case{"first start", -1}, Case{"after a decline", 0}, Case{"after an accept", 1}}) {
         SCOPED_TRACE(c.name);
         MenuRun run;
         if (c.consent >= 0) {
