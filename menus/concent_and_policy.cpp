@@ -77,8 +77,8 @@ void ConcentAndPolicy::OpenToChange() {
     if (privacyPanel) privacyPanel->SetActive(false);
     zb::Prefs& prefs = world().prefs();
     const char* now = !prefs.HasKey("ConsentSet")       ? zb::N_("Not answered yet.")
-                      : prefs.GetInt("ConsentSet") == 1 ? zb::N_("Your answer now: personalised ads.")
-                                                        : zb::N_("Your answer now: only non-personalised ads.");
+                      : prefs.GetInt("ConsentSet") == 1 ? zb::N_("Now: personalised ads.")
+                                                        : zb::N_("Now: only non-personalised ads.");
     if (currentAnswer) currentAnswer->text = now;
     changing_ = true;
     if (consentPanel) consentPanel->SetActive(true);

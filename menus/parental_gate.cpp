@@ -39,18 +39,28 @@ double ParentalGate::Now() {
     return world().time().unscaledTime();
 }
 
+ParentalGateTries& ParentalGate::Memory() {
+    auto* kept = world().FindComponent<ParentalGateMemory>();
+    return kept ? kept->tries : own_;
+}
+
+const ParentalGateTries& ParentalGate::Memory() const {
+    return const_cast<ParentalGate*>(this)->Memory();
+}
+
 bool ParentalGate::isOpen() const {
     return panel && panel->activeSelf();
 }
 
 bool ParentalGate::resting() const {
-    return restUntil_ >= 0;
+    return Memory().restUntil >= 0;
 }
 
 void ParentalGate::Update() {
-    if (!resting() || Now() < restUntil_) return;
-    restUntil_ = -1;
-    wrongInARow_ = 0;
+    ParentalGateTries& memory = Memory();
+    if (memory.restUntil < 0 || Now() < memory.restUntil) return;
+    memory.restUntil = -1;
+    memory.wrongInARow = 0;
     world().log().Info("Parental gate rested");
     if (isOpen()) NewQuestion();
 }
@@ -82,13 +92,14 @@ void ParentalGate::NewQuestion() {
     // tapping at random passes about once in ninety tries. Never the product
     // asked just before, so that a remembered answer does not pass again.
     zb::Random& random = world().freshRandom();
+    ParentalGateTries& memory = Memory();
     int a = 0, b = 0;
     do {
         a = random.Range(3, 10);
         b = random.Range(4, 10);
-    } while (a * b == lastA_ * lastB_);
-    lastA_ = a;
-    lastB_ = b;
+    } while (a * b == memory.lastA * memory.lastB);
+    memory.lastA = a;
+    memory.lastB = b;
     expected_ = std::to_string(a * b);
     typed_.clear();
     showingRest_ = false;
@@ -115,8 +126,9 @@ void ParentalGate::Digit(int digit) {
     typed_ += static_cast<char>('0' + digit);
     if (answer) answer->text = typed_;
     if (typed_.size() < expected_.size()) return;
+    ParentalGateTries& memory = Memory();
     if (typed_ == expected_) {
-        wrongInARow_ = 0;
+        memory.wrongInARow = 0;
         std::function<void()> pass = std::move(onPass_);
         Shut();
         world().log().Info("Parental gate passed");
@@ -124,13 +136,13 @@ void ParentalGate::Digit(int digit) {
         return;
     }
     world().log().Info("Parental gate failed");
-    if (++wrongInARow_ < kWrongAnswersBeforeRest) {
+    if (++memory.wrongInARow < kWrongAnswersBeforeRest) {
         Shut();
         return;
     }
     // Worn down: it stays up, says so, and lets nothing through for a while.
     onPass_ = nullptr;
-    restUntil_ = Now() + kRestSeconds;
+    memory.restUntil = Now() + kRestSeconds;
     ShowRest();
 }
 
@@ -148,6 +160,10 @@ void ParentalGate::Shut() {
     typed_.clear();
     if (panel) panel->SetActive(false);
     GameManager::stopEscacpe = backKeyWas_;
+}
+
+void ParentalGateMemory::Register(zb::Registry& registry) {
+    registry.Add<ParentalGateMemory>("ParentalGateMemory");
 }
 
 void ParentalGate::Register(zb::Registry& registry) {

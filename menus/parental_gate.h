@@ -18,6 +18,23 @@ class Registry;
 class Text;
 } // namespace zb
 
+// What the gate remembers of a child's tries: kept on an object that
+// survives scene loads (the ad service's), so that a new scene's gate asks
+// no question twice in a row and goes on resting. Each scene's gate finds it
+// anew; without one, a gate remembers for its scene alone.
+struct ParentalGateTries {
+    int lastA = 0, lastB = 0;
+    int wrongInARow = 0;
+    double restUntil = -1; // unscaled time; negative: not resting
+};
+
+class ParentalGateMemory : public zb::Component {
+public:
+    ParentalGateTries tries;
+
+    static void Register(zb::Registry& registry);
+};
+
 class ParentalGate : public zb::Component {
 public:
     zb::Object* panel = nullptr;  // the pop-up, closed in the scene
@@ -51,12 +68,12 @@ private:
     void ShowRest();
     void Shut();
     double Now();
+    ParentalGateTries& Memory();
+    const ParentalGateTries& Memory() const;
 
     std::string expected_;
     std::string typed_;
-    int lastA_ = 0, lastB_ = 0;
-    int wrongInARow_ = 0;
-    double restUntil_ = -1;
+    ParentalGateTries own_; // for a scene without the surviving memory
     bool showingRest_ = false;
     std::function<void()> onPass_;
     bool backKeyWas_ = true;

@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr zb::Color kChosen{0.55f, 0.85f, 0.45f, 1};
-constexpr zb::Color kNotChosen{1, 1, 1, 1};
+constexpr zb::Color kChosen{0.56f, 0.82f, 0.42f, 1};    // a green key: the one in force
+constexpr zb::Color kNotChosen{1, 0.827f, 0.431f, 1}; // the keys' yellow, #ffd36e
 constexpr int kReminderMinutes[] = {0, 15, 30, 45};
 
 void Click() {
@@ -69,8 +69,8 @@ void ParentsCorner::Update() {
     if (!panel || !panel->activeInHierarchy() || !consentAnswer) return;
     const int state = ConsentState(world().prefs());
     const char* want = state < 0    ? zb::N_("Not answered yet.")
-                       : state == 1 ? zb::N_("Your answer now: personalised ads.")
-                                    : zb::N_("Your answer now: only non-personalised ads.");
+                       : state == 1 ? zb::N_("Now: personalised ads.")
+                                    : zb::N_("Now: only non-personalised ads.");
     if (consentAnswer->text != want) consentAnswer->text = want;
 }
 

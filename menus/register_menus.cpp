@@ -22,6 +22,7 @@ void RegisterMenusTypes(zb::Registry& registry) {
     ParentalGate::Register(registry);
     ParentsCorner::Register(registry);
     PlayTimeReminder::Register(registry);
+    ParentalGateMemory::Register(registry);
 }
 
 void ResetMenusStatics() {

@@ -37,7 +37,7 @@ World::World(WorldConfig config, Backends backends)
       random_(std::make_unique<Random>(config.seed)),
       visualRandom_(std::make_unique<Random>(config.seed ^ 0x9e3779b97f4a7c15ull)),
       freshRandom_(std::make_unique<Random>(config.repeatable ? config.seed ^ 0x5851f42d4c957f2dull
-                                                               : FreshSeed())),
+                                                              : FreshSeed())),
       app_(std::make_unique<Application>()) {
     if (!registry_) throw std::invalid_argument("World needs a registry");
     screen_.width = config.screenWidth;

@@ -99,7 +99,6 @@ nlohmann::ordered_json RectJson(const Rect& r) {
 
 // What the local ad network has on screen, drawn over the game.
 nlohmann::ordered_json AdsOnScreen(World& world) {
-    if (!LocalAdsOf(world)) return nullptr;
     const AdOverlayView v = AdOverlayOf(world);
     nlohmann::ordered_json ads;
     ads["banner"] = v.bannerShown ? RectJson(v.bannerRect) : nullptr;
@@ -115,7 +114,7 @@ nlohmann::ordered_json StateOf(World& world) {
     nlohmann::ordered_json state;
     state["timeScale"] = Rounded(world.time().timeScale());
     state["listenerVolume"] = Rounded(world.audio().listenerVolume());
-    state["ads"] = AdsOnScreen(world);
+    if (LocalAdsOf(world)) state["ads"] = AdsOnScreen(world);
     nlohmann::json written = nlohmann::json::object();
     if (world.trace().stateWriter) world.trace().stateWriter(written);
     for (Object* o : world.AllObjects())

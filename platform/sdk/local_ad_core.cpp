@@ -473,6 +473,7 @@ AdOverlayView LocalAdCore::View() const {
     const Places places = Layout();
     v.screenRect = {0, 0, static_cast<float>(world->screen().width),
                     static_cast<float>(world->screen().height)};
+    v.clickGated = gatedAd != 0;
     if (places.bannerShown) {
         v.bannerShown = true;
         v.bannerUnit = ads.at(ShownBanner()).unit;
@@ -483,7 +484,6 @@ AdOverlayView LocalAdCore::View() const {
         if (it == ads.end()) return v;
         const Slot& s = it->second;
         const double elapsed = Now() - shownAt;
-        v.clickGated = gatedAd != 0;
         v.fullScreen = !v.clickGated;
         v.format = FormatName(s.format);
         v.unit = s.unit;

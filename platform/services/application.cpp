@@ -22,8 +22,7 @@ bool Application::OpenURL(const std::string& url, Outcome outcome) {
     }
     // The opener tells later; the trace hears it then too.
     auto shared = std::make_shared<Outcome>(std::move(outcome));
-    if (opener(url, [this, url, shared](bool opened) { Tell(url, opened, *shared); }))
-        return true;
+    if (opener(url, [this, url, shared](bool opened) { Tell(url, opened, *shared); })) return true;
     known_.push_back({url, false, std::move(*shared)});
     return false;
 }

@@ -47,6 +47,7 @@ TEST(MobAdsConsent, EveryRequestFollowsTheConsentPreference) {
         for (const auto& load : loads) {
             SCOPED_TRACE(load.dump());
             EXPECT_EQ(load["keywords"], nlohmann::json::array({"game"}));
+            EXPECT_EQ(load["childDirected"], true) << "the players are small children";
             EXPECT_EQ(load["extras"],
                       c.npa ? nlohmann::json({{"npa", "1"}}) : nlohmann::json::object());
         }
@@ -117,6 +118,19 @@ TEST(MobAdsStart, InitialisationLoadsEveryFormatAndAsksToPause) {
     ads.InitializeAds();
     w.t.Run(1);
     EXPECT_EQ(w.Lines("initialize").size(), 1u) << "once initialised, asking again does nothing";
+}
+
+TEST(MobAdsStart, AskingAgainBeforeTheStartCompletesDoesNothing) {
+    AdsWorld w;
+    MobAdsNetwork& ads = w.LoadService();
+    w.t.Step();
+    ads.InitializeAds();
+    w.t.Step();
+    ads.InitializeAds();
+    w.t.Run(1.1);
+    EXPECT_EQ(w.Lines("initialize").size(), 1u);
+    for (const char* format : {"banner", "interstitial", "rewarded"})
+        EXPECT_EQ(w.Lines("load", format).size(), 1u) << format;
 }
 
 TEST(MobAdsStart, ThePackageNameIsLoggedAtStart) {

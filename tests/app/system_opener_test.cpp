@@ -108,7 +108,8 @@ TEST(SystemOpener, AnAddressCountsAsOpenedOnlyOnExitStatusZero) {
         ReapAll(opener);
         EXPECT_EQ(told, 1);
         EXPECT_EQ(opened, c.opened);
-        EXPECT_EQ(traced, (std::vector<std::pair<std::string, bool>>{{"https://example.org/", c.opened}}));
+        EXPECT_EQ(traced,
+                  (std::vector<std::pair<std::string, bool>>{{"https://example.org/", c.opened}}));
     }
 }
 

@@ -5,6 +5,7 @@
 #ifdef ZB_HAVE_SDL
 #include "ads/mob_ads_network.h"
 #include "desktop/ink_probe.h"
+#include "menus/concent_and_policy.h"
 #include "menus/parental_gate.h"
 #include "platform/backends/sdl/font_lookup.h"
 #include "platform/backends/sdl/text_fit.h"
@@ -12,6 +13,7 @@
 #include "platform/render/text.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/prefs.h"
+#include "platform/services/settings.h"
 #include "support/test_world.h"
 
 #include <algorithm>
@@ -172,14 +174,24 @@ TEST_F(TextFits, EveryLabelOfEveryScenePopUpAndPanel) {
                 for (zb::Object* a = &text->object(); a; a = a->parent())
                     a->SetActive(true);
             // Pop-ups that the game fills as it opens them are opened by it:
-            // the parental gate asks its question, and a digit is typed.
-            for (zb::Object* o : t.w().AllObjects())
+            // the parental gate asks its question, and a digit is typed; the
+            // consent panel, opened to change the answer, shows the longest
+            // answer in force.
+            for (zb::Object* o : t.w().AllObjects()) {
                 if (auto* gate = o->GetComponent<ParentalGate>();
                     gate && gate->panel && gate->panel->activeSelf()) {
                     gate->panel->SetActive(false);
                     gate->Ask({});
                     gate->Digit(8);
                 }
+                if (auto* consent = o->GetComponent<ConcentAndPolicy>();
+                    consent && consent->consentPanel && consent->consentPanel->activeSelf()) {
+                    t.w().prefs().SetInt("ConsentSet", 0);
+                    t.w().settings().Set("parentalGate", false);
+                    consent->ChangeConsent();
+                    t.w().settings().Set("parentalGate", true);
+                }
+            }
             t.Step();
             std::string view = name + (popUp.empty() ? "" : " with " + popUp + " open");
             for (zb::Object* o : t.w().AllObjects()) {

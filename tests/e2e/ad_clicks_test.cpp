@@ -42,12 +42,12 @@ Taps UpToTheBodyTap() {
 std::vector<json> Play(const zbtest::TempDir& dir, const std::string& name, const Taps& taps) {
     taps.Write(dir / (name + ".jsonl"));
     const std::string trace = dir / (name + "_trace.jsonl");
-    EXPECT_EQ(zbtest::RunGame({"--headless", "--ads", "panel=1", "--data-dir", dir / name,
-                               "--replay", dir / (name + ".jsonl"), "--trace", trace,
-                               "--max-seconds", "6", "--snapshot-at", "165", "--snapshot-at",
-                               "215"},
-                              dir / (name + "_log.txt")),
-              0)
+    EXPECT_EQ(
+        zbtest::RunGame({"--headless", "--ads", "panel=1", "--data-dir", dir / name, "--replay",
+                         dir / (name + ".jsonl"), "--trace", trace, "--max-seconds", "6",
+                         "--snapshot-at", "165", "--snapshot-at", "215"},
+                        dir / (name + "_log.txt")),
+        0)
         << zbtest::ReadFile(dir / (name + "_log.txt"));
     return zbtest::ReadJsonLines(trace);
 }

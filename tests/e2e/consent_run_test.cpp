@@ -15,7 +15,7 @@ using nlohmann::json;
 
 // Taps on a 1360x768 screen: the privacy notice's OK, the consent answer
 // after 2 s (Accept through the parental gate), Play once the intro is over.
-const json kPolicyOk = {680, 594};
+const json kPolicyOk = {680, 642};
 const json kAccept = {460, 534};
 const json kDecline = {900, 534};
 const json kPlay = {680, 608};

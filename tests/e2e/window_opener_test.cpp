@@ -43,7 +43,7 @@ struct Taps {
 constexpr int kDigitsFrom = 200;
 Taps ToTheGate() {
     Taps t;
-    t.At(10, 680, 594);
+    t.At(10, 680, 642);
     t.At(20, 880, 534);
     t.At(170, 1280, 684);
     return t;

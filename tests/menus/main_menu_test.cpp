@@ -193,7 +193,8 @@ TEST(MainMenu, AcceptCountsOnlyOnceAGrownUpHasPassedTheGate) {
         EXPECT_EQ(run.Shown(kConsent), !passed);
         const std::vector<bool> personal = PersonalLoadsFrom(run, before);
         if (passed) {
-            EXPECT_EQ(personal, std::vector<bool>(3, true)) << "every format asked again, personalised";
+            EXPECT_EQ(personal, std::vector<bool>(3, true))
+                << "every format asked again, personalised";
         } else {
             EXPECT_EQ(std::count(personal.begin(), personal.end(), true), 0);
         }
@@ -219,7 +220,7 @@ TEST(MainMenu, TheAnswerCanBeChangedLaterBehindTheGateAndCountsAtOnce) {
     run.Tap(kPolicy + "/AdsChoiceButton");
     run.PassGate();
     ASSERT_TRUE(run.Shown(kConsent));
-    EXPECT_EQ(answerText(run), "Your answer now: personalised ads.");
+    EXPECT_EQ(answerText(run), "Now: personalised ads.");
     size_t before = zb::LocalAdsOf(run.w())->journal().size();
     run.Tap(kConsent + "/DeclineButton");
     run.Run(1);
@@ -250,6 +251,29 @@ TEST(MainMenu, TheAnswerCanBeChangedLaterBehindTheGateAndCountsAtOnce) {
     EXPECT_EQ(v, 1);
     EXPECT_EQ(PersonalLoadsFrom(fresh, before), std::vector<bool>(3, true));
     EXPECT_TRUE(zb::LocalAdsOf(fresh.w())->partnerConsent());
+}
+
+// The consent component and the menu both ask the service to start; the SDK
+// starts once and each format is asked for once, at every start.
+TEST(MainMenu, OneSdkStartAndOneLoadPerFormatAtEveryStart) {
+    struct Case {
+        const char* name;
+        int consent; // -1: not answered yet (a first start)
+    };
+    for (const Case& c :
+         {Case{"first start", -1}, Case{"after a decline", 0}, Case{"after an accept", 1}}) {
+        SCOPED_TRACE(c.name);
+        MenuRun run;
+        if (c.consent >= 0) {
+            run.Launch();
+            run.w().prefs().SetInt("ConsentSet", c.consent);
+        }
+        run.Launch();
+        run.Run(3);
+        EXPECT_EQ(run.AdCalls("initialize", ""), 1);
+        for (const char* format : {"banner", "interstitial", "rewarded"})
+            EXPECT_EQ(run.AdCalls("load", format), 1) << format;
+    }
 }
 
 TEST(MainMenu, TheConsentPanelOpensAndClosesItsPrivacyText) {

@@ -15,9 +15,9 @@ struct Size {
 // 16:9 and near it at the banner's three heights (the smart banner is 32,
 // 50 or 90 px by the window's height, so the tallest strip for the least
 // canvas is just above each step), 4:3, wider and taller windows.
-const Size kSizes[] = {{1360, 768}, {1366, 768}, {1280, 720}, {1282, 721}, {1920, 1080},
-                       {640, 360},  {712, 401},  {1024, 768}, {800, 600},  {2560, 1080},
-                       {768, 1024}, {1360, 800}};
+const Size kSizes[] = {{1360, 768},  {1366, 768},  {1280, 720}, {1282, 721},
+                       {1920, 1080}, {640, 360},   {712, 401},  {1024, 768},
+                       {800, 600},   {2560, 1080}, {768, 1024}, {1360, 800}};
 
 // Objects of the panel at `path` drawn over the banner, as "name @ rect".
 std::vector<std::string> UnderTheBanner(MenuRun& run, const std::string& path) {

@@ -4,11 +4,11 @@
 // stored only by the rate-us pop-up, for a page that really opened.
 #include "menus/menu_harness.h"
 #include "menus/rate_us_script.h"
-#include "support/helpers.h"
 #include "platform/services/application.h"
 #include "platform/services/settings.h"
 #include "platform/services/system_opener.h"
 #include "platform/time/time.h"
+#include "support/helpers.h"
 
 #include <chrono>
 #include <fstream>
@@ -118,7 +118,9 @@ TEST(ParentalGate, NoQuestionIsTheOneBeforeAndARepeatableRunAsksTheSameOnes) {
 TEST(ParentalGate, ThreeWrongAnswersInARowMakeItRestForAMinute) {
     MenuRun run;
     run.LaunchLater();
-    auto text = [&run] { return run.Get(MenuRun::kGate + "/Question").GetComponent<zb::Text>()->text; };
+    auto text = [&run] {
+        return run.Get(MenuRun::kGate + "/Question").GetComponent<zb::Text>()->text;
+    };
     for (int i = 0; i < 2; ++i) {
         run.Tap(kRate);
         run.FailGate();
@@ -136,11 +138,13 @@ TEST(ParentalGate, ThreeWrongAnswersInARowMakeItRestForAMinute) {
     EXPECT_NE(text().find("wait a minute"), std::string::npos) << text();
     EXPECT_EQ(run.w().log().Count("Parental gate resting"), 1);
 
-    // Closed and asked again while it rests: it rests, asks nothing, opens
-    // nothing.
+    // Closed and asked again while it rests, even by the gate of a scene
+    // loaded since: it rests, asks nothing, opens nothing.
     const size_t opened = run.w().app().openedUrls().size();
     run.Tap(MenuRun::kGate + "/CloseButton");
-    run.Run(30);
+    run.Run(27);
+    run.w().scenes().LoadNow(0);
+    run.Run(3);
     run.Tap(kRate);
     EXPECT_TRUE(run.Shown(MenuRun::kGate));
     EXPECT_FALSE(run.Shown(MenuRun::kGate + "/Keypad"));
@@ -175,7 +179,8 @@ TEST(ParentalGate, TheRatingFollowsTheOpenersExitStatus) {
         const char* name;
         int status; // -1: no opener to start
     };
-    for (const Case& c : {Case{"no opener", -1}, Case{"exit status 4", 4}, Case{"exit status 0", 0}}) {
+    for (const Case& c :
+         {Case{"no opener", -1}, Case{"exit status 4", 4}, Case{"exit status 0", 0}}) {
         SCOPED_TRACE(c.name);
         TempDir dir("rate_opener");
         const std::filesystem::path program = dir.path / "xdg-open";

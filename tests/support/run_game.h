@@ -30,8 +30,7 @@ inline int GateAnswerIn(const std::vector<nlohmann::json>& lines) {
             int a = 0, b = 0;
             if (std::sscanf(text.c_str() + 15, "%d", &a) != 1) return 0;
             const size_t times = text.find("\u00d7");
-            if (times == std::string::npos ||
-                std::sscanf(text.c_str() + times + 2, "%d", &b) != 1)
+            if (times == std::string::npos || std::sscanf(text.c_str() + times + 2, "%d", &b) != 1)
                 return 0;
             return a * b;
         }
