@@ -112,8 +112,9 @@ install(DIRECTORY ${ZB_CONTENT_DIR}/scenes ${ZB_CONTENT_DIR}/sprites ${ZB_CONTEN
         PATTERN "*.md" EXCLUDE)
 install(FILES ${ZB_SOUND_FILES} DESTINATION ${ZB_INSTALL_CONTENTDIR}/sounds)
 install(FILES ${ZB_CATALOGUE_FILES} DESTINATION ${ZB_INSTALL_CONTENTDIR}/locale)
-install(FILES ${_zb_dist}/${ZB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${_zb_dist}/${ZB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+# The menu entry and the metadata with their translations (po/CMakeLists.txt).
+install(FILES ${ZB_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ZB_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${ZB_ICON_SVG} RENAME ${ZB_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/README.md
