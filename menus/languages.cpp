@@ -36,8 +36,7 @@ void ShowChosenLanguage(zb::World& world) {
     const std::string code = choice ? GameLanguages()[choice - 1].code : texts.automaticLanguage;
     if (code == texts.language() && texts.version() > 0) return;
     std::string error;
-    if (!texts.Use(code, &error))
-        world.log().Error("Texts stay English: " + error);
+    if (!texts.Use(code, &error)) world.log().Error("Texts stay English: " + error);
 }
 
 void ChooseLanguage(zb::World& world, int choice) {

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr zb::Color kChosen{0.56f, 0.82f, 0.42f, 1};    // a green key: the one in force
+constexpr zb::Color kChosen{0.56f, 0.82f, 0.42f, 1};  // a green key: the one in force
 constexpr zb::Color kNotChosen{1, 0.827f, 0.431f, 1}; // the keys' yellow, #ffd36e
 constexpr int kReminderMinutes[] = {0, 15, 30, 45};
 

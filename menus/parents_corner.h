@@ -19,7 +19,7 @@ class Text;
 
 class ParentsCorner : public zb::Component {
 public:
-    zb::Object* panel = nullptr;        // the corner, closed in the scene
+    zb::Object* panel = nullptr;         // the corner, closed in the scene
     zb::Object* confirmDelete = nullptr; // "delete everything?", closed
     ParentalGate* parentalGate = nullptr;
     ConcentAndPolicy* consent = nullptr;

@@ -28,7 +28,8 @@ bool Catalogue::Parse(std::string_view bytes, std::string& error) {
         error = "not a message catalogue: " + why;
         return false;
     };
-    if (bytes.size() > kMaxBytes) return fail("larger than " + std::to_string(kMaxBytes) + " bytes");
+    if (bytes.size() > kMaxBytes)
+        return fail("larger than " + std::to_string(kMaxBytes) + " bytes");
     if (bytes.size() < 28) return fail("shorter than its header");
     bool swapped = false;
     auto word = [&](size_t at, uint32_t& out) {

@@ -42,8 +42,8 @@ std::string MatchLanguage(std::string_view locale, const std::vector<std::string
     return bare.empty() ? other : bare;
 }
 
-std::vector<std::string> LocalesFromEnvironment(
-    const std::function<const char*(const char*)>& getenv) {
+std::vector<std::string>
+LocalesFromEnvironment(const std::function<const char*(const char*)>& getenv) {
     auto get = [&](const char* name) {
         const char* v = getenv(name);
         return std::string(v ? v : "");

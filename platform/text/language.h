@@ -21,8 +21,8 @@ std::string MatchLanguage(std::string_view locale, const std::vector<std::string
 // The locales the environment asks for, in order of preference: the
 // LANGUAGE list (unless the locale is explicitly "C" or "POSIX"), then the
 // first set of LC_ALL, LC_MESSAGES and LANG.
-std::vector<std::string> LocalesFromEnvironment(
-    const std::function<const char*(const char*)>& getenv);
+std::vector<std::string>
+LocalesFromEnvironment(const std::function<const char*(const char*)>& getenv);
 
 // The first offered code any of `locales` asks for; the source language
 // when none does.
