@@ -39,7 +39,8 @@ std::set<std::string> ShownTexts() {
             LabelsOf(nlohmann::json::parse(zbtest::ReadFile(e.path().string())), out);
     const std::regex marked(R"re(N_\(("(?:[^"\\]|\\.)*")\))re");
     for (const char* folder : {"ads", "app", "gameplay", "menus", "platform", "services"})
-        for (const auto& e : fs::recursive_directory_iterator(std::string(ZB_SOURCE_DIR "/") + folder)) {
+        for (const auto& e :
+             fs::recursive_directory_iterator(std::string(ZB_SOURCE_DIR "/") + folder)) {
             const std::string ext = e.path().extension().string();
             if (ext != ".cpp" && ext != ".h") continue;
             const std::string code = zbtest::ReadFile(e.path().string());
@@ -54,8 +55,9 @@ TEST(Catalogues, EveryShownTextIsTranslatedInEveryLanguage) {
     ASSERT_TRUE(shown.count("Parents' corner") && shown.count("Reward in %d"))
         << "labels and marked texts are both found";
     // The metadata's paragraphs wrap over lines: compared with single spaces.
-    const std::string dist = std::regex_replace(zbtest::ReadFile(ZB_SOURCE_DIR "/dist/io.github.zunderbay.Zunderbay.desktop") +
-                             zbtest::ReadFile(ZB_SOURCE_DIR "/dist/io.github.zunderbay.Zunderbay.metainfo.xml"),
+    const std::string dist = std::regex_replace(
+        zbtest::ReadFile(ZB_SOURCE_DIR "/dist/io.github.zunderbay.Zunderbay.desktop") +
+            zbtest::ReadFile(ZB_SOURCE_DIR "/dist/io.github.zunderbay.Zunderbay.metainfo.xml"),
         std::regex(R"(\s+)"), " ");
     const std::vector<std::string> languages = zbtest::Linguas();
     ASSERT_FALSE(languages.empty());
@@ -106,7 +108,8 @@ TEST(Catalogues, TheCheckSeesFuzzyAndMissingEntries) {
     EXPECT_TRUE(po[1].str.empty());
     EXPECT_FALSE(po[2].fuzzy);
     EXPECT_EQ(po[2].id, "Two\nlines");
-    ASSERT_EQ(std::system(("msgfmt -o '" + dir / "xx.mo" + "' '" + dir / "xx.po" + "'").c_str()), 0);
+    ASSERT_EQ(std::system(("msgfmt -o '" + dir / "xx.mo" + "' '" + dir / "xx.po" + "'").c_str()),
+              0);
     zb::Catalogue c;
     std::string error;
     ASSERT_TRUE(c.Load(dir / "xx.mo", error)) << error;
