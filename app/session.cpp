@@ -4,8 +4,6 @@
 #include "app/preferred_locales.h"
 #include "game/register_game.h"
 #include "menus/languages.h"
-#include "menus/selection_manager.h"
-#include "menus/setting_handler.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/letterbox.h"
@@ -22,6 +20,8 @@
 #include "platform/text/language.h"
 #include "platform/text/texts.h"
 #include "platform/time/time.h"
+#include "services/game_state.h"
+#include "services/scenes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -119,9 +119,10 @@ void InstallSignalHandlers() {
 }
 
 std::vector<std::string> BuildList(const zb::ContentPaths& content) {
-    const std::string dir = content.scenes() + "/";
-    return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
-            dir + "treatment.json"};
+    std::vector<std::string> list;
+    for (const SceneRow& row : kSceneTable)
+        list.push_back(content.scenes() + "/" + row.file);
+    return list;
 }
 
 int PatientCount(const zb::ContentPaths& content) {
@@ -204,10 +205,6 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
         s->recording_ = true;
     }
 
-    ResetGameStatics();
-    // Starting straight in the treatment: --animal picks the patient, as the
-    // selection screen would have.
-    if (options.animal) SelectionManager::selectedAnimal = *options.animal;
     s->registry_ = std::make_unique<zb::Registry>();
     RegisterGameTypes(*s->registry_);
 
@@ -252,6 +249,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     zb::World& w = *s->world_;
     *logPtr = &w.log();
     w.settings() = settings;
+    // Starting straight in the treatment: --animal picks the patient, as the
+    // selection screen would have.
+    if (options.animal) GameState::Of(w).selectedAnimal = *options.animal;
 
     // What was logged while the world was being built (a broken preferences
     // file, ad settings brought into range) and the settings file's own
@@ -273,9 +273,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
         error = traceError;
         return nullptr;
     }
-    // The input lock is process-wide: no scene's component holds it.
-    w.trace().stateWriter = [](nlohmann::json& state) {
-        state["inputLock"] = SettingHandler::isDrag;
+    // The input lock belongs to the world: no scene's component holds it.
+    w.trace().stateWriter = [&w](nlohmann::json& state) {
+        state["inputLock"] = GameState::Of(w).isDrag();
     };
     ChooseStartLanguage(w, options);
     // A parent deleting the game's data takes the drawn sprites too.
@@ -288,7 +288,7 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     if (!options.replayFile.empty())
         s->AddDriver(std::make_unique<ReplayDriver>(std::move(script), options.quitAfterReplay));
     try {
-        w.scenes().LoadNow(options.startScene.value_or(0));
+        w.scenes().LoadNow(options.startScene.value_or(kMainMenuScene));
     } catch (const zb::SceneError& e) {
         error = e.what();
         return nullptr;

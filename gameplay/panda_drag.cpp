@@ -6,12 +6,12 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 #include <nlohmann/json.hpp>
 
@@ -180,7 +180,7 @@ void PandaManager::WriteState(nlohmann::json& state) const {
 }
 
 void PandaManager::Update() {
-    if (SettingHandler::isDrag) return;
+    if (GameState::Of(world()).isDrag()) return;
     const zb::Camera* cam = world().mainCamera();
     if (!cam) return;
     const zb::Input& in = world().input();
@@ -188,11 +188,13 @@ void PandaManager::Update() {
 
     if (in.pointerDown()) {
         // First match wins where tools overlap.
-        for (const PandaTool& row : tools) {
+        for (size_t i = 0; i < tools.size(); ++i) {
+            const PandaTool& row = tools[i];
             Object* tool = row.tool(*this);
             if (!InReach(row)) continue;
             if (!steps::ColliderOf(tool)->Contains(location)) continue;
             DragObject = tool;
+            heldRow_ = static_cast<int>(i);
             if (auto it = arriving_.find(tool); it != arriving_.end()) {
                 it->second.Kill();
                 arriving_.erase(it);
@@ -212,17 +214,12 @@ void PandaManager::Update() {
         location = Flat(cam->ScreenToWorldPoint({curScreenPoint.x, curScreenPoint.y}) + offset);
         if (DragObject) {
             DragObject->SetPosition(location);
-            // The contact is chosen by the held object's name.
-            for (const PandaTool& row : tools) {
-                if (!row.name || DragObject->name() != row.name) continue;
-                row.onContact(*this);
-                break;
-            }
+            if (const PandaTool* row = HeldRow()) row->onContact(*this);
         }
     }
 
     if (in.pointerUp() && DragObject) {
-        steps::Play("Hold Releasing");
+        steps::Play(world(), "Hold Releasing");
         Object* released = DragObject;
         released->SetPosition(my_pos);
         UndoPickUps(released);
@@ -252,6 +249,17 @@ void PandaManager::UndoPickUps(Object* released) {
         if (row.restingOrder != PandaTool::kKeepOrder)
             steps::SetSortingOrder(tool, row.restingOrder);
     }
+}
+
+const PandaTool* PandaManager::HeldRow() {
+    // The row picked up; a tool a phase handed back to the hand (the pin
+    // after a scrape) is its own row's.
+    const size_t picked = static_cast<size_t>(heldRow_);
+    if (heldRow_ >= 0 && picked < tools.size() && tools[picked].tool(*this) == DragObject)
+        return &tools[picked];
+    const PandaTool* row = RowOf(DragObject);
+    heldRow_ = row ? static_cast<int>(row - tools.data()) : -1;
+    return row;
 }
 
 const PandaTool* PandaManager::RowOf(const Object* tool) const {
@@ -286,7 +294,7 @@ zb::TweenRef PandaManager::SendAway(Object& tool) {
 }
 
 void PandaManager::BrushReleased() {
-    steps::Stop("Tooth Brush Sound");
+    steps::Stop(world(), "Tooth Brush Sound");
     steps::SetActive(frontBrush, true);
     steps::SetActive(backBrush, false);
     if (brushParticles) brushParticles->Stop();

@@ -33,6 +33,7 @@
 #include "gameplay/panda_tools.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/modal.h"
 #include "platform/tween/tweens.h"
 
 #include <map>
@@ -165,6 +166,10 @@ public:
     // go. Returns the move, for what follows its end.
     zb::TweenRef SendAway(Object& tool);
 
+    // The row of the tool in the hand, whose contact runs while it is held;
+    // null when the hand is empty.
+    const PandaTool* HeldRow();
+
     // The treatment's table (panda_tools.h), in pick-up and hand-over order.
     static const std::vector<PandaTool>& TreatmentTable();
     std::vector<PandaTool> tools = TreatmentTable();
@@ -209,6 +214,11 @@ private:
     // Set while an extraction runs, from the hit to its end step: keeps a new
     // pick-up of the pliers from starting a second one.
     bool extracting_ = false;
+    // Play is locked from the grip to the end of the pull.
+    zb::ModalHold extraction_;
+    // `damagedTeeths` as the scene listed them: each extraction script
+    // names its tooth by its place there (the list shrinks as teeth go).
+    std::vector<Object*> plierScriptTeeth_;
 
     // ---- pin, scanner, puzzle, interior, injection (their own files)
     void Scrape(Object& item);
@@ -219,11 +229,15 @@ private:
     // picked up then (a new pick-up would show its hint over the board and
     // could find a second crack).
     bool snapping_ = false;
+    // Play is locked while the pin scrapes an item.
+    zb::ModalHold scrape_;
 
     // The moves of tools on their way in, stopped when a tool is picked up:
     // left running they would pull it from the finger, and undo a contact
     // that puts it on its target.
     std::map<const Object*, zb::TweenRef> arriving_;
+    // Index in `tools` of the row picked up last.
+    int heldRow_ = -1;
 };
 
 inline zb::Object* PandaObjectRef::operator()(const PandaManager& m) const {

@@ -5,11 +5,11 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/services/random.h"
 #include "platform/tween/timeline.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 #include <iterator>
 #include <string>
@@ -19,7 +19,8 @@
 // the grip, open their arms, grip and wiggle the tooth four times (the body
 // shaking from one of the wiggles on), pull it out and throw it.
 struct PlierExtraction {
-    const char* tooth;
+    // The tooth it pulls: its entry in `damagedTeeths` as the scene lists it.
+    int tooth;
     zb::Vec3 grip;
     // The next step begins as the approach starts, not when it ends.
     bool turnsWhileApproaching;
@@ -53,7 +54,7 @@ constexpr float kStep = 0.8f;
 constexpr float kUpperArm = -5;
 
 constexpr PlierExtraction kExtractions[] = {
-    {.tooth = "damage teeth 2",
+    {.tooth = 1, // "damage teeth 2", the lower one
      .grip = {-1.257f, -2.376f, 0},
      .turnsWhileApproaching = false,
      .turnsOver = false,
@@ -68,7 +69,7 @@ constexpr PlierExtraction kExtractions[] = {
      .throwTo = {-3.93f, -0.74f, 0},
      .straightensAfter = false},
     // The upper tooth: the pliers turn over for it while they travel.
-    {.tooth = "damage teeth 1",
+    {.tooth = 0, // "damage teeth 1"
      .grip = {1.601f, -1.8f, 0},
      .turnsWhileApproaching = true,
      .turnsOver = true,
@@ -87,12 +88,12 @@ constexpr PlierExtraction kExtractions[] = {
 } // namespace
 
 void PandaManager::Plier() {
-    if (SettingHandler::isDrag) return;
-    steps::Play("Click");
+    if (GameState::Of(world()).isDrag()) return;
+    steps::Play(world(), "Click");
     steps::UseUpButton(world(), plierGrid);
     auto& tw = world().tweens();
     if (grid) tw.Move(*grid, layout::kPanelAway, 1).SetLink(*this);
-    steps::Stop("Back Swipe");
+    steps::Stop(world(), "Back Swipe");
     if (plier) BringIn(*plier);
 }
 
@@ -108,7 +109,8 @@ void PandaManager::PlierContact() {
     if (!tooth || !steps::Touching(plierColl, tooth)) return;
 
     for (const PlierExtraction& script : kExtractions) {
-        if (tooth->name() != script.tooth) continue;
+        const size_t entry = static_cast<size_t>(script.tooth);
+        if (entry >= plierScriptTeeth_.size() || plierScriptTeeth_[entry] != tooth) continue;
         steps::SetActive(upperIndi, false);
         DragObject = nullptr;
         Extract(*tooth, script);
@@ -128,22 +130,22 @@ void PandaManager::Extract(Object& tooth, const PlierExtraction& script) {
                      s->turnsWhileApproaching});
     if (s->turnsOver)
         steps.push_back({[=, this, &tw] {
-            SettingHandler::isDrag = true;
+            extraction_ = world().modal().Hold("plier extraction");
             return tw.Rotate(*plier, Turn(s->turnOver), kStep).SetLink(*this);
         }});
     steps.push_back({[=, this, &tw] {
-        if (!s->turnsOver) SettingHandler::isDrag = true;
+        if (!s->turnsOver) extraction_ = world().modal().Hold("plier extraction");
         steps::SetSortingOrder(lower, layout::kArmBehindTooth);
         return tw.LocalRotate(*upper, Turn(kUpperArm), kStep).SetLink(*this);
     }});
     steps.push_back({[=, this, &tw] {
-        if (s->soundAtLowerArm) steps::Play("Plier");
+        if (s->soundAtLowerArm) steps::Play(world(), "Plier");
         return tw.LocalRotate(*lower, Turn(s->lowerArm), kStep).SetLink(*this);
     }});
     for (int i = 0; i < 4; ++i)
         steps.push_back({[=, this, &tw] {
             if (i == 0) t->SetParent(plier, true);
-            if (s->soundAtWiggle[i]) steps::Play("Plier");
+            if (s->soundAtWiggle[i]) steps::Play(world(), "Plier");
             if (i == s->shakeAtWiggle) ShakeBody(s->shake);
             return tw.Rotate(*plier, Turn(s->wiggles[i]), kStep).SetLink(*this);
         }});
@@ -199,14 +201,14 @@ void PandaManager::EndExtraction(Object& tooth) {
     // back on the screen for good.
     steps::SetCollider(plier, !damagedTeeths.empty());
     steps::SetAnimator(plier, true);
-    SettingHandler::isDrag = false;
+    extraction_.End();
     extracting_ = false;
     plier->SetPosition(my_pos);
     steps::SetActive(endParticles, false);
     if (!damagedTeeths.empty()) return;
 
     steps::SetActive(endParticles, true);
-    steps::Play("Task Complete");
+    steps::Play(world(), "Task Complete");
     // Closed as they leave: grabbed on the way out they would stay in play.
     SendAway(*plier).OnComplete([this] {
         if (Tray) world().tweens().Move(*Tray, layout::kTrayIn, 1).SetLink(*this);

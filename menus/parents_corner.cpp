@@ -1,6 +1,5 @@
 #include "menus/parents_corner.h"
 
-#include "ads/game_manager.h"
 #include "ads/mob_ads_network.h"
 #include "menus/concent_and_policy.h"
 #include "menus/languages.h"
@@ -18,6 +17,7 @@
 #include "platform/services/prefs.h"
 #include "platform/text/texts.h"
 #include "services/audio_manager.h"
+#include "services/game_state.h"
 
 namespace {
 
@@ -25,8 +25,8 @@ constexpr zb::Color kChosen{0.56f, 0.82f, 0.42f, 1};  // a green key: the one in
 constexpr zb::Color kNotChosen{1, 0.827f, 0.431f, 1}; // the keys' yellow, #ffd36e
 constexpr int kReminderMinutes[] = {0, 15, 30, 45};
 
-void Click() {
-    if (AudioManager::instance) AudioManager::instance->Play("Click");
+void Click(zb::World& world) {
+    if (AudioManager* audio = AudioManager::instance(world)) audio->Play("Click");
 }
 
 // -1 not answered, else the value of "ConsentSet".
@@ -49,8 +49,7 @@ void ParentsCorner::Open() {
 
 void ParentsCorner::Show() {
     if (!panel || panel->activeSelf()) return;
-    backKeyWas_ = GameManager::stopEscacpe;
-    GameManager::stopEscacpe = false;
+    hold_ = world().modal().Hold("parents' corner", zb::Modal::kPanel);
     if (confirmDelete) confirmDelete->SetActive(false);
     panel->SetActive(true);
     Refresh();
@@ -59,9 +58,9 @@ void ParentsCorner::Show() {
 
 void ParentsCorner::Close() {
     if (!panel || !panel->activeSelf()) return;
-    Click();
+    Click(world());
     panel->SetActive(false);
-    GameManager::stopEscacpe = backKeyWas_;
+    hold_.End();
 }
 
 void ParentsCorner::Update() {
@@ -90,12 +89,12 @@ void ParentsCorner::Refresh() {
 }
 
 void ParentsCorner::ChangeConsent() {
-    Click();
+    Click(world());
     if (consent) consent->OpenToChange();
 }
 
 void ParentsCorner::StepLanguage(int step) {
-    Click();
+    Click(world());
     const int count = static_cast<int>(GameLanguages().size()) + 1; // and Automatic
     ChooseLanguage(world(), (ChosenLanguage(world()) + step + count) % count);
     world().log().Info("Language: " + world().texts().language());
@@ -110,31 +109,31 @@ void ParentsCorner::NextLanguage() {
 }
 
 void ParentsCorner::Reminder(int minutes) {
-    Click();
+    Click(world());
     PlayTimeReminder::SetReminderMinutes(world(), minutes);
     Refresh();
 }
 
 void ParentsCorner::AskDelete() {
-    Click();
+    Click(world());
     if (confirmDelete) confirmDelete->SetActive(true);
 }
 
 void ParentsCorner::CancelDelete() {
-    Click();
+    Click(world());
     if (confirmDelete) confirmDelete->SetActive(false);
 }
 
 void ParentsCorner::ConfirmDelete() {
-    Click();
+    Click(world());
     if (confirmDelete) confirmDelete->SetActive(false);
     if (panel) panel->SetActive(false);
-    GameManager::stopEscacpe = backKeyWas_;
+    hold_.End();
     DeleteGameData(world());
 }
 
 void ParentsCorner::ShowPrivacy() {
-    Click();
+    Click(world());
     if (privacyPanel) privacyPanel->SetActive(true);
 }
 
@@ -153,10 +152,10 @@ bool DeleteGameData(zb::World& world) {
     world.log().Info(ok ? "Game data deleted" : "Game data deleted in part");
     // As on a first start: no answer about ads, the automatic language, no
     // play counted today; then the first scene again.
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->ApplyConsent();
-    PlayTimeReminder::ForgetToday();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world)) ads->ApplyConsent();
+    PlayTimeReminder::ForgetToday(world);
     ShowChosenLanguage(world);
-    GameManager::stopEscacpe = true;
+    GameState::Of(world).stopEscacpe = true;
     world.scenes().LoadScene(0);
     return ok;
 }

@@ -5,6 +5,7 @@
 // language, a daily play-time reminder, deleting this game's data on this
 // device, and the privacy text.
 #include "platform/core/component.h"
+#include "platform/core/modal.h"
 
 #include <vector>
 
@@ -50,7 +51,7 @@ private:
     void Refresh();
     void StepLanguage(int step);
 
-    bool backKeyWas_ = true;
+    zb::ModalHold hold_; // while the corner is open
 };
 
 // Deletes what the game keeps on this device (preferences, analytics, drawn

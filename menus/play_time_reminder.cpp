@@ -1,6 +1,5 @@
 #include "menus/play_time_reminder.h"
 
-#include "ads/game_manager.h"
 #include "menus/parental_gate.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -11,10 +10,6 @@
 
 #include <cmath>
 #include <ctime>
-
-double PlayTimeReminder::secondsToday = 0;
-int PlayTimeReminder::day = 0;
-bool PlayTimeReminder::loaded = false;
 
 namespace {
 
@@ -43,58 +38,61 @@ bool PlayTimeReminder::SetReminderMinutes(zb::World& world, int minutes) {
     return true;
 }
 
-void PlayTimeReminder::ForgetToday() {
-    secondsToday = 0;
-    day = Today();
-    loaded = true;
+void PlayTimeReminder::ForgetToday(zb::World& world) {
+    PlayTimeToday& today = world.slot<PlayTimeToday>();
+    today.seconds = 0;
+    today.day = Today();
+    today.loaded = true;
 }
 
 void PlayTimeReminder::Load() {
-    if (loaded) return;
-    loaded = true;
-    day = Today();
+    PlayTimeToday& t = world().slot<PlayTimeToday>();
+    if (t.loaded) return;
+    t.loaded = true;
+    t.day = Today();
     zb::Prefs& prefs = world().prefs();
-    secondsToday = prefs.GetInt(kDayKey) == day ? std::max(0, prefs.GetInt(kSecondsKey)) : 0;
+    t.seconds = prefs.GetInt(kDayKey) == t.day ? std::max(0, prefs.GetInt(kSecondsKey)) : 0;
 }
 
 void PlayTimeReminder::Save() {
     sinceSave_ = 0;
+    PlayTimeToday& t = world().slot<PlayTimeToday>();
     const int today = Today();
-    if (today != day) {
+    if (today != t.day) {
         // A new day: yesterday's play no longer counts.
-        day = today;
-        secondsToday = 0;
+        t.day = today;
+        t.seconds = 0;
     }
     if (ReminderMinutes(world()) == 0) return;
     zb::Prefs& prefs = world().prefs();
-    prefs.SetInt(kDayKey, day);
-    prefs.SetInt(kSecondsKey, static_cast<int>(std::floor(secondsToday)));
+    prefs.SetInt(kDayKey, t.day);
+    prefs.SetInt(kSecondsKey, static_cast<int>(std::floor(t.seconds)));
 }
 
 void PlayTimeReminder::Update() {
     Load();
     if (showing_) return;
+    PlayTimeToday& t = world().slot<PlayTimeToday>();
     const double dt = world().time().unscaledDeltaTime();
-    secondsToday += dt;
+    t.seconds += dt;
     sinceSave_ += dt;
     const int minutes = ReminderMinutes(world());
     if (minutes == 0) return;
     if (sinceSave_ >= kSaveEverySeconds) Save();
-    if (showsBreak && secondsToday >= minutes * 60.0 &&
-        world().prefs().GetInt(kBreakOverKey) != day)
+    if (showsBreak && t.seconds >= minutes * 60.0 &&
+        world().prefs().GetInt(kBreakOverKey) != t.day)
         ShowBreak();
 }
 
 void PlayTimeReminder::OnDestroy() {
-    if (loaded && ReminderMinutes(world()) != 0) Save();
-    if (showing_) GameManager::stopEscacpe = backKeyWas_;
+    if (world().slot<PlayTimeToday>().loaded && ReminderMinutes(world()) != 0) Save();
 }
 
 void PlayTimeReminder::ShowBreak() {
     if (!breakPanel) return;
     showing_ = true;
-    backKeyWas_ = GameManager::stopEscacpe;
-    GameManager::stopEscacpe = false;
+    // Play stops under it, and the back key cannot reach what lies beneath.
+    hold_ = world().modal().Hold("play-time break", zb::Modal::kPanel);
     breakPanel->SetActive(true);
     Save();
     world().log().Info("Play-time reminder: time for a break");
@@ -113,10 +111,10 @@ void PlayTimeReminder::AskGrownUp() {
 }
 
 void PlayTimeReminder::Dismiss() {
-    world().prefs().SetInt(kBreakOverKey, day);
+    world().prefs().SetInt(kBreakOverKey, world().slot<PlayTimeToday>().day);
     showing_ = false;
     if (breakPanel) breakPanel->SetActive(false);
-    GameManager::stopEscacpe = backKeyWas_;
+    hold_.End();
     world().log().Info("Play-time reminder: break dismissed for today");
 }
 

@@ -11,6 +11,7 @@
 // minute while a reminder is set), "PlayTimeBreakOver" (the day a grown-up
 // dismissed the break).
 #include "platform/core/component.h"
+#include "platform/core/modal.h"
 
 class ParentalGate;
 
@@ -37,14 +38,9 @@ public:
     // 0, 15, 30 or 45; anything else is refused.
     static bool SetReminderMinutes(zb::World& world, int minutes);
     // Today's play counts from nothing (the game's data was deleted).
-    static void ForgetToday();
+    static void ForgetToday(zb::World& world);
     // A number for the local calendar day.
     static int Today();
-
-    // What lives across scenes: the seconds played on `day`.
-    static double secondsToday;
-    static int day;
-    static bool loaded; // read from the preferences once a run
 
     static void Register(zb::Registry& registry);
 
@@ -56,5 +52,12 @@ private:
 
     double sinceSave_ = 0;
     bool showing_ = false;
-    bool backKeyWas_ = true;
+    zb::ModalHold hold_; // while the break screen shows
+};
+
+// What lives across scenes, owned by the world: the seconds played on `day`.
+struct PlayTimeToday {
+    double seconds = 0;
+    int day = 0;
+    bool loaded = false; // read from the preferences once a run
 };

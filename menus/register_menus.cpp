@@ -1,4 +1,5 @@
-#include "game/register_game.h"
+#include "menus/register_menus.h"
+
 #include "menus/concent_and_policy.h"
 #include "menus/exit_pop_up.h"
 #include "menus/loading_scene.h"
@@ -23,14 +24,4 @@ void RegisterMenusTypes(zb::Registry& registry) {
     ParentsCorner::Register(registry);
     PlayTimeReminder::Register(registry);
     ParentalGateMemory::Register(registry);
-}
-
-void ResetMenusStatics() {
-    SettingHandler::isDrag = false;
-    SelectionManager::selectedAnimal = 0;
-    LoadingScene::sceneInd = 0;
-    RateUsScript::iterationCounter = 2;
-    PlayTimeReminder::secondsToday = 0;
-    PlayTimeReminder::day = 0;
-    PlayTimeReminder::loaded = false;
 }

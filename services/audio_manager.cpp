@@ -7,17 +7,22 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
+#include "services/game_state.h"
+#include "services/scenes.h"
 
-AudioManager* AudioManager::instance = nullptr;
+AudioManager* AudioManager::instance(zb::World& world) {
+    return world.Resolve<AudioManager>(GameState::Of(world).audioManager);
+}
 
 void AudioManager::Awake() {
-    if (instance && instance != this) {
+    AudioManager* first = instance(world());
+    if (first && first != this) {
         // The manager from the first scene is already running: this copy
         // builds nothing and goes away with its object.
         world().Destroy(object());
         return;
     }
-    instance = this;
+    GameState::Of(world()).audioManager = id();
     object().MarkDontDestroyOnLoad();
     for (Sound& s : sounds) {
         zb::AudioSource& source = object().AddComponent<zb::AudioSource>();
@@ -37,7 +42,9 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    // By id: a component being destroyed no longer resolves.
+    zb::ComponentId& survivor = GameState::Of(world()).audioManager;
+    if (survivor == id()) survivor = {};
     for (Sound& s : sounds)
         s.source = nullptr;
 }
@@ -74,7 +81,8 @@ void AudioManager::Stop(const std::string& name) {
 void AudioManager::BgController(bool play) {
     if (!HasMusic()) return;
     if (play) {
-        const int entry = world().scenes().activeSceneIndex() == 0 ? kMenuMusic : kGameMusic;
+        const int entry =
+            world().scenes().activeSceneIndex() == kMainMenuScene ? kMenuMusic : kGameMusic;
         sounds[entry].source->Play();
     } else {
         sounds[kMenuMusic].source->Stop();

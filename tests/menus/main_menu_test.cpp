@@ -1,12 +1,10 @@
 // The main menu as a player meets it: the first start with its privacy
 // notice, later starts, the intro, the buttons, the exit pop-up and consent.
-#include "ads/game_manager.h"
-#include "menus/loading_scene.h"
 #include "menus/menu_harness.h"
-#include "menus/setting_handler.h"
 #include "platform/render/button.h"
 #include "platform/services/application.h"
 #include "platform/services/settings.h"
+#include "platform/time/time.h"
 
 #include <algorithm>
 
@@ -76,7 +74,7 @@ TEST(MainMenu, PlayIsDeadDuringTheIntroAndLiveAfterIt) {
     run.Tap(kPlay);
     EXPECT_TRUE(run.Playing("Playbtn"));
     EXPECT_EQ(run.scene(), 1);
-    EXPECT_EQ(LoadingScene::sceneInd, 2);
+    EXPECT_EQ(GameState::Of(run.w()).sceneInd, 2);
     EXPECT_EQ(run.Reports("MainMenu", "PlayButtonClicked", "MainMenuPlayButton"), 1);
     run.Run(4.1);
     EXPECT_EQ(run.scene(), 2);
@@ -88,7 +86,7 @@ TEST(MainMenu, TheLockedMenuIgnoresItsButtons) {
     run.Tap(kPolicy + "/OkButton");
     run.Tap(kConsent + "/DeclineButton");
     run.Run(3);
-    SettingHandler::isDrag = true;
+    auto hold = run.w().modal().Hold("test");
     run.Tap(kPlay);
     run.Tap("MenuCanvas/RateButton");
     run.Tap(kPrivacyBtn);
@@ -311,6 +309,21 @@ TEST(MainMenu, ExitPopUpFollowsTheHeldBackKey) {
     run.Tap(kExit + "/YesButton");
     EXPECT_TRUE(run.w().app().quitRequested());
     EXPECT_EQ(run.Reports("MainMenu", "QuitedGame", "Quit Game From Main Menu"), 1);
+}
+
+// A panel takes the back key while it is open and gives it back when it
+// closes, whatever the exit pop-up's own guard says.
+TEST(MainMenu, TheBackKeyWaitsWhileTheSettingsPanelIsOpen) {
+    MenuRun run;
+    run.LaunchLater();
+    run.Tap("SettingsCanvas/SettingsButton");
+    ASSERT_TRUE(run.Shown("SettingsCanvas/SettingPanel"));
+    PressBack(run);
+    EXPECT_FALSE(run.Shown(kExit));
+    run.Tap("SettingsCanvas/SettingPanel/CloseButton");
+    EXPECT_EQ(run.w().time().timeScale(), 1.0f);
+    PressBack(run);
+    EXPECT_TRUE(run.Shown(kExit));
 }
 
 TEST(MainMenu, RateOpensTheStorePageOnTheConfiguredHost) {
