@@ -10,13 +10,15 @@
 
 #include <cmath>
 #include <ctime>
+#include <string>
 
 namespace {
 
-constexpr const char* kMinutesKey = "PlayTimeReminder";
-constexpr const char* kDayKey = "PlayTimeDay";
-constexpr const char* kSecondsKey = "PlayTimeSeconds";
-constexpr const char* kBreakOverKey = "PlayTimeBreakOver";
+// Kept as strings, so that reading them every frame allocates nothing.
+const std::string kMinutesKey = "PlayTimeReminder";
+const std::string kDayKey = "PlayTimeDay";
+const std::string kSecondsKey = "PlayTimeSeconds";
+const std::string kBreakOverKey = "PlayTimeBreakOver";
 
 } // namespace
 

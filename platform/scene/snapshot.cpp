@@ -83,15 +83,6 @@ nlohmann::ordered_json SortingOrder(const Object& o) {
     return nullptr;
 }
 
-// What the label reads on screen, in the language in use.
-nlohmann::ordered_json TextOf(const World& world, const Object& o) {
-    if (auto* t = o.GetComponent<Text>()) return std::string(world.texts().Shown(*t));
-    return nullptr;
-}
-
-} // namespace
-
-namespace {
 
 nlohmann::ordered_json RectJson(const Rect& r) {
     return {Rounded(r.x), Rounded(r.y), Rounded(r.x + r.w), Rounded(r.y + r.h)};
@@ -134,9 +125,7 @@ void TraceSnapshot(World& world) {
         const Vec3 scale = o->lossyScale();
         auto* collider = o->GetComponent<Collider2D>();
         auto* button = o->GetComponent<Button>();
-        trace.Emit(
-            "object",
-            {{"path", o->Path()},
+        nlohmann::ordered_json line = {{"path", o->Path()},
              {"name", o->name()},
              {"active", o->activeInHierarchy()},
              {"rect", ScreenRect(world, *o)},
@@ -145,8 +134,10 @@ void TraceSnapshot(World& world) {
              {"scale", {Rounded(scale.x), Rounded(scale.y)}},
              {"rotation", Rounded(o->rotation().z)},
              {"sortingOrder", SortingOrder(*o)},
-             {"interactable", button ? nlohmann::ordered_json(button->interactable) : nullptr},
-             {"text", TextOf(world, *o)}});
+             {"interactable", button ? nlohmann::ordered_json(button->interactable) : nullptr}};
+        // What a label reads, in the language in use; no key without one.
+        if (auto* t = o->GetComponent<Text>()) line["text"] = std::string(world.texts().Shown(*t));
+        trace.Emit("object", std::move(line));
     }
 }
 
