@@ -9,8 +9,9 @@
 #include <string>
 
 MobAdsNetwork* AdsCallingScript::Service() {
-    if (!MobAdsNetwork::instance) world().log().Error("Ads test panel: no ad service in the game");
-    return MobAdsNetwork::instance;
+    MobAdsNetwork* ads = MobAdsNetwork::instance(world());
+    if (!ads) world().log().Error("Ads test panel: no ad service in the game");
+    return ads;
 }
 
 void AdsCallingScript::InitializeAds() {

@@ -1,29 +1,17 @@
 #include "ads/game_manager.h"
 
-int GameManager::sceneCounter = 0;
-int GameManager::maxSceneCounter = 2;
-bool GameManager::showAds = false;
-bool GameManager::homeBtn = false;
-bool GameManager::stopEscacpe = true;
+#include "services/game_state.h"
 
-GameManager& GameManager::Instance() {
-    static GameManager instance;
-    return instance;
+GameManager GameManager::Instance(zb::World& world) {
+    return GameManager(GameState::Of(world));
 }
 
 void GameManager::ShowAdsOnScene() {
-    if (sceneCounter == maxSceneCounter) {
-        showAds = true;
-        sceneCounter = 0;
+    GameState& s = *state_;
+    if (s.sceneCounter == s.maxSceneCounter) {
+        s.showAds = true;
+        s.sceneCounter = 0;
     } else {
-        ++sceneCounter;
+        ++s.sceneCounter;
     }
-}
-
-void GameManager::ResetStatics() {
-    sceneCounter = 0;
-    maxSceneCounter = 2;
-    showAds = false;
-    homeBtn = false;
-    stopEscacpe = true;
 }

@@ -1,25 +1,21 @@
 #pragma once
-// Cross-scene ad state: counts the passes through the loading screen and
-// raises `showAds` on every third one; the flags the loading screen and the
-// exit pop-up read. Static state only, for the whole run.
+// The ad frequency: counts the passes through the loading screen and raises
+// `showAds` on every third one. Its counters and flags are the game state's
+// (services/game_state.h), so they live as long as the world.
+namespace zb {
+class World;
+}
+
+class GameState;
+
 class GameManager {
 public:
-    // Counted loading-screen passes since the last interstitial request.
-    static int sceneCounter;
-    // The counter value at which the next counted pass asks for an interstitial.
-    static int maxSceneCounter;
-    // An interstitial is due at the current loading screen.
-    static bool showAds;
-    // The current loading screen was reached with the settings' home button.
-    static bool homeBtn;
-    // While set, the back key opens the exit pop-up.
-    static bool stopEscacpe;
-
-    static GameManager& Instance();
+    static GameManager Instance(zb::World& world);
     // Called by the loading screen at the start of every pass that did not
     // come from the home button.
     void ShowAdsOnScene();
 
-    // Back to the values at launch.
-    static void ResetStatics();
+private:
+    explicit GameManager(GameState& state) : state_(&state) {}
+    GameState* state_;
 };

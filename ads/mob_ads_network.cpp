@@ -9,11 +9,11 @@
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
 #include "platform/time/time.h"
+#include "services/game_state.h"
 
-std::unique_ptr<zb::BannerAd> MobAdsNetwork::bannerView;
-std::unique_ptr<zb::InterstitialAd> MobAdsNetwork::interstitial;
-std::unique_ptr<zb::RewardedAd> MobAdsNetwork::rewardedAd;
-MobAdsNetwork* MobAdsNetwork::instance = nullptr;
+MobAdsNetwork* MobAdsNetwork::instance(zb::World& world) {
+    return world.Resolve<MobAdsNetwork>(GameState::Of(world).mobAdsNetwork);
+}
 
 zb::AdsSdk* MobAdsNetwork::Sdk() {
     zb::AdsSdk* sdk = world().ads();
@@ -25,16 +25,16 @@ zb::AdsSdk* MobAdsNetwork::Sdk() {
 }
 
 void MobAdsNetwork::Awake() {
-    if (!instance) {
+    if (!instance(world())) {
         object().MarkDontDestroyOnLoad();
-        instance = this;
+        GameState::Of(world()).mobAdsNetwork = id();
     } else {
         world().Destroy(object());
     }
 }
 
 void MobAdsNetwork::Start() {
-    if (instance && instance->initialized) return;
+    if (MobAdsNetwork* first = instance(world()); first && first->initialized) return;
     if (PackageName.empty())
         world().log().Error("Enter a valid package name in inspector view!");
     else
@@ -50,9 +50,11 @@ void MobAdsNetwork::Update() {
 void MobAdsNetwork::OnDestroy() {
     // The ads belong to the surviving service; they go with it (at the end
     // of the run), so that nothing stays on screen without an owner.
-    if (instance != this) return;
-    instance = nullptr;
-    ResetStatics();
+    // By id: a component being destroyed no longer resolves.
+    zb::ComponentId& survivor = GameState::Of(world()).mobAdsNetwork;
+    if (survivor != id()) return;
+    survivor = {};
+    DropAds();
 }
 
 bool MobAdsNetwork::PartnerConsent() {
@@ -190,8 +192,7 @@ void MobAdsNetwork::Register(zb::Registry& registry) {
         .Method("RateUs", &MobAdsNetwork::RateUs);
 }
 
-void MobAdsNetwork::ResetStatics() {
-    instance = nullptr;
+void MobAdsNetwork::DropAds() {
     if (bannerView) bannerView->Destroy();
     if (interstitial) interstitial->Destroy();
     bannerView.reset();

@@ -4,7 +4,7 @@
 // when asked, reloads each full-screen ad after it was shown or failed, and
 // logs every SDK event. Interstitial units are used in rotation. The first
 // service survives scene loads; a copy met in a later scene destroys itself
-// at creation. Everyone reaches it through `instance`.
+// at creation. Everyone reaches it through `instance(world)`.
 #include "ads/load_backoff.h"
 #include "platform/core/component.h"
 #include "platform/sdk/ads_sdk.h"
@@ -17,7 +17,8 @@
 
 namespace zb {
 class Registry;
-}
+class World;
+} // namespace zb
 
 class MobAdsNetwork : public zb::Component {
 public:
@@ -27,16 +28,18 @@ public:
     std::vector<std::string> InterstitialIds;
     // Index of the interstitial unit the rotation loaded last.
     int interstitialCounter = -1;
-    // One ad object per format, replaced on every reload.
-    static std::unique_ptr<zb::BannerAd> bannerView;
-    static std::unique_ptr<zb::InterstitialAd> interstitial;
-    static std::unique_ptr<zb::RewardedAd> rewardedAd;
+    // One ad object per format, replaced on every reload; they go with the
+    // surviving service.
+    std::unique_ptr<zb::BannerAd> bannerView;
+    std::unique_ptr<zb::InterstitialAd> interstitial;
+    std::unique_ptr<zb::RewardedAd> rewardedAd;
     bool initialized = false;
     // Which formats load when initialisation completes.
     bool bannerUsed = true;
     bool intersitialUsed = true;
     bool rewardedAdUsed = true;
-    static MobAdsNetwork* instance;
+    // The surviving service of this world, or nullptr.
+    static MobAdsNetwork* instance(zb::World& world);
     // The caller's callbacks for the rewarded ad being shown.
     std::function<void()> successAction;
     std::function<void()> failAction;
@@ -73,7 +76,6 @@ public:
     void RemoveRewardedEvents();
 
     static void Register(zb::Registry& registry);
-    static void ResetStatics();
 
 private:
     void HandleInitializationComplete(const zb::AdInitStatus& status);
@@ -102,6 +104,8 @@ private:
     template <class... A> std::function<void(A...)> Bind(void (MobAdsNetwork::*handler)(A...));
     zb::AdsSdk* Sdk();
     bool PartnerConsent();
+    // Destroys the ad objects (at the end of the run).
+    void DropAds();
 
     bool noSdkLogged_ = false;
     bool initializing_ = false; // asked, not yet complete

@@ -1,8 +1,6 @@
 #include "app/session.h"
 
 #include "game/register_game.h"
-#include "menus/selection_manager.h"
-#include "menus/setting_handler.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/letterbox.h"
@@ -17,6 +15,7 @@
 #include "platform/services/settings.h"
 #include "platform/services/trace.h"
 #include "platform/time/time.h"
+#include "services/game_state.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -182,10 +181,6 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
         s->recording_ = true;
     }
 
-    ResetGameStatics();
-    // Starting straight in the treatment: --animal picks the patient, as the
-    // selection screen would have.
-    if (options.animal) SelectionManager::selectedAnimal = *options.animal;
     s->registry_ = std::make_unique<zb::Registry>();
     RegisterGameTypes(*s->registry_);
 
@@ -230,6 +225,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     zb::World& w = *s->world_;
     *logPtr = &w.log();
     w.settings() = settings;
+    // Starting straight in the treatment: --animal picks the patient, as the
+    // selection screen would have.
+    if (options.animal) GameState::Of(w).selectedAnimal = *options.animal;
 
     // What was logged while the world was being built (a broken preferences
     // file, ad settings brought into range) and the settings file's own
@@ -251,9 +249,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
         error = traceError;
         return nullptr;
     }
-    // The input lock is process-wide: no scene's component holds it.
-    w.trace().stateWriter = [](nlohmann::json& state) {
-        state["inputLock"] = SettingHandler::isDrag;
+    // The input lock belongs to the world: no scene's component holds it.
+    w.trace().stateWriter = [&w](nlohmann::json& state) {
+        state["inputLock"] = GameState::Of(w).isDrag();
     };
     if (!options.replayFile.empty())
         s->AddDriver(std::make_unique<ReplayDriver>(std::move(script), options.quitAfterReplay));

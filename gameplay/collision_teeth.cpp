@@ -4,17 +4,15 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/selection_manager.h"
 #include "platform/core/world.h"
 #include "platform/physics2d/collider.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/services/log.h"
 #include "platform/time/timers.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 #include <string>
-
-int Collision_Teeth::completedTask = 0;
 
 namespace {
 
@@ -26,7 +24,7 @@ bool InRange(const std::vector<zb::Object*>& list, int index) {
 }
 
 std::string PatientName(const PandaManager& m) {
-    const int i = SelectionManager::selectedAnimal;
+    const int i = GameState::Of(m.world()).selectedAnimal;
     return InRange(m.Animals, i) && m.Animals[i] ? m.Animals[i]->name() : std::string();
 }
 
@@ -46,6 +44,7 @@ void Collision_Teeth::OnTriggerEnter2D(zb::Collider2D& other) {
     if (drag->itemWorking == ItemWorking::notDefine) return;
     if (drag->myMainObj != &object()) return;
 
+    int& completedTask = GameState::Of(world()).completedTask;
     ++completedTask;
     world().log().Info(std::to_string(completedTask));
 
@@ -57,7 +56,7 @@ void Collision_Teeth::OnTriggerEnter2D(zb::Collider2D& other) {
 
     Seat(piece);
     if (!tray) world().tweens().Scale(piece, 1, 0.2f).SetEase(zb::Ease::Linear);
-    steps::Play("AnyThing Place");
+    steps::Play(world(), "AnyThing Place");
     world().tweens().LocalMove(piece, {0, 0, 0}, 1);
 
     steps::SetSprite(&object(), false);
@@ -80,8 +79,8 @@ void Collision_Teeth::Seat(zb::Object& piece) {
 }
 
 void Collision_Teeth::EndTrayStage() {
-    steps::Play("Task Complete");
-    completedTask = 0;
+    steps::Play(world(), "Task Complete");
+    GameState::Of(world()).completedTask = 0;
     if (!mainScript) return;
     PandaManager& m = *mainScript;
     steps::SetActive(m.endParticles, true);
@@ -104,7 +103,7 @@ void Collision_Teeth::ChangeLayer(zb::SpriteRenderer& renderer, float tempTime) 
 }
 
 void Collision_Teeth::SwitchPuzzle() {
-    steps::Play("Task Complete");
+    steps::Play(world(), "Task Complete");
     if (mainScript) steps::SetActive(mainScript->endParticles, true);
     Invoke("Delay", 0.2);
 }

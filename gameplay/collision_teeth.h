@@ -17,7 +17,8 @@ class PandaManager;
 
 class Collision_Teeth : public zb::Component {
 public:
-    static int completedTask;
+    // Pieces placed in the current stage: `completedTask` of the game state,
+    // shared by every slot.
     ItemType itemType = ItemType::notDefine;
     PandaManager* mainScript = nullptr;
 

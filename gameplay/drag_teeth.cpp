@@ -2,13 +2,13 @@
 
 #include "gameplay/collision_teeth.h"
 #include "gameplay/object_steps.h"
-#include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/physics2d/collider.h"
 #include "platform/render/camera.h"
 #include "platform/services/log.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -66,7 +66,7 @@ void Drag_Teeth::Update() {
 
 void Drag_Teeth::OnPointerDown() {
     stop = false;
-    if (SettingHandler::isDrag) return;
+    if (GameState::Of(world()).isDrag()) return;
 
     homeGlide_.Kill();
     offset = object().position() - PointerWorld(world(), screenPoint.z);
@@ -100,7 +100,7 @@ void Drag_Teeth::OnPointerDown() {
 }
 
 void Drag_Teeth::OnPointerDrag() {
-    if (stop || SettingHandler::isDrag) return;
+    if (stop || GameState::Of(world()).isDrag()) return;
     object().SetPosition(PointerWorld(world(), screenPoint.z) + offset);
     ActionMoveEvent.Raise();
 }
@@ -120,7 +120,7 @@ void Drag_Teeth::OnPointerUp() {
     }
     const bool held = !stop;
     stop = true;
-    if (SettingHandler::isDrag) return;
+    if (GameState::Of(world()).isDrag()) return;
 
     ActionUpEvent.Raise();
 
@@ -137,7 +137,7 @@ void Drag_Teeth::OnPointerUp() {
         return;
     }
     if (collider && collider->enabled()) {
-        steps::Play("Hold Releasing");
+        steps::Play(world(), "Hold Releasing");
         homeGlide_ = world().tweens().LocalMove(object(), Location, 0.5f);
     }
 

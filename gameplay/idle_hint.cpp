@@ -2,8 +2,6 @@
 
 #include "gameplay/drag_teeth.h"
 #include "gameplay/panda_manager.h"
-#include "menus/selection_manager.h"
-#include "menus/setting_handler.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
@@ -17,6 +15,7 @@
 #include "platform/scene/snapshot.h"
 #include "platform/sdk/local_ads.h"
 #include "platform/time/time.h"
+#include "services/game_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,10 +124,10 @@ std::optional<IdleHint::Action> TreatmentAction(zb::World& w, PandaManager& m) {
     return std::nullopt;
 }
 
-// The selection: a tap on the patient shown.
-std::optional<IdleHint::Action> SelectionAction(zb::World& w, SelectionManager& s) {
-    for (Object* card : s.allButtonsGameobject)
-        if (card && card->activeInHierarchy()) return TapOn(w, card);
+// Elsewhere (the selection): a tap on the first of the scene's taps shown.
+std::optional<IdleHint::Action> TapAction(zb::World& w, const std::vector<Object*>& taps) {
+    for (Object* o : taps)
+        if (o && o->activeInHierarchy()) return TapOn(w, o);
     return std::nullopt;
 }
 
@@ -142,17 +141,16 @@ void IdleHint::Start() {
 std::optional<IdleHint::Action> IdleHint::NextAction() {
     zb::World& w = world();
     // While a scripted step holds the input, nothing waits for the child.
-    if (!w.mainCamera() || SettingHandler::isDrag) return std::nullopt;
+    if (!w.mainCamera() || GameState::Of(w).isDrag()) return std::nullopt;
     if (auto* m = w.FindComponent<PandaManager>()) return TreatmentAction(w, *m);
-    if (auto* s = w.FindComponent<SelectionManager>()) return SelectionAction(w, *s);
-    return std::nullopt;
+    return TapAction(w, tapTargets);
 }
 
 bool IdleHint::Blocked() {
     zb::World& w = world();
     // The settings panel and the pop-ups lock the input (and stop the game's
     // time); a full-screen ad blocks the pointer.
-    return SettingHandler::isDrag || w.time().timeScale() == 0 || w.input().blocked() ||
+    return GameState::Of(w).isDrag() || w.time().timeScale() == 0 || w.input().blocked() ||
            zb::AdOverlayOf(w).fullScreen;
 }
 
@@ -229,5 +227,6 @@ void IdleHint::Register(zb::Registry& registry) {
     registry.Add<IdleHint>("IdleHint")
         .Field("hand", &IdleHint::hand)
         .Field("after", &IdleHint::after)
-        .Field("every", &IdleHint::every);
+        .Field("every", &IdleHint::every)
+        .Field("tapTargets", &IdleHint::tapTargets);
 }

@@ -4,8 +4,8 @@
 // presses the live tool, travels along the drag to its target and lifts, or
 // taps the button to tap) and shows it again every `every` seconds until the
 // next touch. In the treatment the next action is said by the phase's row of
-// the treatment's table (panda_tools.h); in the selection it is a tap on the
-// patient shown.
+// the treatment's table (panda_tools.h); elsewhere (the selection) it is a
+// tap on the first of `tapTargets` shown (the patient shown).
 //
 // It is a visual layer only: it moves and shows its hand and nothing else,
 // plays no sound, reports nothing, draws no random number, and has no
@@ -15,6 +15,7 @@
 #include "platform/core/math.h"
 
 #include <optional>
+#include <vector>
 
 namespace zb {
 class Object;
@@ -28,6 +29,8 @@ public:
     zb::Object* hand = nullptr;
     float after = 4;
     float every = 6;
+    // Outside the treatment: the objects a tap may be shown on, in order.
+    std::vector<zb::Object*> tapTargets;
 
     // The action to show, in screen pixels: a drag from `from` to `to`, or a
     // tap on `from`.

@@ -69,12 +69,12 @@ inline bool Touching(zb::Object* a, zb::Object* b) {
 
 // The sound manager may be missing (a scene opened on its own in a test or a
 // tool); the game goes on silently then.
-inline void Play(const std::string& name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
+inline void Play(zb::World& world, const std::string& name) {
+    if (AudioManager* audio = AudioManager::instance(world)) audio->Play(name);
 }
 
-inline void Stop(const std::string& name) {
-    if (AudioManager::instance) AudioManager::instance->Stop(name);
+inline void Stop(zb::World& world, const std::string& name) {
+    if (AudioManager* audio = AudioManager::instance(world)) audio->Stop(name);
 }
 
 // Every treatment milestone is one GamePlay report; only the text differs.

@@ -4,11 +4,11 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/random.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 namespace {
 
@@ -21,23 +21,23 @@ constexpr float kScrub = 0.1f;
 } // namespace
 
 void PandaManager::Brush() {
-    if (SettingHandler::isDrag) return;
-    steps::Play("Click");
+    if (GameState::Of(world()).isDrag()) return;
+    steps::Play(world(), "Click");
     steps::UseUpButton(world(), gridBrush);
     auto& tw = world().tweens();
     if (grid) tw.Move(*grid, layout::kPanelAway, 1).SetLink(*this);
-    steps::Stop("Back Swipe");
+    steps::Stop(world(), "Back Swipe");
     if (!brush) return;
     // The brush is closed until it has paste, so nothing stops this move.
     BringIn(*brush).OnComplete([this] {
-        steps::Stop("Back Swipe");
+        steps::Stop(world(), "Back Swipe");
         if (paste) BringIn(*paste);
     });
 }
 
 void PandaManager::ToothpasteContact() {
     if (!steps::Touching(pasteColl, brushColl)) return;
-    steps::Play("Task Complete");
+    steps::Play(world(), "Task Complete");
     steps::SetActive(indicator, false);
     steps::SetCollider(paste, false);
     DragObject = nullptr;
@@ -47,11 +47,11 @@ void PandaManager::ToothpasteContact() {
         if (pasteCream) tw.Scale(*pasteCream, 1, 2).SetLink(*this);
         steps::SetCollider(mouthColl, true);
         steps::SetActive(endParticles, false);
-        steps::Stop("Back Swipe");
+        steps::Stop(world(), "Back Swipe");
         tw.Move(*paste, kPasteSqueezed, 3).SetLink(*this).OnComplete([this] {
             SendAway(*paste);
             steps::SetActive(endParticles, true);
-            steps::Play("Task Complete");
+            steps::Play(world(), "Task Complete");
             // The brush, with its paste, is ready to be picked up.
             steps::SetCollider(brush, true);
             steps::SetAnimator(brush, true);
@@ -68,7 +68,7 @@ void PandaManager::BrushContact() {
         BrushReleased();
         return;
     }
-    steps::Play("Tooth Brush Sound");
+    steps::Play(world(), "Tooth Brush Sound");
     if (bubbles) bubbles->Play();
     steps::SetActive(frontBrush, false);
     steps::SetActive(backBrush, true);
@@ -89,10 +89,10 @@ void PandaManager::BrushContact() {
 
 void PandaManager::EndBrushing() {
     DragObject = nullptr;
-    steps::Stop("Tooth Brush Sound");
+    steps::Stop(world(), "Tooth Brush Sound");
     if (bubbles) bubbles->Stop();
     steps::SetActive(endParticles, true);
-    steps::Play("Task Complete");
+    steps::Play(world(), "Task Complete");
     steps::SetActive(upperIndi, false);
     brush->SetPosition(my_pos);
     steps::SetCollider(brush, false);

@@ -2,12 +2,11 @@
 // button and leads back to the animal selection through the loading screen.
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
-#include "menus/loading_scene.h"
-#include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 namespace {
 
@@ -27,12 +26,12 @@ void PandaManager::OpenMouthClose() {
 }
 
 void PandaManager::NextBtnPressed() {
-    if (SettingHandler::isDrag) return;
+    if (GameState::Of(world()).isDrag()) return;
     Object* patient = Patient();
     const std::string text = "Game Play Completed " + (patient ? patient->name() : std::string());
     steps::ReportPlay(world(), text);
     world().log().Info(text);
-    steps::Play("Task Complete");
-    LoadingScene::sceneInd = kSelectionScene;
+    steps::Play(world(), "Task Complete");
+    GameState::Of(world()).sceneInd = kSelectionScene;
     world().scenes().LoadScene(kLoadingScene);
 }

@@ -6,12 +6,12 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 #include <nlohmann/json.hpp>
 
@@ -180,7 +180,7 @@ void PandaManager::WriteState(nlohmann::json& state) const {
 }
 
 void PandaManager::Update() {
-    if (SettingHandler::isDrag) return;
+    if (GameState::Of(world()).isDrag()) return;
     const zb::Camera* cam = world().mainCamera();
     if (!cam) return;
     const zb::Input& in = world().input();
@@ -222,7 +222,7 @@ void PandaManager::Update() {
     }
 
     if (in.pointerUp() && DragObject) {
-        steps::Play("Hold Releasing");
+        steps::Play(world(), "Hold Releasing");
         Object* released = DragObject;
         released->SetPosition(my_pos);
         UndoPickUps(released);
@@ -286,7 +286,7 @@ zb::TweenRef PandaManager::SendAway(Object& tool) {
 }
 
 void PandaManager::BrushReleased() {
-    steps::Stop("Tooth Brush Sound");
+    steps::Stop(world(), "Tooth Brush Sound");
     steps::SetActive(frontBrush, true);
     steps::SetActive(backBrush, false);
     if (brushParticles) brushParticles->Stop();

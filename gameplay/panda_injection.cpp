@@ -5,12 +5,12 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/random.h"
 #include "platform/tween/timeline.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void PandaManager::InjectionContact() {
     Object* pimple = pimples[randomPimples];
     if (!pimple || !steps::Touching(injecColl, pimple)) return;
 
-    steps::Play("Task Complete");
+    steps::Play(world(), "Task Complete");
     DragObject = nullptr;
     steps::SetAnimator(pimple, false);
     steps::SetAnimator(injection, false);
@@ -44,8 +44,8 @@ void PandaManager::InjectionContact() {
 }
 
 void PandaManager::InjectionPressed() {
-    if (SettingHandler::isDrag) return;
-    steps::Play("Click");
+    if (GameState::Of(world()).isDrag()) return;
+    steps::Play(world(), "Click");
     steps::SetActive(injecBottle, true);
     auto& tw = world().tweens();
     Object* plunger = injection ? injection->GetChild(1) : nullptr;
@@ -96,7 +96,7 @@ void PandaManager::InjectionPlungerBack() {
     if (!pimples.empty()) return;
 
     steps::SetActive(endParticles, true);
-    steps::Play("Task Complete");
+    steps::Play(world(), "Task Complete");
     DragObject = nullptr;
     if (trayColl && openMouth) trayColl->SetParent(openMouth, true);
     SendAway(*injection).OnComplete([this] {

@@ -3,9 +3,9 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ void Wobble(zb::World& world, const zb::Component& owner, zb::Object& germ, int 
 } // namespace
 
 void PandaManager::MouthInteriorPressed() {
-    if (SettingHandler::isDrag) return;
-    steps::Play("Click");
+    if (GameState::Of(world()).isDrag()) return;
+    steps::Play(world(), "Click");
     steps::SetActive(mouthInterior, true);
     Object* patient = Patient();
     steps::ReportPlay(world(),
@@ -35,11 +35,11 @@ void PandaManager::MouthInteriorPressed() {
 }
 
 void PandaManager::MouthInteriorGerms(int index) {
-    if (SettingHandler::isDrag) return;
+    if (GameState::Of(world()).isDrag()) return;
     if (index < 0 || index >= static_cast<int>(interiorGerms.size()) || !interiorGerms[index])
         return;
     Object& germ = *interiorGerms[index];
-    steps::Play("Click");
+    steps::Play(world(), "Click");
     ++interiorgermsCount;
 
     auto& tw = world().tweens();

@@ -33,6 +33,7 @@
 #include "gameplay/panda_tools.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/modal.h"
 #include "platform/tween/tweens.h"
 
 #include <map>
@@ -209,6 +210,8 @@ private:
     // Set while an extraction runs, from the hit to its end step: keeps a new
     // pick-up of the pliers from starting a second one.
     bool extracting_ = false;
+    // Play is locked from the grip to the end of the pull.
+    zb::ModalHold extraction_;
 
     // ---- pin, scanner, puzzle, interior, injection (their own files)
     void Scrape(Object& item);
@@ -219,6 +222,8 @@ private:
     // picked up then (a new pick-up would show its hint over the board and
     // could find a second crack).
     bool snapping_ = false;
+    // Play is locked while the pin scrapes an item.
+    zb::ModalHold scrape_;
 
     // The moves of tools on their way in, stopped when a tool is picked up:
     // left running they would pull it from the finger, and undo a contact

@@ -5,11 +5,12 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/setting_handler.h"
+#include "platform/core/modal.h"
 #include "platform/core/world.h"
 #include "platform/services/random.h"
 #include "platform/tween/timeline.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 #include <algorithm>
 
@@ -21,11 +22,11 @@ constexpr float kWiggleSeconds = 0.8f;
 } // namespace
 
 void PandaManager::PinPressed() {
-    if (SettingHandler::isDrag) return;
-    steps::Play("Click");
+    if (GameState::Of(world()).isDrag()) return;
+    steps::Play(world(), "Click");
     steps::UseUpButton(world(), pinGrid);
     if (grid) world().tweens().Move(*grid, layout::kPanelAway, 1);
-    steps::Stop("Back Swipe");
+    steps::Stop(world(), "Back Swipe");
     if (pin) BringIn(*pin);
 }
 
@@ -38,7 +39,7 @@ void PandaManager::PinContact() {
     steps::SetSortingOrder(pin, layout::kPinRestingOrder);
     steps::SetAnimator(pin, false);
     DragObject = nullptr;
-    SettingHandler::isDrag = true;
+    scrape_ = world().modal().Hold("pin scrape");
     // At depth 1 the pin is out of reach of the pointer and of every target.
     const zb::Vec3 at = item->position();
     pin->SetPosition({at.x, at.y, 1});
@@ -53,7 +54,7 @@ void PandaManager::Scrape(Object& item) {
     Object* it = &item;
     auto wiggle = [=, this, &tw](float angle, bool sound) {
         return zb::TimelineStep{[=, this, &tw] {
-            if (sound) steps::Play("Germs");
+            if (sound) steps::Play(world(), "Germs");
             return tw.Rotate(*pin, {0, 0, angle}, kWiggleSeconds).SetLink(*this);
         }};
     };
@@ -63,7 +64,7 @@ void PandaManager::Scrape(Object& item) {
         wiggle(kWiggleAngle, true),
         wiggle(-kWiggleAngle, true),
         {[=, this, &tw] {
-            SettingHandler::isDrag = false;
+            scrape_.End();
             steps::SetCollider(it, false);
             const zb::Vec3 at = it->position();
             return tw.Move(*it, {at.x, at.y - 2, 0}, 1).SetLink(*this);
@@ -83,7 +84,7 @@ void PandaManager::Scrape(Object& item) {
 
 void PandaManager::EndPinPhase() {
     steps::SetActive(endParticles, true);
-    steps::Play("Task Complete");
+    steps::Play(world(), "Task Complete");
     DragObject = nullptr;
     SendAway(*pin).OnComplete([this] {
         if (scanner) BringIn(*scanner);

@@ -5,11 +5,11 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/services/random.h"
 #include "platform/tween/timeline.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 #include <iterator>
 #include <string>
@@ -87,12 +87,12 @@ constexpr PlierExtraction kExtractions[] = {
 } // namespace
 
 void PandaManager::Plier() {
-    if (SettingHandler::isDrag) return;
-    steps::Play("Click");
+    if (GameState::Of(world()).isDrag()) return;
+    steps::Play(world(), "Click");
     steps::UseUpButton(world(), plierGrid);
     auto& tw = world().tweens();
     if (grid) tw.Move(*grid, layout::kPanelAway, 1).SetLink(*this);
-    steps::Stop("Back Swipe");
+    steps::Stop(world(), "Back Swipe");
     if (plier) BringIn(*plier);
 }
 
@@ -128,22 +128,22 @@ void PandaManager::Extract(Object& tooth, const PlierExtraction& script) {
                      s->turnsWhileApproaching});
     if (s->turnsOver)
         steps.push_back({[=, this, &tw] {
-            SettingHandler::isDrag = true;
+            extraction_ = world().modal().Hold("plier extraction");
             return tw.Rotate(*plier, Turn(s->turnOver), kStep).SetLink(*this);
         }});
     steps.push_back({[=, this, &tw] {
-        if (!s->turnsOver) SettingHandler::isDrag = true;
+        if (!s->turnsOver) extraction_ = world().modal().Hold("plier extraction");
         steps::SetSortingOrder(lower, layout::kArmBehindTooth);
         return tw.LocalRotate(*upper, Turn(kUpperArm), kStep).SetLink(*this);
     }});
     steps.push_back({[=, this, &tw] {
-        if (s->soundAtLowerArm) steps::Play("Plier");
+        if (s->soundAtLowerArm) steps::Play(world(), "Plier");
         return tw.LocalRotate(*lower, Turn(s->lowerArm), kStep).SetLink(*this);
     }});
     for (int i = 0; i < 4; ++i)
         steps.push_back({[=, this, &tw] {
             if (i == 0) t->SetParent(plier, true);
-            if (s->soundAtWiggle[i]) steps::Play("Plier");
+            if (s->soundAtWiggle[i]) steps::Play(world(), "Plier");
             if (i == s->shakeAtWiggle) ShakeBody(s->shake);
             return tw.Rotate(*plier, Turn(s->wiggles[i]), kStep).SetLink(*this);
         }});
@@ -199,14 +199,14 @@ void PandaManager::EndExtraction(Object& tooth) {
     // back on the screen for good.
     steps::SetCollider(plier, !damagedTeeths.empty());
     steps::SetAnimator(plier, true);
-    SettingHandler::isDrag = false;
+    extraction_.End();
     extracting_ = false;
     plier->SetPosition(my_pos);
     steps::SetActive(endParticles, false);
     if (!damagedTeeths.empty()) return;
 
     steps::SetActive(endParticles, true);
-    steps::Play("Task Complete");
+    steps::Play(world(), "Task Complete");
     // Closed as they leave: grabbed on the way out they would stay in play.
     SendAway(*plier).OnComplete([this] {
         if (Tray) world().tweens().Move(*Tray, layout::kTrayIn, 1).SetLink(*this);

@@ -28,7 +28,7 @@ void PandaManager::ScannerContact() {
 
 void PandaManager::CrackFound(Object& crack) {
     snapping_ = false;
-    steps::Play("Task Complete");
+    steps::Play(world(), "Task Complete");
     steps::SetActive(crack.GetChild(0), true);
     steps::SetCollider(&crack, false);
     steps::SetCollider(scanner, false);

@@ -3,12 +3,12 @@
 #include "gameplay/object_steps.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/selection_manager.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/services/log.h"
 #include "platform/tween/tweens.h"
+#include "services/game_state.h"
 
 #include <string>
 
@@ -24,12 +24,12 @@ constexpr double kGreetingDelay = 1.8;
 void PandaManager::Start() {
     // A stale or bad index would leave an empty, stuck treatment: say so and
     // treat the first patient instead.
-    const int chosen = SelectionManager::selectedAnimal;
+    const int chosen = GameState::Of(world()).selectedAnimal;
     const int count = static_cast<int>(Animals.size());
     if (count > 0 && (chosen < 0 || chosen >= count)) {
         world().log().Error("No patient " + std::to_string(chosen) + ": the patients are 0 to " +
                             std::to_string(count - 1) + "; treating patient 0");
-        SelectionManager::selectedAnimal = 0;
+        GameState::Of(world()).selectedAnimal = 0;
     }
     Object* patient = Patient();
     const std::string text = "Game Play Started " + (patient ? patient->name() : std::string());
@@ -57,12 +57,12 @@ void PandaManager::Start() {
 }
 
 void PandaManager::DelaySound() {
-    steps::Play("Animal Grown");
+    steps::Play(world(), "Animal Grown");
 }
 
 zb::Object* PandaManager::Patient() const {
     // An index from a stale selection must not read past the list.
-    const int i = SelectionManager::selectedAnimal;
+    const int i = GameState::Of(world()).selectedAnimal;
     return i >= 0 && i < static_cast<int>(Animals.size()) ? Animals[i] : nullptr;
 }
 

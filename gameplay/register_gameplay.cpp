@@ -1,4 +1,5 @@
-#include "game/register_game.h"
+#include "gameplay/register_gameplay.h"
+
 #include "gameplay/collision_teeth.h"
 #include "gameplay/drag_teeth.h"
 #include "gameplay/eye.h"
@@ -14,8 +15,4 @@ void RegisterGameplayTypes(zb::Registry& registry) {
     Drag_Teeth::Register(registry);
     Collision_Teeth::Register(registry);
     IdleHint::Register(registry);
-}
-
-void ResetGameplayStatics() {
-    Collision_Teeth::completedTask = 0;
 }

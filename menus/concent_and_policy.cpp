@@ -13,7 +13,7 @@ void ConcentAndPolicy::Start() {
     // Asked at every start until a parent has answered; an app closed with
     // the question open asks again next time.
     if (world().prefs().HasKey("ConsentSet")) {
-        if (MobAdsNetwork::instance) MobAdsNetwork::instance->InitializeAds();
+        if (MobAdsNetwork* ads = MobAdsNetwork::instance(world())) ads->InitializeAds();
         if (consentPanel) consentPanel->SetActive(false);
     } else if (consentPanel) {
         consentPanel->SetActive(true);
@@ -25,7 +25,8 @@ void ConcentAndPolicy::Answer(int consent) {
     changing_ = false;
     if (consentPanel) consentPanel->SetActive(false);
     if (currentAnswer) currentAnswer->text = "";
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance)
+    // The ads may have started before the answer: it counts from now on.
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world()))
         ads->SetConsent(consent);
     else
         world().prefs().SetInt("ConsentSet", consent);

@@ -1,6 +1,5 @@
 #include "menus/exit_pop_up.h"
 
-#include "ads/game_manager.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
@@ -9,11 +8,12 @@
 #include "platform/services/log.h"
 #include "services/analytics_service.h"
 #include "services/audio_manager.h"
+#include "services/game_state.h"
 
 namespace {
 
-void Click() {
-    if (AudioManager::instance) AudioManager::instance->Play("Click");
+void Click(zb::World& world) {
+    if (AudioManager* audio = AudioManager::instance(world)) audio->Play("Click");
 }
 
 } // namespace
@@ -31,24 +31,26 @@ void ExitPopUp::Update() {
     // Held, not pressed: a key still held after No opens the pop-up again,
     // but on the next frame, so that it is seen closed for one frame (No's
     // tap comes earlier in the same frame than this check).
-    if (!GameManager::stopEscacpe || !world().input().GetKey(zb::Key::Escape)) return;
+    if (!GameState::Of(world()).stopEscacpe || world().modal().backKeyTaken() ||
+        !world().input().GetKey(zb::Key::Escape))
+        return;
     if (!ExitPopBg || ExitPopBg->activeSelf() || closedInFrame_ == world().frame()) return;
     world().log().Info("Exit Button Pressed");
     SetOpen(true);
-    Click();
+    Click(world());
     for (zb::Object* o : arrayOfButtonsToHide)
         if (o) o->SetActive(false);
 }
 
 void ExitPopUp::YesButton() {
-    Click();
+    Click(world());
     AnalyticsService::EventReport(world(), analyticsScenes::MainMenu,
                                   analyticsGameEvents::QuitedGame, "Quit Game From Main Menu");
     world().app().Quit();
 }
 
 void ExitPopUp::NoButton() {
-    Click();
+    Click(world());
     SetOpen(false);
     closedInFrame_ = world().frame();
     for (zb::Object* o : arrayOfButtonsToHide)

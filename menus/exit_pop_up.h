@@ -1,6 +1,6 @@
 #pragma once
-// The exit pop-up: the back key opens it (while `GameManager::stopEscacpe`
-// allows), Yes quits the app, No closes it.
+// The exit pop-up: the back key opens it (while `stopEscacpe` allows and no
+// hold has taken the back key), Yes quits the app, No closes it.
 #include "platform/core/component.h"
 
 #include <vector>

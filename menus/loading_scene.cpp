@@ -13,6 +13,7 @@
 #include "platform/services/log.h"
 #include "platform/tween/tweens.h"
 #include "services/audio_manager.h"
+#include "services/game_state.h"
 
 namespace {
 
@@ -23,16 +24,16 @@ constexpr float kHalfSeconds = 2;
 void LoadingScene::Start() {
     // A trip through the settings panel's Home button does not count towards
     // the ad frequency: it asks for its own interstitial.
-    if (!GameManager::homeBtn) GameManager::Instance().ShowAdsOnScene();
-    if (AudioManager::instance) AudioManager::instance->KillAllSounds();
+    const GameState& state = GameState::Of(world());
+    if (!state.homeBtn) GameManager::Instance(world()).ShowAdsOnScene();
+    if (AudioManager* audio = AudioManager::instance(world())) audio->KillAllSounds();
 
-    const bool adComing =
-        world().app().internetReachable && (GameManager::homeBtn || GameManager::showAds);
+    const bool adComing = world().app().internetReachable && (state.homeBtn || state.showAds);
     if (loadingAd) loadingAd->SetActive(adComing);
     if (loading) loading->SetActive(!adComing);
 
     FillBarFilling();
-    if (MobAdsNetwork::instance) MobAdsNetwork::instance->showBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world())) ads->showBanner();
 }
 
 void LoadingScene::FillBarFilling() {
@@ -56,13 +57,14 @@ void LoadingScene::ComplateLoading() {
 
 void LoadingScene::HalfWay() {
     ComplateLoading();
-    MobAdsNetwork* ads = MobAdsNetwork::instance;
-    if (GameManager::homeBtn) {
+    MobAdsNetwork* ads = MobAdsNetwork::instance(world());
+    GameState& state = GameState::Of(world());
+    if (state.homeBtn) {
         if (ads) ads->ShowInterstitial();
-        GameManager::homeBtn = false;
-    } else if (GameManager::showAds) {
+        state.homeBtn = false;
+    } else if (state.showAds) {
         world().log().Info("loading...");
-        GameManager::showAds = false;
+        state.showAds = false;
         if (ads) ads->ShowInterstitial();
     }
 }
@@ -70,13 +72,15 @@ void LoadingScene::HalfWay() {
 void LoadingScene::Full() {
     // Only a track that plays is switched: music turned off in the settings
     // stays off across the load.
+    const int sceneInd = GameState::Of(world()).sceneInd;
     const int playing = sceneInd != 0 ? AudioManager::kMenuMusic : AudioManager::kGameMusic;
     const int wanted = sceneInd != 0 ? AudioManager::kGameMusic : AudioManager::kMenuMusic;
-    if (IsMusicPlaying(playing)) {
-        MusicSource(playing)->Stop();
-        if (zb::AudioSource* next = MusicSource(wanted)) next->Play();
+    if (IsMusicPlaying(world(), playing)) {
+        MusicSource(world(), playing)->Stop();
+        if (zb::AudioSource* next = MusicSource(world(), wanted)) next->Play();
     }
-    if (sceneInd != 0 && MobAdsNetwork::instance) MobAdsNetwork::instance->HideBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world()); sceneInd != 0 && ads)
+        ads->HideBanner();
     world().scenes().LoadScene(sceneInd);
 }
 

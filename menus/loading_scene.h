@@ -1,7 +1,7 @@
 #pragma once
 // The loading screen every scene change passes through: a bar that fills in
 // two halves of 2 s, a due interstitial at half-way, the switch between the
-// menu and the game music, and the load of the destination `sceneInd`.
+// menu and the game music, and the load of the destination `sceneInd` (GameState).
 #include "platform/core/component.h"
 
 namespace zb {
@@ -15,8 +15,6 @@ public:
     zb::Image* fillBar = nullptr;
     zb::Object* loadingAd = nullptr; // shown when a full-screen ad is coming
     zb::Object* loading = nullptr;   // the ordinary visuals
-    // Build index the loading screen loads next.
-    static int sceneInd;
 
     void Start() override;
     // First half of the bar; its end asks for a due interstitial.

@@ -1,10 +1,7 @@
 #include "menus/main_menu_manager.h"
 
-#include "ads/game_manager.h"
 #include "ads/mob_ads_network.h"
-#include "menus/loading_scene.h"
 #include "menus/parental_gate.h"
-#include "menus/setting_handler.h"
 #include "menus/store_page.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
@@ -20,6 +17,7 @@
 #include "platform/tween/tweens.h"
 #include "services/analytics_service.h"
 #include "services/audio_manager.h"
+#include "services/game_state.h"
 
 namespace {
 
@@ -35,8 +33,8 @@ void SetAnimatorEnabled(zb::Object* o, bool enabled) {
     if (auto* a = o->GetComponent<zb::Animator>()) a->SetEnabled(enabled);
 }
 
-void PlaySound(const char* name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
+void PlaySound(zb::World& world, const char* name) {
+    if (AudioManager* audio = AudioManager::instance(world)) audio->Play(name);
 }
 
 } // namespace
@@ -56,11 +54,11 @@ void MainMenuManager::Start() {
 
     zb::Prefs& prefs = world().prefs();
     if (prefs.HasKey("AdsPopUp")) {
-        GameManager::stopEscacpe = true;
+        GameState::Of(world()).stopEscacpe = true;
     } else {
         prefs.SetInt("AdsPopUp", 1);
         if (playPolicyPanel) playPolicyPanel->SetActive(true);
-        GameManager::stopEscacpe = false;
+        GameState::Of(world()).stopEscacpe = false;
         AnalyticsService::EventReport(world(), analyticsScenes::MainMenu,
                                       analyticsGameEvents::EnterInGame, "First Time Enter in Game");
     }
@@ -74,7 +72,7 @@ void MainMenuManager::Start() {
 
     // Consent is never assumed: "ConsentSet" is written only by the consent
     // panel's answer. Until then the ads start non-personalised.
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance) {
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world())) {
         ads->InitializeAds();
         ads->showBanner();
     }
@@ -90,18 +88,18 @@ void MainMenuManager::IntroDone() {
 }
 
 void MainMenuManager::Playbtn() {
-    if (SettingHandler::isDrag) return;
+    if (GameState::Of(world()).isDrag()) return;
     if (SettinBtn) SettinBtn->SetActive(false);
-    LoadingScene::sceneInd = 2;
+    GameState::Of(world()).sceneInd = 2;
     world().scenes().LoadScene(1);
-    PlaySound("Playbtn");
+    PlaySound(world(), "Playbtn");
     AnalyticsService::EventReport(world(), analyticsScenes::MainMenu,
                                   analyticsGameEvents::PlayButtonClicked, "MainMenuPlayButton");
 }
 
 void MainMenuManager::RateUs() {
-    if (SettingHandler::isDrag) return;
-    PlaySound("Click");
+    if (GameState::Of(world()).isDrag()) return;
+    PlaySound(world(), "Click");
     if (!parentalGate) {
         world().log().Error("No parental gate in the main menu: the store page stays closed");
         return;
@@ -118,18 +116,18 @@ void MainMenuManager::OpenStorePage() {
 }
 
 void MainMenuManager::PrivacyPanel() {
-    if (SettingHandler::isDrag) return;
-    GameManager::stopEscacpe = false;
+    if (GameState::Of(world()).isDrag()) return;
+    GameState::Of(world()).stopEscacpe = false;
     if (playPolicyPanel) playPolicyPanel->SetActive(true);
-    PlaySound("Click");
+    PlaySound(world(), "Click");
     if (exitPanel) exitPanel->SetActive(false);
 }
 
 void MainMenuManager::PolicyOk() {
-    if (SettingHandler::isDrag) return;
-    GameManager::stopEscacpe = true;
+    if (GameState::Of(world()).isDrag()) return;
+    GameState::Of(world()).stopEscacpe = true;
     if (playPolicyPanel) playPolicyPanel->SetActive(false);
-    PlaySound("Click");
+    PlaySound(world(), "Click");
     if (exitPanel) exitPanel->SetActive(false);
 }
 

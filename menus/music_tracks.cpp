@@ -5,8 +5,8 @@
 #include "platform/scene/scene_manager.h"
 #include "services/audio_manager.h"
 
-zb::AudioSource* MusicSource(int entry) {
-    AudioManager* manager = AudioManager::instance;
+zb::AudioSource* MusicSource(zb::World& world, int entry) {
+    AudioManager* manager = AudioManager::instance(world);
     if (!manager || entry < 0 || entry >= static_cast<int>(manager->sounds.size())) return nullptr;
     return manager->sounds[static_cast<size_t>(entry)].source;
 }
@@ -16,7 +16,7 @@ int SceneMusicEntry(zb::World& world) {
                                                   : AudioManager::kGameMusic;
 }
 
-bool IsMusicPlaying(int entry) {
-    const zb::AudioSource* source = MusicSource(entry);
+bool IsMusicPlaying(zb::World& world, int entry) {
+    const zb::AudioSource* source = MusicSource(world, entry);
     return source && source->isPlaying();
 }

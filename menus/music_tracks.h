@@ -8,8 +8,8 @@ class World;
 
 // The player of music entry `entry` (AudioManager::kMenuMusic or kGameMusic); nullptr when there is
 // no sound manager or the catalogue lacks the entry.
-zb::AudioSource* MusicSource(int entry);
+zb::AudioSource* MusicSource(zb::World& world, int entry);
 // The track of the active scene: the menu track in the main menu, the game
 // track everywhere else.
 int SceneMusicEntry(zb::World& world);
-bool IsMusicPlaying(int entry);
+bool IsMusicPlaying(zb::World& world, int entry);

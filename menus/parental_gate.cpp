@@ -1,6 +1,5 @@
 #include "menus/parental_gate.h"
 
-#include "ads/game_manager.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
@@ -14,8 +13,8 @@
 
 namespace {
 
-void Click() {
-    if (AudioManager::instance) AudioManager::instance->Play("Click");
+void Click(zb::World& world) {
+    if (AudioManager* audio = AudioManager::instance(world)) audio->Play("Click");
 }
 
 constexpr const char* kRestText = "Too many wrong answers.\nPlease wait a minute.";
@@ -75,9 +74,8 @@ void ParentalGate::Ask(std::function<void()> onPass) {
     }
     onPass_ = std::move(onPass);
     if (!isOpen()) {
-        // The back key must not open the exit pop-up under the gate.
-        backKeyWas_ = GameManager::stopEscacpe;
-        GameManager::stopEscacpe = false;
+        // Time stands still under it too (a loading screen waits for the answer).
+        hold_ = world().modal().Hold("parental gate", zb::Modal::kTime | zb::Modal::kBackKey);
         panel->SetActive(true);
     }
     if (resting())
@@ -121,7 +119,7 @@ void ParentalGate::ShowRest() {
 
 void ParentalGate::Digit(int digit) {
     if (!isOpen() || showingRest_ || expected_.empty() || digit < 0 || digit > 9) return;
-    Click();
+    Click(world());
     typed_ += static_cast<char>('0' + digit);
     if (answer) answer->text = typed_;
     if (typed_.size() < expected_.size()) return;
@@ -147,7 +145,7 @@ void ParentalGate::Digit(int digit) {
 
 void ParentalGate::Close() {
     if (!isOpen()) return;
-    Click();
+    Click(world());
     Shut();
     world().log().Info("Parental gate closed");
 }
@@ -158,7 +156,7 @@ void ParentalGate::Shut() {
     onPass_ = nullptr;
     typed_.clear();
     if (panel) panel->SetActive(false);
-    GameManager::stopEscacpe = backKeyWas_;
+    hold_.End();
 }
 
 void ParentalGateMemory::Register(zb::Registry& registry) {

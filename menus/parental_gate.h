@@ -8,6 +8,7 @@
 // row make it rest for a minute, asking nothing and opening nothing.
 // The setting "parentalGate": false turns it off for grown-up devices.
 #include "platform/core/component.h"
+#include "platform/core/modal.h"
 
 #include <functional>
 #include <string>
@@ -76,5 +77,7 @@ private:
     ParentalGateTries own_; // for a scene without the surviving memory
     bool showingRest_ = false;
     std::function<void()> onPass_;
-    bool backKeyWas_ = true;
+    // While open, play is locked and the back key cannot open the exit
+    // pop-up under the gate.
+    zb::ModalHold hold_;
 };

@@ -1,9 +1,7 @@
 #include "menus/rate_us_script.h"
 
 #include "menus/parental_gate.h"
-#include "menus/setting_handler.h"
 #include "menus/store_page.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
@@ -14,19 +12,22 @@
 #include "platform/time/time.h"
 #include "platform/tween/tweens.h"
 #include "services/audio_manager.h"
+#include "services/game_state.h"
 
 namespace {
 
 constexpr float kFadeSeconds = 0.5f;
 
-void Click() {
-    if (AudioManager::instance) AudioManager::instance->Play("Click");
+void Click(zb::World& world) {
+    if (AudioManager* audio = AudioManager::instance(world)) audio->Play("Click");
 }
 
 } // namespace
 
 void RateUsScript::Start() {
     if (!isCounterBased) return;
+    // Counted starts left before the pop-up shows; per run, not stored.
+    int& iterationCounter = GameState::Of(world()).iterationCounter;
     if (iterationCounter == 0)
         ShowRateUsPopUp();
     else
@@ -36,7 +37,7 @@ void RateUsScript::Start() {
 void RateUsScript::ShowRateUsPopUp() {
     if (world().prefs().GetInt("IsWeRated") != 0 || !world().app().internetReachable) return;
     if (!blackTexture) return;
-    SettingHandler::isDrag = true;
+    lock_ = world().modal().Hold("rate us", zb::Modal::kBackKey);
     blackTexture->raycastTarget = true;
     world()
         .tweens()
@@ -44,13 +45,13 @@ void RateUsScript::ShowRateUsPopUp() {
         .SetLink(*this)
         .OnComplete([this] {
             if (rateUsPopUp) rateUsPopUp->SetActive(true);
-            world().time().SetTimeScale(0);
-            world().audio().SetListenerVolume(0);
+            pause_ =
+                world().modal().Hold("rate us pop-up", zb::Modal::kTime | zb::Modal::kListener);
         });
 }
 
 void RateUsScript::HideRateUs() {
-    SettingHandler::isDrag = false;
+    lock_.End();
     if (blackTexture) {
         blackTexture->raycastTarget = false;
         world().tweens().Color(*blackTexture, {1, 1, 1, 0}, kFadeSeconds).SetLink(*this);
@@ -59,14 +60,13 @@ void RateUsScript::HideRateUs() {
 }
 
 void RateUsScript::Resume() {
-    world().time().SetTimeScale(1);
-    world().audio().SetListenerVolume(1);
+    pause_.End();
 }
 
 // The pop-up stays up, paused, while the gate asks; a wrong answer leaves it
 // there with nothing stored.
 void RateUsScript::rateUsButton() {
-    Click();
+    Click(world());
     if (!parentalGate) {
         world().log().Error("No parental gate for the rate-us pop-up: the store page stays closed");
         return;
@@ -90,9 +90,9 @@ void RateUsScript::RateConfirmed() {
 }
 
 void RateUsScript::WillRateUsLaterButton() {
-    Click();
+    Click(world());
     Resume();
-    iterationCounter = afterHowMuchIteration;
+    GameState::Of(world()).iterationCounter = afterHowMuchIteration;
     HideRateUs();
 }
 

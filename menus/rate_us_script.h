@@ -5,6 +5,7 @@
 // gate and then never asks again; Later asks again after
 // `afterHowMuchIteration` counted starts.
 #include "platform/core/component.h"
+#include "platform/core/modal.h"
 
 class ParentalGate;
 
@@ -23,8 +24,6 @@ public:
     int afterHowMuchIteration = 2;
     // The grown-up check in front of the store page.
     ParentalGate* parentalGate = nullptr;
-    // Counted starts left before the pop-up shows; per run, not stored.
-    static int iterationCounter;
 
     void Start() override;
     void ShowRateUsPopUp();
@@ -37,4 +36,9 @@ public:
 private:
     void Resume();
     void RateConfirmed();
+
+    // Play is locked from the dimming on; the game is paused and silent once
+    // the pop-up is up. The back key stays with the pop-up meanwhile.
+    zb::ModalHold lock_;
+    zb::ModalHold pause_;
 };

@@ -1,4 +1,5 @@
-#include "game/register_game.h"
+#include "menus/register_menus.h"
+
 #include "menus/concent_and_policy.h"
 #include "menus/exit_pop_up.h"
 #include "menus/loading_scene.h"
@@ -19,11 +20,4 @@ void RegisterMenusTypes(zb::Registry& registry) {
     RateUsScript::Register(registry);
     ParentalGate::Register(registry);
     ParentalGateMemory::Register(registry);
-}
-
-void ResetMenusStatics() {
-    SettingHandler::isDrag = false;
-    SelectionManager::selectedAnimal = 0;
-    LoadingScene::sceneInd = 0;
-    RateUsScript::iterationCounter = 2;
 }

@@ -1,7 +1,5 @@
 #include "menus/selection_manager.h"
 
-#include "menus/loading_scene.h"
-#include "menus/setting_handler.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
@@ -12,6 +10,7 @@
 #include "platform/services/log.h"
 #include "services/analytics_service.h"
 #include "services/audio_manager.h"
+#include "services/game_state.h"
 
 #include <string>
 
@@ -31,8 +30,8 @@ void SelectionManager::Start() {
 }
 
 void SelectionManager::NextLevelInterface(bool isIncrement) {
-    if (SettingHandler::isDrag) return;
-    if (AudioManager::instance) AudioManager::instance->PlayClick("Click");
+    if (GameState::Of(world()).isDrag()) return;
+    if (AudioManager* audio = AudioManager::instance(world())) audio->PlayClick("Click");
     LevelIndex += isIncrement ? 1 : -1;
 
     for (zb::Object* o : allButtonsGameobject)
@@ -50,15 +49,15 @@ void SelectionManager::NextLevelInterface(bool isIncrement) {
 }
 
 void SelectionManager::Panda(int sceneIndex) {
-    if (SettingHandler::isDrag) return;
+    if (GameState::Of(world()).isDrag()) return;
     // Only an animal of the carousel can become the patient.
     if (sceneIndex < 0 || sceneIndex >= static_cast<int>(allButtonsGameobject.size())) return;
     zb::Object* chosen = allButtonsGameobject[static_cast<size_t>(sceneIndex)];
     if (!chosen) return;
 
     if (endParticle) endParticle->SetActive(true);
-    if (AudioManager::instance) AudioManager::instance->Play("SelectLevel");
-    selectedAnimal = sceneIndex;
+    if (AudioManager* audio = AudioManager::instance(world())) audio->Play("SelectLevel");
+    GameState::Of(world()).selectedAnimal = sceneIndex;
     if (right) right->SetActive(false);
     if (left) left->SetActive(false);
     if (auto* b = chosen->GetComponent<zb::Button>()) b->SetEnabled(false);
@@ -73,7 +72,7 @@ void SelectionManager::Panda(int sceneIndex) {
 }
 
 void SelectionManager::DelayLoad() {
-    LoadingScene::sceneInd = 3;
+    GameState::Of(world()).sceneInd = 3;
     world().scenes().LoadScene(1);
 }
 

@@ -15,8 +15,6 @@ class SelectionManager : public zb::Component {
 public:
     // The animal shown; the scene's arrow states and active entry match it.
     int LevelIndex = 0;
-    // Index of the chosen patient in the treatment scene's Animals.
-    static int selectedAnimal;
     zb::Object* right = nullptr;
     zb::Object* left = nullptr;
     zb::Object* setBtn = nullptr;

@@ -1,17 +1,13 @@
 #include "menus/setting_handler.h"
 
-#include "ads/game_manager.h"
-#include "gameplay/collision_teeth.h"
-#include "menus/loading_scene.h"
 #include "menus/music_tracks.h"
 #include "platform/audio/audio_source.h"
-#include "platform/audio/audio_system.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/time/time.h"
 #include "services/audio_manager.h"
+#include "services/game_state.h"
 
 namespace {
 
@@ -20,60 +16,54 @@ void Show(zb::Object* shown, zb::Object* hidden) {
     if (hidden) hidden->SetActive(false);
 }
 
-void Click() {
-    if (AudioManager::instance) AudioManager::instance->Play("Click");
+void Click(zb::World& world) {
+    if (AudioManager* audio = AudioManager::instance(world)) audio->Play("Click");
 }
 
 } // namespace
 
 void SettingHandler::Start() {
     // The pictures follow the live state: music and mute are not stored.
-    if (IsMusicPlaying(SceneMusicEntry(world())))
+    if (IsMusicPlaying(world(), SceneMusicEntry(world())))
         Show(musicOn, musicOff);
     else
         Show(musicOff, musicOn);
-    if (AudioManager::instance && AudioManager::instance->isSoundMute)
+    if (AudioManager* audio = AudioManager::instance(world()); audio && audio->isSoundMute)
         Show(soundOff, soundOn);
     else
         Show(soundOn, soundOff);
 }
 
 void SettingHandler::SettingPanel() {
-    Click();
-    GameManager::stopEscacpe = false;
-    isDrag = true;
-    world().time().SetTimeScale(0);
-    if (Setpanel) Setpanel->SetActive(true);
+    Click(world());
     // Only the music stays audible while the game is paused; this is never
     // undone, so from now on the music ignores the listener volume.
     for (int entry : {AudioManager::kGameMusic, AudioManager::kMenuMusic})
-        if (zb::AudioSource* music = MusicSource(entry)) music->SetIgnoreListenerVolume(true);
-    world().audio().SetListenerVolume(0);
+        if (zb::AudioSource* music = MusicSource(world(), entry))
+            music->SetIgnoreListenerVolume(true);
+    if (!hold_) hold_ = world().modal().Hold("settings", zb::Modal::kPanel);
+    if (Setpanel) Setpanel->SetActive(true);
 }
 
 void SettingHandler::CrossBtn() {
-    GameManager::stopEscacpe = true;
-    Click();
-    isDrag = false;
-    world().time().SetTimeScale(1);
+    Click(world());
+    hold_.End();
     if (Setpanel) Setpanel->SetActive(false);
-    world().audio().SetListenerVolume(1);
 }
 
 void SettingHandler::HomeButton() {
-    GameManager::homeBtn = true;
-    isDrag = false;
-    world().time().SetTimeScale(1);
-    world().audio().SetListenerVolume(1);
-    LoadingScene::sceneInd = 0;
+    GameState& state = GameState::Of(world());
+    state.homeBtn = true;
+    hold_.End();
+    state.sceneInd = 0;
     world().scenes().LoadScene(1);
-    Click();
-    Collision_Teeth::completedTask = 0;
+    Click(world());
+    state.completedTask = 0;
 }
 
 void SettingHandler::SoundMusicBtnClicked(int ind) {
-    Click();
-    AudioManager* audio = AudioManager::instance;
+    Click(world());
+    AudioManager* audio = AudioManager::instance(world());
     if (ind == 2 && audio) {
         const bool wasMuted = audio->isSoundMute;
         activeSound = !wasMuted;
@@ -86,7 +76,7 @@ void SettingHandler::SoundMusicBtnClicked(int ind) {
             audio->KillAllSounds();
         }
     } else if (ind == 1 && audio) {
-        const bool wasPlaying = IsMusicPlaying(SceneMusicEntry(world()));
+        const bool wasPlaying = IsMusicPlaying(world(), SceneMusicEntry(world()));
         musicActive = !wasPlaying;
         if (wasPlaying) {
             Show(musicOff, musicOn);

@@ -1,7 +1,9 @@
 #pragma once
-// The settings panel: pause, music and sound switches, close and home. Owns
-// the process-wide input lock `isDrag`.
+// The settings panel: pause, music and sound switches, close and home. While
+// it is open it holds the game (locked, paused, silent, the back key taken);
+// closing it gives back only that, so a tool's own hold stays.
 #include "platform/core/component.h"
+#include "platform/core/modal.h"
 
 namespace zb {
 class Object;
@@ -18,9 +20,6 @@ public:
     zb::Object* soundOff = nullptr;
     zb::Object* Setpanel = nullptr;
     zb::Object* Home = nullptr;
-    // The input lock: while set, gameplay and menu buttons ignore the pointer.
-    // A plain flag; the last writer wins.
-    static bool isDrag;
     bool musicActive = false;
     bool activeSound = false;
 
@@ -32,4 +31,7 @@ public:
     void SoundMusicBtnClicked(int ind);
 
     static void Register(zb::Registry& registry);
+
+private:
+    zb::ModalHold hold_;
 };

@@ -7,17 +7,21 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
+#include "services/game_state.h"
 
-AudioManager* AudioManager::instance = nullptr;
+AudioManager* AudioManager::instance(zb::World& world) {
+    return world.Resolve<AudioManager>(GameState::Of(world).audioManager);
+}
 
 void AudioManager::Awake() {
-    if (instance && instance != this) {
+    AudioManager* first = instance(world());
+    if (first && first != this) {
         // The manager from the first scene is already running: this copy
         // builds nothing and goes away with its object.
         world().Destroy(object());
         return;
     }
-    instance = this;
+    GameState::Of(world()).audioManager = id();
     object().MarkDontDestroyOnLoad();
     for (Sound& s : sounds) {
         zb::AudioSource& source = object().AddComponent<zb::AudioSource>();
@@ -37,7 +41,9 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::OnDestroy() {
-    if (instance == this) instance = nullptr;
+    // By id: a component being destroyed no longer resolves.
+    zb::ComponentId& survivor = GameState::Of(world()).audioManager;
+    if (survivor == id()) survivor = {};
     for (Sound& s : sounds)
         s.source = nullptr;
 }

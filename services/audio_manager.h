@@ -2,7 +2,7 @@
 // The game's one sound manager: the sound catalogue, one audio player per
 // entry, and play / stop by name. Entries 0 and 1 are the menu and game music.
 // The first manager survives scene loads; a copy in a later scene destroys
-// itself at creation.
+// itself at creation. Everyone reaches it through `instance(world)`.
 #include "platform/core/component.h"
 
 #include <string>
@@ -11,6 +11,7 @@
 namespace zb {
 class AudioSource;
 class Registry;
+class World;
 } // namespace zb
 
 struct Sound {
@@ -29,7 +30,8 @@ public:
 
     std::vector<Sound> sounds;
     bool isSoundMute = false;
-    static AudioManager* instance;
+    // The surviving manager of this world, or nullptr.
+    static AudioManager* instance(zb::World& world);
 
     void Awake() override;
     void OnDestroy() override;

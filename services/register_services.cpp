@@ -1,4 +1,5 @@
-#include "game/register_game.h"
+#include "services/register_services.h"
+
 #include "platform/core/registry.h"
 #include "services/audio_manager.h"
 #include "services/my_button.h"
@@ -8,8 +9,4 @@ void RegisterServicesTypes(zb::Registry& registry) {
     AudioManager::Register(registry);
     MyButton::Register(registry);
     ReportEvents::Register(registry);
-}
-
-void ResetServicesStatics() {
-    AudioManager::instance = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio.h"
 #include "platform/core/component.h"
+#include "platform/core/modal.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
 #include "platform/input/pointer_router.h"
@@ -55,6 +56,7 @@ World::World(WorldConfig config, Backends backends)
     };
     if (!backends.audio) backends.audio = std::make_unique<HeadlessAudio>();
     audio_ = std::make_unique<AudioSystem>(*this, std::move(backends.audio), config.soundsDir);
+    modal_ = std::make_unique<Modal>(*time_, *audio_);
     analytics_ =
         backends.analytics ? std::move(backends.analytics) : std::make_unique<MemoryAnalytics>();
     ads_ = std::move(backends.ads);
@@ -74,6 +76,7 @@ World::~World() {
     for (Component* c : removedComponents_)
         delete c;
     removedComponents_.clear();
+    slots_.clear();
 }
 
 int World::frame() const {

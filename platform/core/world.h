@@ -29,7 +29,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -46,6 +48,7 @@ class Canvas;
 class Component;
 class Input;
 class Log;
+class Modal;
 class Object;
 class Physics2D;
 class PointerRouter;
@@ -139,6 +142,9 @@ public:
     Prefs& prefs() { return *prefs_; }
     Application& app() { return *app_; }
     AudioSystem& audio() { return *audio_; }
+    // Holds that stop play (platform/core/modal.h).
+    Modal& modal() { return *modal_; }
+    const Modal& modal() const { return *modal_; }
     Trace& trace() { return *trace_; }
     Settings& settings() { return *settings_; }
     Screen& screen() { return screen_; }
@@ -148,6 +154,11 @@ public:
     AdsSdk* ads() { return ads_.get(); }
     RenderBackend* renderer() const { return render_; }
     void SetRenderer(RenderBackend* r) { render_ = r; }
+
+    // The game's own state, one object per type T: made on first use (from
+    // the world when T can be built from a World&), owned by the world and
+    // kept until it goes, after its objects. A fresh world has a fresh one.
+    template <class T> T& slot();
 
     // Frame number of the running frame (0 for the first).
     int frame() const;
@@ -225,6 +236,7 @@ private:
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Application> app_;
     std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<Modal> modal_;
     std::unique_ptr<AnalyticsBackend> analytics_;
     std::unique_ptr<AdsSdk> ads_;
     RenderBackend* render_ = nullptr;
@@ -276,6 +288,17 @@ private:
     bool firstFrame_ = true;
     std::vector<Camera*> cameras_;
     std::vector<Canvas*> canvases_;
+
+    struct SlotBase {
+        virtual ~SlotBase() = default;
+    };
+    template <class T> struct Slot final : SlotBase {
+        template <class... A> explicit Slot(A&... a) : value(a...) {}
+        T value;
+    };
+    // Last: the game's state goes first, once the objects are gone and
+    // while every service it may hold things of is still there.
+    std::unordered_map<std::type_index, std::unique_ptr<SlotBase>> slots_;
 };
 
 } // namespace zb
@@ -296,6 +319,17 @@ void zb::World::CollectComponents(std::vector<std::pair<uint64_t, Component*>>& 
                 (uint64_t{c->object().hierarchyOrder_} << 32) | (c->sequence_ & 0xffffffffu), c);
         }
     }
+}
+
+template <class T> T& zb::World::slot() {
+    std::unique_ptr<SlotBase>& s = slots_[std::type_index(typeid(T))];
+    if (!s) {
+        if constexpr (std::is_constructible_v<T, World&>)
+            s = std::make_unique<Slot<T>>(*this);
+        else
+            s = std::make_unique<Slot<T>>();
+    }
+    return static_cast<Slot<T>&>(*s).value;
 }
 
 template <class T> T* zb::World::FindComponent() const {

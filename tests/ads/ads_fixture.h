@@ -31,7 +31,7 @@ struct AdsWorld {
     // The ad service as every scene includes it.
     MobAdsNetwork& LoadService() {
         zb::SceneLoader::LoadFile(t.w(), ZB_CONTENT_DIR "/scenes/prefabs/ads_service.json");
-        return *MobAdsNetwork::instance;
+        return *MobAdsNetwork::instance(t.w());
     }
     // Loads the service, initialises it and waits for every first load.
     MobAdsNetwork& StartService() {

@@ -8,18 +8,17 @@
 namespace {
 
 TEST(GameManagerCounter, EveryThirdCountedPassRaisesShowAds) {
-    zbtest::TestWorld t; // statics at their launch values
-    EXPECT_TRUE(GameManager::stopEscacpe);
-    GameManager& gm = GameManager::Instance();
-    EXPECT_EQ(&gm, &GameManager::Instance());
+    zbtest::TestWorld t; // a fresh game state
+    EXPECT_TRUE(GameState::Of(t.w()).stopEscacpe);
+    GameManager gm = GameManager::Instance(t.w());
     std::string raised;
     for (int pass = 1; pass <= 9; ++pass) {
         gm.ShowAdsOnScene();
-        raised += GameManager::showAds ? 'Y' : '.';
-        if (GameManager::showAds) {
-            EXPECT_EQ(GameManager::sceneCounter, 0);
+        raised += GameState::Of(t.w()).showAds ? 'Y' : '.';
+        if (GameState::Of(t.w()).showAds) {
+            EXPECT_EQ(GameState::Of(t.w()).sceneCounter, 0);
         }
-        GameManager::showAds = false; // the loading screen clears it
+        GameState::Of(t.w()).showAds = false; // the loading screen clears it
     }
     EXPECT_EQ(raised, "..Y..Y..Y");
 }

@@ -92,7 +92,7 @@ TEST(MobAdsConsent, AnAnswerTakesEffectAtOnceForThePartnerAndEveryAd) {
             }
         }
         EXPECT_EQ(reloaded, (std::set<std::string>{"banner", "interstitial", "rewarded"}));
-        EXPECT_TRUE(MobAdsNetwork::interstitial->IsLoaded());
+        EXPECT_TRUE(ads.interstitial->IsLoaded());
         if (afterLoads) {
             EXPECT_FALSE(zb::AdOverlayOf(w.t.w()).bannerShown) << "the new banner stays hidden";
             EXPECT_EQ(w.CreatedUnits("interstitial"),
@@ -163,11 +163,11 @@ TEST(MobAdsInstance, ACopyInALaterSceneIsDestroyedAndTheFirstKeepsItsAds) {
     w.t.w().UnloadScene();
     zb::SceneLoader::LoadFile(w.t.w(), ZB_CONTENT_DIR "/scenes/prefabs/ads_service.json");
     w.t.Step();
-    EXPECT_EQ(MobAdsNetwork::instance, &first);
+    EXPECT_EQ(MobAdsNetwork::instance(w.t.w()), &first);
     EXPECT_EQ(w.t.w().FindComponents<MobAdsNetwork>().size(), 1u);
     EXPECT_TRUE(first.initialized);
     EXPECT_EQ(w.t.log().Count("Package Name IS :com.Pebblecrest.zunderbay"), 1);
-    EXPECT_TRUE(MobAdsNetwork::interstitial->IsLoaded());
+    EXPECT_TRUE(first.interstitial->IsLoaded());
     EXPECT_EQ(w.Lines("create").size(), 3u) << "the copy made no ads";
 }
 
@@ -187,7 +187,7 @@ TEST(MobAdsRotation, UnitsRotateAcrossClosesAndFailedLoads) {
     EXPECT_EQ(w.t.log().Count("HandleInterstitialFailedToLoad event received with message: Network "
                               "error: no connection"),
               2);
-    EXPECT_TRUE(MobAdsNetwork::interstitial->IsLoaded());
+    EXPECT_TRUE(ads.interstitial->IsLoaded());
 }
 
 TEST(MobAdsRotation, AnIndexPastTheListAdvancesTheRotation) {
@@ -211,7 +211,7 @@ TEST(MobAdsRotation, AnEmptyUnitListTurnsInterstitialsOffWithALogLine) {
     w.t.Run(1.1);
     const std::string line = "No interstitial ad units set: interstitials are off";
     EXPECT_EQ(w.t.log().Count(line), 1);
-    EXPECT_EQ(MobAdsNetwork::interstitial, nullptr);
+    EXPECT_EQ(ads.interstitial, nullptr);
     ads.ShowInterstitial();
     ads.LoadInterstitial();
     EXPECT_EQ(w.t.log().Count(line), 2) << "each attempt ends at once";
@@ -334,7 +334,7 @@ TEST(MobAdsRewarded, WatchedToTheEndSucceedsOnceAndLoadsANewAdOnClose) {
     EXPECT_EQ(w.t.log().Count("RewardedAdClosed event received"), 1);
     EXPECT_EQ(w.CreatedUnits("rewarded").size(), 2u);
     w.t.Run(0.6);
-    EXPECT_TRUE(MobAdsNetwork::rewardedAd->IsLoaded());
+    EXPECT_TRUE(ads.rewardedAd->IsLoaded());
     EXPECT_EQ(w.t.log().Count("RewardedAdLoaded event received"), 2);
     EXPECT_EQ(o.success, 1);
 }
@@ -389,7 +389,7 @@ TEST(MobAdsFailures, FailedLoadsAreRetriedAfterOneSecondThenTwiceAsLongUpToAMinu
         AdsWorld w(s);
         w.LoadService();
         w.t.Step();
-        MobAdsNetwork::instance->InitializeAds();
+        MobAdsNetwork::instance(w.t.w())->InitializeAds();
         const auto times = LoadTimes(w, format, 200);
         EXPECT_EQ(Gaps(times), (std::vector<double>{1, 2, 4, 8, 16, 32, 60, 60}));
         const std::string line = std::string(format) == "rewarded"
@@ -405,11 +405,11 @@ TEST(MobAdsFailures, FailedLoadsAreRetriedAfterOneSecondThenTwiceAsLongUpToAMinu
 TEST(MobAdsFailures, ALoadThatSucceedsStartsThePaceAgain) {
     struct Case {
         const char* format;
-        std::function<void()> show;
+        std::function<void(MobAdsNetwork&)> show;
     };
     const Case cases[] = {
-        {"interstitial", [] { MobAdsNetwork::instance->ShowInterstitial(); }},
-        {"rewarded", [] { MobAdsNetwork::instance->ShowRewardedAd(nullptr, nullptr); }},
+        {"interstitial", [](MobAdsNetwork& ads) { ads.ShowInterstitial(); }},
+        {"rewarded", [](MobAdsNetwork& ads) { ads.ShowRewardedAd(nullptr, nullptr); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
@@ -420,7 +420,7 @@ TEST(MobAdsFailures, ALoadThatSucceedsStartsThePaceAgain) {
         w.t.Step();
         zb::Application& app = w.t.w().app();
         app.internetReachable = false;
-        MobAdsNetwork::instance->InitializeAds();
+        MobAdsNetwork::instance(w.t.w())->InitializeAds();
         // Offline: loads at 0, 1, 3, 7 s; online from 10 s, so the retry at
         // 15 s succeeds; offline again from 16 s, when the ad is shown. It
         // closes by itself 5 s later, is loaded again at once, fails, and the
@@ -429,7 +429,7 @@ TEST(MobAdsFailures, ALoadThatSucceedsStartsThePaceAgain) {
         const auto times = LoadTimes(w, c.format, 24, [&](double t) {
             app.internetReachable = t >= 10 && t < 16;
             if (t >= 16 && !shown) {
-                c.show();
+                c.show(*MobAdsNetwork::instance(w.t.w()));
                 shown = true;
             }
         });

@@ -82,7 +82,7 @@ TEST(SteadyFrames, TheTreatmentWaitingForTheChildAllocatesNothing) {
         ASSERT_TRUE(session->Frame(1.0 / 60));
         zb::BuildDrawList(w, list);
     }
-    ASSERT_TRUE(MobAdsNetwork::instance && MobAdsNetwork::instance->initialized)
+    ASSERT_TRUE(MobAdsNetwork::instance(w) && MobAdsNetwork::instance(w)->initialized)
         << "the ad service runs, its ads loaded";
 
     std::string allocations = AllocationsOver(10 * 60, [&] {

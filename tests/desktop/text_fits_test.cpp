@@ -216,20 +216,22 @@ TEST_F(TextFits, EveryLabelOfEveryScenePopUpAndPanel) {
 TEST_F(TextFits, TheTestAdsWords) {
     struct View {
         const char* name;
-        std::function<void()> show;
+        std::function<void(zb::World&)> show;
     };
     zb::LocalAdSettings settings;
     settings.latency = 0.1;
     for (const View& v :
-         {View{"the banner", [] {}},
-          View{"an interstitial", [] { MobAdsNetwork::instance->ShowInterstitial(); }},
-          View{"a rewarded ad", [] { MobAdsNetwork::instance->ShowRewardedAd([] {}, [] {}); }}}) {
+         {View{"the banner", [](zb::World&) {}},
+          View{"an interstitial",
+               [](zb::World& w) { MobAdsNetwork::instance(w)->ShowInterstitial(); }},
+          View{"a rewarded ad",
+               [](zb::World& w) { MobAdsNetwork::instance(w)->ShowRewardedAd([] {}, [] {}); }}}) {
         zbtest::TestWorldOptions o;
         o.localAds = settings;
         zbtest::TestWorld t(o);
         Load(t, ZB_CONTENT_DIR "/scenes/main_menu.json");
-        ASSERT_TRUE(MobAdsNetwork::instance);
-        v.show();
+        ASSERT_TRUE(MobAdsNetwork::instance(t.w()));
+        v.show(t.w());
         t.Run(1);
         // The network's own words, not the menu's labels under them, nor
         // the banner's under a full-screen ad.

@@ -393,7 +393,7 @@ std::string TapVisibleState(zb::World& w) {
         for (const auto& c : o->components())
             state += c->enabled() ? 'e' : 'd';
     }
-    return state + std::to_string(w.time().timeScale()) + (SettingHandler::isDrag ? "L" : "l");
+    return state + std::to_string(w.time().timeScale()) + (GameState::Of(w).isDrag() ? "L" : "l");
 }
 
 // What the trace gained since `from` bytes: effect lines, and error lines.

@@ -51,7 +51,7 @@ public:
         zb::World& w = session.world();
         auto* m = w.FindComponent<PandaManager>();
         if (!m || session.frame() == 0) return;
-        const std::string p = m->Animals[SelectionManager::selectedAnimal]->name();
+        const std::string p = m->Animals[GameState::Of(w).selectedAnimal]->name();
         zb::BuildDrawList(w, list_);
         std::set<std::string> drawn;
         for (const zb::DrawItem& item : list_.items)
@@ -83,7 +83,7 @@ public:
         row_ = index;
         seen_.phaseEnds += ended;
         bool closedNow = false;
-        for (Object* part : m->Animals[SelectionManager::selectedAnimal]->GetChild(0)->children())
+        for (Object* part : m->Animals[GameState::Of(w).selectedAnimal]->GetChild(0)->children())
             closedNow = closedNow || (part->name() == "closed mouth" && part->activeInHierarchy());
         if (happy && !happy_) {
             ++seen_.laughs;

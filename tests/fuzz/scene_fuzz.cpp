@@ -30,7 +30,6 @@ const zb::Registry& GameRegistry() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    ResetGameStatics();
     zb::WorldConfig config;
     config.registry = &GameRegistry();
     // A scene that asks for another build index gets the real one.
@@ -55,6 +54,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ZB_FUZZ_CHECK(!what.empty(), "a load error says what is wrong");
         }
     }
-    ResetGameStatics();
     return 0;
 }

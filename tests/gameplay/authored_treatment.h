@@ -3,8 +3,6 @@
 // the sounds read back from the trace, and the steps of a child's play that
 // lead to each phase.
 #include "gameplay/panda_manager.h"
-#include "menus/selection_manager.h"
-#include "menus/setting_handler.h"
 #include "platform/core/world.h"
 #include "platform/physics2d/collider.h"
 #include "platform/render/animator.h"
@@ -62,7 +60,7 @@ class Scene {
 public:
     explicit Scene(int animal = 0, uint64_t seed = 1)
         : t(Options(seed)), dir("authored_treatment_" + std::to_string(Counter()++)) {
-        SelectionManager::selectedAnimal = animal;
+        GameState::Of(t.w()).selectedAnimal = animal;
         std::string error;
         t.w().trace().Open(dir / "trace.jsonl", &error);
         zb::SceneLoader::LoadFile(t.w(), std::string(ZB_CONTENT_DIR) + "/scenes/treatment.json");
@@ -70,7 +68,7 @@ public:
     }
 
     zb::World& w() { return t.w(); }
-    Object* Patient() { return m->Animals[SelectionManager::selectedAnimal]; }
+    Object* Patient() { return m->Animals[GameState::Of(t.w()).selectedAnimal]; }
     Object* Body() { return Patient()->GetChild(0); }
 
     // Every sound started or stopped so far.

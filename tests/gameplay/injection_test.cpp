@@ -21,7 +21,6 @@ struct InjectionTest : ::testing::Test {
         f.ReachInjection();
         f.m->greenParticle->Play();
     }
-    void TearDown() override { SettingHandler::isDrag = false; }
 
     // Brings the needle onto `pimple` until it sticks there.
     void NeedleOn(Object* pimple) {
@@ -81,7 +80,8 @@ TEST_F(InjectionTest, PlungerTreatsThePimpleAndTheSyringeComesBackToTheHand) {
     EXPECT_EQ(f.m->pimples.size(), 1u);
     EXPECT_FALSE(f.m->greenParticle->isPlaying());
     f.Run(1);
-    EXPECT_TRUE(Near(f.m->injection->localPosition(), {layout::kInjectionRest.x + 0.67f, layout::kInjectionRest.y + 0.02f, 1}));
+    EXPECT_TRUE(Near(f.m->injection->localPosition(),
+                     {layout::kInjectionRest.x + 0.67f, layout::kInjectionRest.y + 0.02f, 1}));
     EXPECT_TRUE(Fixture::ColliderOn(f.m->injection));
     EXPECT_TRUE(f.m->injectParticles->isPlaying());
     EXPECT_EQ(f.m->dragObject(), nullptr);
@@ -165,7 +165,6 @@ struct NextTest : ::testing::Test {
         f.m->OpenMouthClose();
         f.Run(0.5); // the closed mouth is still fading in
     }
-    void TearDown() override { SettingHandler::isDrag = false; }
 
     zbtest::TempDir scenes{"next_button"};
     Fixture f{WithScenes(scenes)};
@@ -174,7 +173,7 @@ struct NextTest : ::testing::Test {
 TEST_F(NextTest, NextDuringTheFadeReportsLogsAndSoundsBeforeTheLoadingScreen) {
     ASSERT_LT(f.closedMouth->GetComponent<zb::SpriteRenderer>()->color.a, 1);
     f.Tap(f.m->nextBtn->position());
-    EXPECT_EQ(LoadingScene::sceneInd, 2);
+    EXPECT_EQ(GameState::Of(f.w()).sceneInd, 2);
     EXPECT_EQ(f.w().scenes().activeSceneIndex(), 1);
     EXPECT_NE(f.w().Find("scene 1"), nullptr);
     EXPECT_EQ(f.PlayReports().back(), "Game Play Completed Panda");
@@ -190,7 +189,7 @@ TEST_F(NextTest, NextDuringTheFadeReportsLogsAndSoundsBeforeTheLoadingScreen) {
 }
 
 TEST_F(NextTest, NextUnderTheLockDoesNothing) {
-    SettingHandler::isDrag = true;
+    auto hold = f.w().modal().Hold("test");
     f.Tap(f.m->nextBtn->position());
     f.Step(2);
     EXPECT_EQ(f.w().Find("scene 1"), nullptr);

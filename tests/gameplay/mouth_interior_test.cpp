@@ -20,7 +20,6 @@ struct InteriorTest : ::testing::Test {
         f.Settle();
         f.ReachInterior();
     }
-    void TearDown() override { SettingHandler::isDrag = false; }
     int Reports(const std::string& text) {
         auto r = f.PlayReports();
         return static_cast<int>(std::count(r.begin(), r.end(), text));
@@ -30,11 +29,11 @@ struct InteriorTest : ::testing::Test {
 
 TEST_F(InteriorTest, OpenMouthButtonShowsTheInteriorOnceAndIgnoresLockedTaps) {
     const Vec3 button = f.m->openMouthBtn->position();
-    SettingHandler::isDrag = true;
+    auto hold = f.w().modal().Hold("test");
     f.Tap(button);
     EXPECT_FALSE(f.m->mouthInterior->activeSelf());
     EXPECT_EQ(f.Sounds("Click"), 0);
-    SettingHandler::isDrag = false;
+    hold.End();
 
     f.Tap(button);
     EXPECT_TRUE(f.m->mouthInterior->activeSelf());

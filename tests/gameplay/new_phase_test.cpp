@@ -57,7 +57,7 @@ public:
         const int i = m.world().random().Range(0, static_cast<int>(f.gaps.size()));
         Object* gap = f.gaps[static_cast<size_t>(i)];
         if (!steps::Touching(f.flossTip, gap)) return;
-        steps::Play("Task Complete");
+        steps::Play(m.world(), "Task Complete");
         m.TakeOverTool();
         steps::SetCollider(gap, false);
         steps::SetAnimator(gap, false);

@@ -11,14 +11,13 @@ namespace {
 
 struct PinTest : ::testing::Test {
     void SetUp() override { f.Settle(); }
-    void TearDown() override { SettingHandler::isDrag = false; }
 
     // Picks the pin up off-centre and holds its tip over `dirt` until the
     // scrape begins.
     void StartScrape(Object* dirt) {
         ASSERT_TRUE(f.UseTool(
             Fixture::kPinRest, Fixture::kPinTip, dirt->position(),
-            [] { return SettingHandler::isDrag; }, kGrab));
+            [this] { return GameState::Of(f.w()).isDrag(); }, kGrab));
     }
     static constexpr Vec3 kGrab{0.5f, 0.1f, 0};
     bool Listed(Object* dirt) const {
@@ -55,7 +54,7 @@ TEST_F(PinTest, EachScrapeLocksForThreePointTwoSecondsAndPlaysGermsThreeTimes) {
 
         // The finger wanders during the wiggle; the pin stays on the dirt.
         int locked = 0;
-        while (SettingHandler::isDrag && locked < 400) {
+        while (GameState::Of(f.w()).isDrag() && locked < 400) {
             f.DragTo(at + Vec3{static_cast<float>(locked % 7) * 0.3f, 1, 0}, 1);
             ++locked;
             EXPECT_TRUE(Near(f.m->pin->position(), {at.x, at.y, 1}));
@@ -88,7 +87,7 @@ TEST_P(PinGivenBack, PinReturnsToTheHandAtTheFade) {
     Object* dirt = f.m->greenDirt.front();
     StartScrape(dirt);
     if (GetParam().fingerUpDuringLock) f.Release();
-    f.HoldUntil([] { return !SettingHandler::isDrag; });
+    f.HoldUntil([this] { return !GameState::Of(f.w()).isDrag(); });
     // During the drop nothing is held and the pin lies on the dirt.
     f.Step(Frames(1) - 3);
     EXPECT_EQ(f.m->dragObject(), nullptr);
@@ -127,7 +126,7 @@ TEST_F(PinTest, PressOnThePinWhileTheDirtDropsDoesNothing) {
     Object* dirt = f.m->greenDirt.front();
     const Vec3 at = dirt->position();
     StartScrape(dirt);
-    f.HoldUntil([] { return !SettingHandler::isDrag; });
+    f.HoldUntil([this] { return !GameState::Of(f.w()).isDrag(); });
     f.Release();
     const int holdBefore = f.Sounds("Hold Releasing");
     f.PressAt({at.x, at.y, 0});
@@ -142,7 +141,7 @@ TEST_F(PinTest, PressOnThePinWhileTheDirtDropsDoesNothing) {
 TEST_F(PinTest, LastDirtSendsThePinAwayAndTheScannerArrivesTwoSecondsAfterTheDrop) {
     f.m->greenDirt.resize(1);
     StartScrape(f.m->greenDirt.front());
-    f.HoldUntil([] { return !SettingHandler::isDrag; });
+    f.HoldUntil([this] { return !GameState::Of(f.w()).isDrag(); });
     const int taskBefore = f.Sounds("Task Complete");
     f.Step(Frames(1) - 3);
     EXPECT_FALSE(f.m->endParticles->activeSelf());

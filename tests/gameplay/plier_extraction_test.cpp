@@ -42,15 +42,15 @@ TEST_P(ToothExtraction, TheScriptPullsTheToothOnItsTimeline) {
     EXPECT_EQ(s.Count("Hold Releasing"), 0);
 
     s.RunToFrame(hit + x.lockFrame - 1);
-    EXPECT_EQ(SettingHandler::isDrag, x.lockFrame == 0);
+    EXPECT_EQ(GameState::Of(s.w()).isDrag(), x.lockFrame == 0);
     s.RunToFrame(hit + 59);
-    EXPECT_TRUE(SettingHandler::isDrag);
+    EXPECT_TRUE(GameState::Of(s.w()).isDrag());
     EXPECT_TRUE(Near(m.plier->position(), x.grip));
 
     s.RunToFrame(hit + x.endFrame - 1);
     EXPECT_TRUE(tooth->activeSelf());
     EXPECT_EQ(tooth->parent(), s.Patient());
-    EXPECT_TRUE(SettingHandler::isDrag);
+    EXPECT_TRUE(GameState::Of(s.w()).isDrag());
     s.t.Step();
     std::vector<int> plier;
     for (int f : s.StartFrames("Plier"))
@@ -62,7 +62,7 @@ TEST_P(ToothExtraction, TheScriptPullsTheToothOnItsTimeline) {
     EXPECT_TRUE(Near(tooth->localScale(), {0.4f, 0.4f, 0.4f}));
     EXPECT_EQ(m.damagedTeeths, std::vector<Object*>{other});
     EXPECT_EQ(m.placingPoints.size(), 1u);
-    EXPECT_FALSE(SettingHandler::isDrag);
+    EXPECT_FALSE(GameState::Of(s.w()).isDrag());
     EXPECT_TRUE(Near(m.plier->position(), kPliersRest));
     EXPECT_TRUE(ColliderOn(m.plier));
     EXPECT_TRUE(AnimatorOn(m.plier));
@@ -109,7 +109,7 @@ TEST(PlierApproach, APressDuringTheApproachStartsNoSecondExtraction) {
     ASSERT_EQ(m.damagedTeeths[pulled], lower);
 
     s.RunToFrame(hit + 20);
-    ASSERT_FALSE(SettingHandler::isDrag);
+    ASSERT_FALSE(GameState::Of(s.w()).isDrag());
     const Vec3 grab = Centre(m.plier);
     s.Grab(grab);
     s.t.MoveTo(grab + (Centre(upper) - Centre(m.plierColl)));
@@ -126,7 +126,7 @@ TEST(PlierApproach, APressDuringTheApproachStartsNoSecondExtraction) {
     EXPECT_EQ(upper->parent(), m.pilerTeeths);
     EXPECT_EQ(m.damagedTeeths, std::vector<Object*>{upper});
     EXPECT_TRUE(Near(m.plier->position(), kPliersRest));
-    EXPECT_FALSE(SettingHandler::isDrag);
+    EXPECT_FALSE(GameState::Of(s.w()).isDrag());
 }
 
 TEST(PlierPhaseEnd, TheLastToothBringsTheTrayWithItsTeethLive) {

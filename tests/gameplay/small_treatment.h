@@ -8,7 +8,6 @@
 #include "gameplay/drag_teeth.h"
 #include "gameplay/panda_manager.h"
 #include "gameplay/treatment_layout.h"
-#include "menus/setting_handler.h"
 #include "platform/physics2d/collider.h"
 #include "platform/render/animator.h"
 #include "platform/render/particle_system.h"

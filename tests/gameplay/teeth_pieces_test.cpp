@@ -13,7 +13,6 @@ namespace {
 
 struct PiecesTest : ::testing::Test {
     void SetUp() override { f.Settle(); }
-    void TearDown() override { SettingHandler::isDrag = false; }
 
     // Opens board `i` as the scanner would for crack `i`.
     Object* OpenBoard(int i) {
@@ -51,7 +50,7 @@ TEST_F(PiecesTest, PressUnderTheLockChangesNothingAndItsReleaseOnlyRestoresOrder
     const Vec3 home = tooth->position();
     const int holdBefore = f.Sounds("Hold Releasing");
 
-    SettingHandler::isDrag = true;
+    auto hold = f.w().modal().Hold("test");
     f.PressAt(home);
     f.DragTo(home + Vec3{-2, -1, 0});
     EXPECT_TRUE(Near(tooth->position(), home));
@@ -133,7 +132,7 @@ TEST_P(ReleasedAway, GlidesHomeAndHidesItsHint) {
     } else {
         EXPECT_TRUE(clip->isPlaying());
     }
-    EXPECT_EQ(Collision_Teeth::completedTask, 0);
+    EXPECT_EQ(GameState::Of(f.w()).completedTask, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pieces, ReleasedAway,
@@ -223,7 +222,7 @@ TEST_F(PiecesTest, ADropInTheFrameOfItsLastMoveOntoTheSlotSeatsTheTooth) {
     f.t.UpAt(drop);
     f.Step();
     EXPECT_EQ(tooth->parent(), f.gap1);
-    EXPECT_EQ(Collision_Teeth::completedTask, 1);
+    EXPECT_EQ(GameState::Of(f.w()).completedTask, 1);
     EXPECT_EQ(f.Sounds("AnyThing Place"), 1);
     EXPECT_EQ(f.Sounds("Hold Releasing"), 0);
 }
@@ -249,7 +248,7 @@ TEST_P(IgnoredBySlot, CountsNothingAndLeavesThePieceLoose) {
     f.Step();
     EXPECT_TRUE(f.t.log().Contains("drag script tray tooth 2"));
     f.Run(1.2);
-    EXPECT_EQ(Collision_Teeth::completedTask, 0);
+    EXPECT_EQ(GameState::Of(f.w()).completedTask, 0);
     EXPECT_EQ(f.Sounds("AnyThing Place"), 0);
     EXPECT_EQ(tooth->parent(), f.m->trayColl);
     EXPECT_NE(tooth->GetComponent<zb::Collider2D>(), nullptr);
@@ -276,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PiecesTest, SecondTrayToothEndsTheStageAndThePinButtonWaitsForTheTray) {
     zb::Object* pinGrid = f.m->pinGrid;
     Place(f.trayTooth1, f.gap1);
-    EXPECT_EQ(Collision_Teeth::completedTask, 1);
+    EXPECT_EQ(GameState::Of(f.w()).completedTask, 1);
     EXPECT_EQ(f.Sounds("AnyThing Place"), 1);
     EXPECT_EQ(f.Sounds("Task Complete"), 0);
     EXPECT_EQ(f.trayTooth1->GetComponent<Drag_Teeth>(), nullptr);
@@ -290,7 +289,7 @@ TEST_F(PiecesTest, SecondTrayToothEndsTheStageAndThePinButtonWaitsForTheTray) {
     EXPECT_EQ(Fixture::Order(f.trayTooth1), Fixture::Order(f.gap1));
 
     SeatHeld(f.trayTooth2, f.gap2);
-    EXPECT_EQ(Collision_Teeth::completedTask, 0);
+    EXPECT_EQ(GameState::Of(f.w()).completedTask, 0);
     EXPECT_EQ(f.Sounds("AnyThing Place"), 2);
     EXPECT_EQ(f.Sounds("Task Complete"), 1);
     EXPECT_TRUE(f.m->endParticles->activeSelf());
@@ -336,7 +335,7 @@ TEST_P(BoardClosing, PiecesAndTheFifthFollowTheTimeline) {
         Object* piece = f.PieceOf(0, i);
         Object* slot = f.SlotOf(0, i);
         Place(piece, slot);
-        EXPECT_EQ(Collision_Teeth::completedTask, i + 1);
+        EXPECT_EQ(GameState::Of(f.w()).completedTask, i + 1);
         EXPECT_EQ(f.Sounds("AnyThing Place"), i + 1);
         f.Step(Frames(0.2));
         EXPECT_FLOAT_EQ(piece->localScale().x, 1);
@@ -350,7 +349,7 @@ TEST_P(BoardClosing, PiecesAndTheFifthFollowTheTimeline) {
     EXPECT_EQ(f.Sounds("Task Complete"), 0);
 
     Place(f.PieceOf(0, 4), f.SlotOf(0, 4));
-    EXPECT_EQ(Collision_Teeth::completedTask, 0);
+    EXPECT_EQ(GameState::Of(f.w()).completedTask, 0);
     const size_t cracksBefore = f.m->cracks.size();
     f.Step(Frames(1) - 3);
     EXPECT_EQ(f.Sounds("Task Complete"), 0);

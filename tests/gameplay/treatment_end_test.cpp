@@ -42,7 +42,7 @@ Vec3 Centre(Object* o) {
 
 struct SceneRun : Driver {
     explicit SceneRun(int animal) : Driver(SceneOptions()) {
-        SelectionManager::selectedAnimal = animal;
+        GameState::Of(t.w()).selectedAnimal = animal;
         Open();
     }
     void Open() {
@@ -50,8 +50,8 @@ struct SceneRun : Driver {
         m = w().FindComponent<PandaManager>();
         Settle();
     }
-    Object* Body() { return m->Animals[SelectionManager::selectedAnimal]->GetChild(0); }
-    std::string Name() { return m->Animals[SelectionManager::selectedAnimal]->name(); }
+    Object* Body() { return m->Animals[GameState::Of(t.w()).selectedAnimal]->GetChild(0); }
+    std::string Name() { return m->Animals[GameState::Of(t.w()).selectedAnimal]->name(); }
 
     // What the pliers leave: the damaged teeth gone, the panel away, the
     // tray in with its teeth live.
@@ -134,7 +134,7 @@ TEST_P(TreatmentEnd, InteriorInjectionsAndNextCloseTheTreatment) {
     s.t.Up(CanvasToScreen(560, -270));
     s.Step(2); // the treatment scene and its objects are gone now
     EXPECT_EQ(s.w().scenes().activeSceneIndex(), 1);
-    EXPECT_EQ(LoadingScene::sceneInd, 2);
+    EXPECT_EQ(GameState::Of(s.w()).sceneInd, 2);
     EXPECT_EQ(s.PlayReports().back(), "Game Play Completed " + name);
     EXPECT_EQ(s.t.log().ErrorCount(), 0);
 }
@@ -153,7 +153,7 @@ TEST(HomeMidTreatment, HomeMidTrayStageLeavesTheNextTreatmentCountingFromZero) {
     SceneRun s(0);
     s.ReachTray();
     s.Seat(s.m->trayColl->GetChild(0));
-    ASSERT_EQ(Collision_Teeth::completedTask, 1);
+    ASSERT_EQ(GameState::Of(s.w()).completedTask, 1);
 
     const zb::Vec3 settings = s.m->setBtn->position(); // canvas units
     s.t.Down(CanvasToScreen(settings.x, settings.y));
@@ -165,7 +165,7 @@ TEST(HomeMidTreatment, HomeMidTrayStageLeavesTheNextTreatmentCountingFromZero) {
     s.t.Up(CanvasToScreen(0, -130));
     s.Step(2);
     EXPECT_EQ(s.w().scenes().activeSceneIndex(), 1);
-    EXPECT_EQ(Collision_Teeth::completedTask, 0);
+    EXPECT_EQ(GameState::Of(s.w()).completedTask, 0);
     EXPECT_FLOAT_EQ(s.w().time().timeScale(), 1);
 
     // A fresh treatment: the first tooth counts 1, the second ends the stage.
@@ -173,10 +173,10 @@ TEST(HomeMidTreatment, HomeMidTrayStageLeavesTheNextTreatmentCountingFromZero) {
     s.ReachTray();
     const int taskBefore = s.Sounds("Task Complete");
     s.Seat(s.m->trayColl->GetChild(0));
-    EXPECT_EQ(Collision_Teeth::completedTask, 1);
+    EXPECT_EQ(GameState::Of(s.w()).completedTask, 1);
     EXPECT_EQ(s.Sounds("Task Complete"), taskBefore);
     s.Seat(s.m->trayColl->GetChild(0));
-    EXPECT_EQ(Collision_Teeth::completedTask, 0);
+    EXPECT_EQ(GameState::Of(s.w()).completedTask, 0);
     EXPECT_EQ(s.Sounds("Task Complete"), taskBefore + 1);
 }
 

@@ -1,7 +1,5 @@
 // The loading screen between scenes: its 4 s timeline, the interstitial at
 // half-way when one is due, the music switch and the banner.
-#include "ads/game_manager.h"
-#include "menus/loading_scene.h"
 #include "menus/menu_harness.h"
 #include "platform/render/image.h"
 
@@ -39,7 +37,7 @@ TEST(LoadingScreen, PlayFillsTheBarSwitchesToTheGameTrackAndHidesTheBanner) {
     EXPECT_TRUE(run.GameMusic());
     EXPECT_FALSE(run.MenuMusic());
     EXPECT_FALSE(zb::AdOverlayOf(run.w()).bannerShown);
-    EXPECT_EQ(GameManager::sceneCounter, 1);
+    EXPECT_EQ(GameState::Of(run.w()).sceneCounter, 1);
 }
 
 TEST(LoadingScreen, ADueInterstitialIsAskedForAtHalfWay) {
@@ -54,20 +52,20 @@ TEST(LoadingScreen, ADueInterstitialIsAskedForAtHalfWay) {
         SCOPED_TRACE(c.online ? "online" : "offline");
         MenuRun run;
         run.LaunchLater(c.online);
-        GameManager::sceneCounter = GameManager::maxSceneCounter;
+        GameState::Of(run.w()).sceneCounter = GameState::Of(run.w()).maxSceneCounter;
         run.Tap("MenuCanvas/PlayButton");
         run.Step();
         EXPECT_TRUE(run.Shown(c.visuals));
-        EXPECT_TRUE(GameManager::showAds);
+        EXPECT_TRUE(GameState::Of(run.w()).showAds);
 
         run.Run(1.9);
         EXPECT_FALSE(run.w().log().Contains("loading..."));
         EXPECT_EQ(run.AdCalls("show", "interstitial"), 0);
         run.Run(0.2);
         EXPECT_EQ(run.w().log().Count("loading..."), 1);
-        EXPECT_FALSE(GameManager::showAds);
+        EXPECT_FALSE(GameState::Of(run.w()).showAds);
         EXPECT_EQ(run.AdCalls("show", "interstitial"), c.shown);
-        EXPECT_EQ(GameManager::sceneCounter, 0);
+        EXPECT_EQ(GameState::Of(run.w()).sceneCounter, 0);
         run.Run(2);
         EXPECT_EQ(run.scene(), 2);
     }
@@ -77,7 +75,7 @@ TEST(LoadingScreen, ThirdCountedPassAsksForAnInterstitial) {
     MenuRun run;
     run.LaunchLater();
     for (int pass = 1; pass <= 3; ++pass) {
-        LoadingScene::sceneInd = 2;
+        GameState::Of(run.w()).sceneInd = 2;
         run.w().scenes().LoadScene(1);
         run.Run(4.2);
         EXPECT_EQ(run.scene(), 2);
@@ -92,7 +90,7 @@ TEST(LoadingScreen, ABackwardPassToTheMenuSwitchesTheMusicBackAndKeepsTheBanner)
     run.Tap("MenuCanvas/PlayButton");
     run.Run(4.2);
     ASSERT_TRUE(run.GameMusic());
-    LoadingScene::sceneInd = 0;
+    GameState::Of(run.w()).sceneInd = 0;
     run.w().scenes().LoadScene(1);
     run.Run(4.2);
     EXPECT_EQ(run.scene(), 0);

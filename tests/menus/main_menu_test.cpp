@@ -1,9 +1,6 @@
 // The main menu as a player meets it: the first start with its privacy
 // notice, later starts, the intro, the buttons, the exit pop-up and consent.
-#include "ads/game_manager.h"
-#include "menus/loading_scene.h"
 #include "menus/menu_harness.h"
-#include "menus/setting_handler.h"
 #include "platform/render/button.h"
 #include "platform/services/application.h"
 #include "platform/services/settings.h"
@@ -76,7 +73,7 @@ TEST(MainMenu, PlayIsDeadDuringTheIntroAndLiveAfterIt) {
     run.Tap(kPlay);
     EXPECT_TRUE(run.Playing("Playbtn"));
     EXPECT_EQ(run.scene(), 1);
-    EXPECT_EQ(LoadingScene::sceneInd, 2);
+    EXPECT_EQ(GameState::Of(run.w()).sceneInd, 2);
     EXPECT_EQ(run.Reports("MainMenu", "PlayButtonClicked", "MainMenuPlayButton"), 1);
     run.Run(4.1);
     EXPECT_EQ(run.scene(), 2);
@@ -88,7 +85,7 @@ TEST(MainMenu, TheLockedMenuIgnoresItsButtons) {
     run.Tap(kPolicy + "/OkButton");
     run.Tap(kConsent + "/DeclineButton");
     run.Run(3);
-    SettingHandler::isDrag = true;
+    auto hold = run.w().modal().Hold("test");
     run.Tap(kPlay);
     run.Tap("MenuCanvas/RateButton");
     run.Tap(kPrivacyBtn);

@@ -151,8 +151,8 @@ public:
     void ReleaseBack() { w().input().Push({zb::InputEvent::Type::KeyUp, 0, 0, zb::Key::Escape}); }
 
     zb::AudioSource* Source(const std::string& name) {
-        if (!AudioManager::instance) return nullptr;
-        for (const Sound& s : AudioManager::instance->sounds)
+        if (!AudioManager::instance(w())) return nullptr;
+        for (const Sound& s : AudioManager::instance(w())->sounds)
             if (s.name == name) return s.source;
         return nullptr;
     }
@@ -190,8 +190,8 @@ public:
 
 private:
     bool Music(int entry) {
-        if (!AudioManager::instance) return false;
-        zb::AudioSource* s = AudioManager::instance->sounds[static_cast<size_t>(entry)].source;
+        if (!AudioManager::instance(w())) return false;
+        zb::AudioSource* s = AudioManager::instance(w())->sounds[static_cast<size_t>(entry)].source;
         return s && s->isPlaying();
     }
 

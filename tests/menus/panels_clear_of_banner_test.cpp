@@ -76,7 +76,7 @@ TEST(PanelsClearOfTheBanner, TheRateUsPopUpAndTheGateOverIt) {
     run.ToSelection();
     // The banner goes at the end of the loading screen; shown again as a
     // developer's test panel could.
-    MobAdsNetwork::instance->showBanner();
+    MobAdsNetwork::instance(run.w())->showBanner();
     CheckPanels(run, {"RateUsCanvas/RateUsPopUp", MenuRun::kGate, "SettingsCanvas/SettingPanel"});
 }
 

@@ -2,7 +2,6 @@
 // the scene and of the app.
 #include "menus/menu_harness.h"
 #include "menus/rate_us_script.h"
-#include "menus/setting_handler.h"
 #include "platform/audio/audio_system.h"
 #include "platform/render/image.h"
 #include "platform/services/application.h"
@@ -24,12 +23,12 @@ bool StartSelection(MenuRun& run, bool first = false) {
 }
 
 bool Paused(MenuRun& run) {
-    return SettingHandler::isDrag && run.w().time().timeScale() == 0.0f &&
+    return GameState::Of(run.w()).isDrag() && run.w().time().timeScale() == 0.0f &&
            run.w().audio().listenerVolume() == 0.0f;
 }
 
 bool Running(MenuRun& run) {
-    return !SettingHandler::isDrag && run.w().time().timeScale() == 1.0f &&
+    return !GameState::Of(run.w()).isDrag() && run.w().time().timeScale() == 1.0f &&
            run.w().audio().listenerVolume() == 1.0f;
 }
 
@@ -96,7 +95,7 @@ TEST(RateUs, NeverComesOfflineAndNothingIsPaused) {
         EXPECT_FALSE(StartSelection(run));
         EXPECT_TRUE(Running(run));
     }
-    EXPECT_EQ(RateUsScript::iterationCounter, 0) << "every later start tries again";
+    EXPECT_EQ(GameState::Of(run.w()).iterationCounter, 0) << "every later start tries again";
 }
 
 TEST(RateUs, OnlyMusicThatTheSettingsPanelFreedStaysAudible) {

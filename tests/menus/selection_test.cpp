@@ -93,7 +93,7 @@ TEST(Selection, ChoosingAnAnimalGoesToTheTreatmentAfterAWhile) {
     run.Tap(kCanvas + "Hippo");
 
     EXPECT_TRUE(run.Playing("SelectLevel"));
-    EXPECT_EQ(SelectionManager::selectedAnimal, 2);
+    EXPECT_EQ(GameState::Of(run.w()).selectedAnimal, 2);
     EXPECT_EQ(run.Reports("AnimalSelection", "LevelsSelected", "SelectionScene Hippo"), 1);
     EXPECT_TRUE(run.w().log().Contains("SelectionScene Hippo"));
     EXPECT_TRUE(run.Shown("EndParticle"));
@@ -108,7 +108,7 @@ TEST(Selection, ChoosingAnAnimalGoesToTheTreatmentAfterAWhile) {
     EXPECT_EQ(run.scene(), 2);
     run.Run(0.15);
     EXPECT_EQ(run.scene(), 1);
-    EXPECT_EQ(LoadingScene::sceneInd, 3);
+    EXPECT_EQ(GameState::Of(run.w()).sceneInd, 3);
     run.Run(4.1);
     EXPECT_EQ(run.scene(), 3);
 }
@@ -116,7 +116,7 @@ TEST(Selection, ChoosingAnAnimalGoesToTheTreatmentAfterAWhile) {
 TEST(Selection, ArrowsAndAnimalsIgnoreTheLockedInput) {
     MenuRun run;
     run.Launch(2);
-    SettingHandler::isDrag = true;
+    auto hold = run.w().modal().Hold("test");
     run.Tap(kCanvas + "RightArrow");
     run.Tap(kCanvas + "Panda");
     EXPECT_EQ(ShownAnimal(run), "Panda");

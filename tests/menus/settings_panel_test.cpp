@@ -1,10 +1,6 @@
 // The settings panel: pausing, the music and sound switches and the way
 // home, as a player meets them.
-#include "ads/game_manager.h"
-#include "gameplay/collision_teeth.h"
-#include "menus/loading_scene.h"
 #include "menus/menu_harness.h"
-#include "menus/setting_handler.h"
 #include "platform/audio/audio_system.h"
 #include "platform/time/time.h"
 
@@ -25,8 +21,8 @@ TEST(SettingsPanel, OpeningPausesAndSilencesEffectsButNotTheMusic) {
     ASSERT_TRUE(run.GameMusic());
     OpenPanel(run);
     EXPECT_TRUE(run.Shown(kPanel));
-    EXPECT_TRUE(SettingHandler::isDrag);
-    EXPECT_FALSE(GameManager::stopEscacpe);
+    EXPECT_TRUE(GameState::Of(run.w()).isDrag());
+    EXPECT_TRUE(run.w().modal().backKeyTaken());
     EXPECT_EQ(run.w().time().timeScale(), 0.0f);
     EXPECT_EQ(run.w().audio().listenerVolume(), 0.0f);
     EXPECT_TRUE(run.GameMusic());
@@ -40,8 +36,8 @@ TEST(SettingsPanel, OpeningPausesAndSilencesEffectsButNotTheMusic) {
     run.Silence("Click");
     run.Tap(kPanel + "/CloseButton");
     EXPECT_FALSE(run.Shown(kPanel));
-    EXPECT_FALSE(SettingHandler::isDrag);
-    EXPECT_TRUE(GameManager::stopEscacpe);
+    EXPECT_FALSE(GameState::Of(run.w()).isDrag());
+    EXPECT_FALSE(run.w().modal().backKeyTaken());
     EXPECT_EQ(run.w().time().timeScale(), 1.0f);
     EXPECT_EQ(run.w().audio().listenerVolume(), 1.0f);
     EXPECT_TRUE(run.Playing("Click"));
@@ -51,23 +47,23 @@ TEST(SettingsPanel, OpeningPausesAndSilencesEffectsButNotTheMusic) {
 TEST(SettingsPanel, TheSoundSwitchStopsEffectsAtOnceAndKeepsThemSilent) {
     MenuRun run;
     run.ToTreatment();
-    AudioManager::instance->Play("Tooth Brush Sound");
+    AudioManager::instance(run.w())->Play("Tooth Brush Sound");
     ASSERT_TRUE(run.Playing("Tooth Brush Sound"));
     OpenPanel(run);
     run.Tap(kPanel + "/SoundOn");
     EXPECT_FALSE(run.Playing("Tooth Brush Sound"));
-    EXPECT_TRUE(AudioManager::instance->isSoundMute);
+    EXPECT_TRUE(AudioManager::instance(run.w())->isSoundMute);
     EXPECT_TRUE(run.Shown(kPanel + "/SoundOff"));
     EXPECT_FALSE(run.Shown(kPanel + "/SoundOn"));
     EXPECT_TRUE(run.GameMusic());
-    AudioManager::instance->Play("Task Complete");
+    AudioManager::instance(run.w())->Play("Task Complete");
     EXPECT_FALSE(run.Playing("Task Complete"));
 
     run.Tap(kPanel + "/SoundOff");
-    EXPECT_FALSE(AudioManager::instance->isSoundMute);
+    EXPECT_FALSE(AudioManager::instance(run.w())->isSoundMute);
     EXPECT_TRUE(run.Shown(kPanel + "/SoundOn"));
     EXPECT_FALSE(run.Playing("Tooth Brush Sound")) << "nothing that was stopped restarts";
-    AudioManager::instance->Play("Task Complete");
+    AudioManager::instance(run.w())->Play("Task Complete");
     EXPECT_TRUE(run.Playing("Task Complete"));
 }
 
@@ -89,7 +85,7 @@ TEST(SettingsPanel, MusicOffStaysOffAcrossTheLoadingScreenUntilSwitchedOn) {
     EXPECT_FALSE(run.MenuMusic());
 
     // A scene that starts with the music off and effects muted says so.
-    LoadingScene::sceneInd = 2;
+    GameState::Of(run.w()).sceneInd = 2;
     run.w().scenes().LoadScene(1);
     run.Run(4.2);
     ASSERT_EQ(run.scene(), 2);
@@ -107,24 +103,24 @@ TEST(SettingsPanel, MusicOffStaysOffAcrossTheLoadingScreenUntilSwitchedOn) {
 TEST(SettingsPanel, HomeFromTheTreatmentRunsTimeAgainAndAsksForOneInterstitialUncounted) {
     MenuRun run;
     run.ToTreatment();
-    const int counter = GameManager::sceneCounter;
-    Collision_Teeth::completedTask = 3;
+    const int counter = GameState::Of(run.w()).sceneCounter;
+    GameState::Of(run.w()).completedTask = 3;
 
     OpenPanel(run);
     ASSERT_EQ(run.w().time().timeScale(), 0.0f);
     run.Tap(kPanel + "/HomeButton");
     EXPECT_EQ(run.w().time().timeScale(), 1.0f);
     EXPECT_EQ(run.w().audio().listenerVolume(), 1.0f);
-    EXPECT_FALSE(SettingHandler::isDrag);
-    EXPECT_EQ(Collision_Teeth::completedTask, 0);
+    EXPECT_FALSE(GameState::Of(run.w()).isDrag());
+    EXPECT_EQ(GameState::Of(run.w()).completedTask, 0);
     run.Step();
     ASSERT_EQ(run.scene(), 1);
     EXPECT_TRUE(run.Shown("LoadingCanvas/LoadingAd"));
 
     run.Run(2.1);
     EXPECT_EQ(run.AdCalls("show", "interstitial"), 1);
-    EXPECT_FALSE(GameManager::homeBtn);
-    EXPECT_EQ(GameManager::sceneCounter, counter);
+    EXPECT_FALSE(GameState::Of(run.w()).homeBtn);
+    EXPECT_EQ(GameState::Of(run.w()).sceneCounter, counter);
     run.Run(2);
     EXPECT_EQ(run.scene(), 0);
     EXPECT_TRUE(run.MenuMusic());

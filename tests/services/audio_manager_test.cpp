@@ -44,7 +44,7 @@ struct AudioManagerTest : ::testing::Test {
     AudioManagerTest() : t(Options(scenes)) {
         t.w().scenes().LoadNow(0);
         t.Step();
-        manager = AudioManager::instance;
+        manager = AudioManager::instance(t.w());
     }
     zb::AudioSource& Source(const std::string& name) {
         for (Sound& s : manager->sounds)
@@ -205,7 +205,7 @@ TEST_F(AudioManagerTest, ALaterScenesCopyLeavesTheFirstManagerUntouched) {
     t.w().scenes().LoadScene(1);
     t.Step(2);
 
-    EXPECT_EQ(AudioManager::instance, manager);
+    EXPECT_EQ(AudioManager::instance(t.w()), manager);
     EXPECT_TRUE(manager->isSoundMute);
     ASSERT_EQ(manager->sounds.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
@@ -217,7 +217,8 @@ TEST_F(AudioManagerTest, ALaterScenesCopyLeavesTheFirstManagerUntouched) {
 
     t.w().Destroy(manager->object());
     t.Step();
-    EXPECT_EQ(AudioManager::instance, nullptr) << "a destroyed manager is no longer reachable";
+    EXPECT_EQ(AudioManager::instance(t.w()), nullptr)
+        << "a destroyed manager is no longer reachable";
 }
 
 TEST_F(AudioManagerTest, StartsStopsAndMissingNamesAreTracedByName) {
@@ -243,12 +244,12 @@ TEST(AudioManagerCatalogue, WithoutBothMusicEntriesTheMusicOperationsOnlyLog) {
         "components": [{"type": "AudioManager",
                         "sounds": [{"name": "Menu Music", "clip": "menu_music.ogg", "loop": true}]}]}]})"),
                               "one_entry.json");
-    ASSERT_NE(AudioManager::instance, nullptr);
-    AudioManager::instance->BgController(true);
-    AudioManager::instance->BgController(false);
-    AudioManager::instance->KillAllSounds();
+    ASSERT_NE(AudioManager::instance(t.w()), nullptr);
+    AudioManager::instance(t.w())->BgController(true);
+    AudioManager::instance(t.w())->BgController(false);
+    AudioManager::instance(t.w())->KillAllSounds();
     EXPECT_EQ(t.log().ErrorCount(), 2);
-    EXPECT_FALSE(AudioManager::instance->sounds[0].source->isPlaying());
+    EXPECT_FALSE(AudioManager::instance(t.w())->sounds[0].source->isPlaying());
 }
 
 } // namespace

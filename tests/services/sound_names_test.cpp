@@ -17,19 +17,19 @@ std::set<std::string> CatalogueNames() {
     zbtest::TestWorld t;
     zb::SceneLoader::LoadFile(t.w(), ZB_CONTENT_DIR "/scenes/prefabs/audio_manager.json");
     std::set<std::string> names;
-    if (AudioManager::instance)
-        for (const Sound& s : AudioManager::instance->sounds)
+    if (AudioManager::instance(t.w()))
+        for (const Sound& s : AudioManager::instance(t.w())->sounds)
             names.insert(s.name);
     return names;
 }
 
 // Name -> first place it is used, for string literals handed to the manager's
 // operations or to the small wrappers the game calls them through
-// (steps::Play, PlaySound, ...).
+// (steps::Play, PlaySound, ...), which may take the world first.
 std::map<std::string, std::string> NamesInSources() {
     namespace fs = std::filesystem;
     static const std::regex call(
-        R"re(\b(?:Play|PlayClick|Stop|PlaySound|StopSound|PlayClickSound)\s*\(\s*"((?:[^"\\]|\\.)*)")re");
+        R"re(\b(?:Play|PlayClick|Stop|PlaySound|StopSound|PlayClickSound)\s*\(\s*(?:[\w().]+,\s*)?"((?:[^"\\]|\\.)*)")re");
     const fs::path root = fs::path(ZB_CONTENT_DIR).parent_path();
     std::map<std::string, std::string> found;
     for (const char* folder : {"gameplay", "menus", "ads", "services"}) {

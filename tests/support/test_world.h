@@ -1,8 +1,9 @@
 #pragma once
 // A headless world for game tests: an EngineWorld with every component type
-// of the game, and the game's process-wide state at its launch values before
-// and after.
+// of the game. Its game state (services/game_state.h) is the world's own, so
+// every test starts from the values at launch.
 #include "game/register_game.h"
+#include "services/game_state.h"
 #include "support/engine_world.h"
 
 namespace zbtest {
@@ -10,14 +11,8 @@ namespace zbtest {
 class TestWorld : public EngineWorld {
 public:
     explicit TestWorld(TestWorldOptions opts = {})
-        : EngineWorld(Fresh(std::move(opts)), &RegisterGameTypes) {}
-    ~TestWorld() { ResetGameStatics(); }
-
-private:
-    static TestWorldOptions Fresh(TestWorldOptions opts) {
-        ResetGameStatics();
-        return opts;
-    }
+        : EngineWorld(std::move(opts), &RegisterGameTypes) {}
+    GameState& state() { return GameState::Of(w()); }
 };
 
 } // namespace zbtest
