@@ -15,6 +15,7 @@
 #include "platform/scene/snapshot.h"
 #include "platform/sdk/local_ads.h"
 #include "services/my_button.h"
+#include "services/scenes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -219,21 +220,6 @@ private:
         return true;
     }
 
-    // A live sprite button sending `method`.
-    bool TapSpriteButton(zb::World& w, std::string_view method) {
-        w.FindComponents(spriteButtons_);
-        for (MyButton* b : spriteButtons_) {
-            if (b->methodName != method || !b->isActiveAndEnabled()) continue;
-            zb::Collider2D* c = LiveCollider(&b->object());
-            if (!c) continue;
-            Vec2 p = ScreenOf(w, Centre(*c));
-            if (!InView(w, p)) continue;
-            Tap(p);
-            return true;
-        }
-        return false;
-    }
-
     // ------------------------------------------------------------- scenes
 
     // A new scene: what was under the finger is gone, and the child looks
@@ -241,19 +227,19 @@ private:
     void OnSceneChanged(int scene) {
         ClearGestures();
         idle_ = 30;
-        if (scene == 2 && treated_ >= options_.rounds) done_ = true;
+        if (scene == kSelectionScene && treated_ >= options_.rounds) done_ = true;
     }
 
     void Decide(zb::World& w) {
         if (CloseAd(w)) return;
         switch (w.scenes().activeSceneIndex()) {
-        case 0:
+        case kMainMenuScene:
             MainMenu(w);
             break;
-        case 2:
+        case kSelectionScene:
             Selection(w);
             break;
-        case 3:
+        case kTreatmentScene:
             Treatment(w);
             break;
         default:
@@ -332,14 +318,46 @@ private:
         return nullptr;
     }
 
+    // A tap on `o` if it is a live button: a sprite button on a live
+    // collider in view, or an interface button.
+    bool TapLive(zb::World& w, zb::Object* o) {
+        if (!o || !o->activeInHierarchy()) return false;
+        if (auto* b = o->GetComponent<MyButton>(); b && b->isActiveAndEnabled()) {
+            if (zb::Collider2D* c = LiveCollider(o)) {
+                const Vec2 p = ScreenOf(w, Centre(*c));
+                if (InView(w, p)) {
+                    Tap(p);
+                    return true;
+                }
+            }
+        }
+        if (auto* b = o->GetComponent<zb::Button>();
+            b && b->isActiveAndEnabled() && b->interactable) {
+            Tap(UiCentre(w, *o));
+            return true;
+        }
+        return false;
+    }
+
+    // The first live thing to tap of `row`: the things tapped in its phase,
+    // then the button that starts it.
+    bool TapRow(zb::World& w, const PandaManager& pm, const PandaTool& row) {
+        for (zb::Object* o : row.tapList(pm))
+            if (TapLive(w, o)) return true;
+        for (const PandaObjectRef& tap : row.taps)
+            if (TapLive(w, tap(pm))) return true;
+        return false;
+    }
+
     void Treatment(zb::World& w) {
         auto* pm = w.FindComponent<PandaManager>();
-        if (!pm) return;
-        // Buttons first: the plunger, germs, the open mouth, the panel, Next.
-        for (const char* m : {"InjectionPressed", "MouthInteriorGerms", "MouthInteriorPressed",
-                              "Brush", "Plier", "PinPressed"})
-            if (TapSpriteButton(w, m)) return;
-        if (TapSpriteButton(w, "NextBtnPressed") || TapButton(w, "NextBtnPressed")) {
+        if (!pm || pm->tools.empty()) return;
+        // Buttons first, from the table's taps: the latest phase's first
+        // (the plunger, the germs, the open mouth, the panel's buttons), the
+        // last row's (Next) after them, which ends the round.
+        for (size_t i = pm->tools.size() - 1; i-- > 0;)
+            if (TapRow(w, *pm, pm->tools[i])) return;
+        if (TapRow(w, *pm, pm->tools.back())) {
             ++treated_;
             idle_ = 120;
             return;
@@ -387,7 +405,6 @@ private:
     std::vector<Gesture> gestures_;
     size_t next_ = 0;
     std::vector<zb::Button*> buttons_;
-    std::vector<MyButton*> spriteButtons_;
     std::vector<Drag_Teeth*> pieces_;
     Vec2 pointer_{680, 384};
     int idle_ = 0;

@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
+#include "services/scenes.h"
 
 namespace app {
 
@@ -12,17 +13,8 @@ namespace {
 constexpr int kSettleFrames = 30;
 
 const char* SceneName(int index) {
-    switch (index) {
-    case 0:
-        return "main menu";
-    case 1:
-        return "loading";
-    case 2:
-        return "selection";
-    case 3:
-        return "treatment";
-    }
-    return "scene";
+    const SceneRow* row = SceneRowOf(index);
+    return row ? row->name : "scene";
 }
 
 // The treatment's phase, as its controller tells it.
@@ -50,7 +42,7 @@ std::string FileSafe(const std::string& s) {
 std::string DescribeMoment(zb::World& world) {
     int scene = world.scenes().activeSceneIndex();
     std::string text = SceneName(scene);
-    if (scene == 3)
+    if (scene == kTreatmentScene)
         if (std::string phase = Phase(world); !phase.empty()) text += ": " + phase;
     return text;
 }

@@ -61,16 +61,20 @@ int main(int argc, char** argv) {
         mode = Mode::NoDisplay;
     else
         mode = Mode::Window;
-    if (mode == Mode::NoDisplay) {
+    if (mode == Mode::NoDisplay && run.replayFile.empty()) {
         // Nobody can play without a screen, so the game shows itself off.
-        if (run.replayFile.empty()) run.autoplay = true;
-        // A watchdog: a round takes under two minutes of game time, so a run
-        // that is still going after half an hour has stalled.
-        // (A replay simply ends there: it does not finish the game itself.)
-        if (!run.maxSeconds) {
-            run.maxSeconds = 1800.0 * run.rounds;
-            run.stallWatchdog = run.autoplay;
-        }
+        run.autoplay = true;
+    }
+    // A watchdog for every self-played run: a round takes under two minutes
+    // of game time, so a run that is still going after half an hour has
+    // stalled. A limit given with --max-seconds is the caller's own: the run
+    // simply ends there. (Without a display a replay ends there too: it does
+    // not finish the game itself.)
+    if (!run.maxSeconds && (run.autoplay || mode == Mode::NoDisplay)) {
+        run.maxSeconds = 1800.0 * run.rounds;
+        run.stallWatchdog = run.autoplay;
+    }
+    if (mode == Mode::NoDisplay) {
         std::printf("zunderbay: no display found; the game plays by itself headless%s\n",
                     run.autoplay ? " (--autoplay)" : "");
     }

@@ -16,6 +16,7 @@
 #include "platform/services/trace.h"
 #include "platform/time/time.h"
 #include "services/game_state.h"
+#include "services/scenes.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -96,9 +97,10 @@ void InstallSignalHandlers() {
 }
 
 std::vector<std::string> BuildList(const zb::ContentPaths& content) {
-    const std::string dir = content.scenes() + "/";
-    return {dir + "main_menu.json", dir + "loading.json", dir + "selection.json",
-            dir + "treatment.json"};
+    std::vector<std::string> list;
+    for (const SceneRow& row : kSceneTable)
+        list.push_back(content.scenes() + "/" + row.file);
+    return list;
 }
 
 int PatientCount(const zb::ContentPaths& content) {
@@ -256,7 +258,7 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     if (!options.replayFile.empty())
         s->AddDriver(std::make_unique<ReplayDriver>(std::move(script), options.quitAfterReplay));
     try {
-        w.scenes().LoadNow(options.startScene.value_or(0));
+        w.scenes().LoadNow(options.startScene.value_or(kMainMenuScene));
     } catch (const zb::SceneError& e) {
         error = e.what();
         return nullptr;

@@ -93,7 +93,6 @@ bool ResolveDataDir(const Options& options, std::string& dir, std::string& error
 bool KeepSelfPlayAway(Options& options, bool personPlaying, std::string& error);
 // The scene files by build index.
 std::vector<std::string> BuildList(const zb::ContentPaths& content);
-constexpr int kTreatmentScene = 3;
 // How many patients the treatment scene lists (its controller's Animals), 0
 // when the scene cannot be read.
 int PatientCount(const zb::ContentPaths& content);

@@ -7,13 +7,7 @@
 #include "platform/services/log.h"
 #include "platform/tween/tweens.h"
 #include "services/game_state.h"
-
-namespace {
-
-constexpr int kLoadingScene = 1;
-constexpr int kSelectionScene = 2;
-
-} // namespace
+#include "services/scenes.h"
 
 void PandaManager::OpenMouthClose() {
     Object* body = Body();

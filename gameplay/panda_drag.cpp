@@ -188,11 +188,13 @@ void PandaManager::Update() {
 
     if (in.pointerDown()) {
         // First match wins where tools overlap.
-        for (const PandaTool& row : tools) {
+        for (size_t i = 0; i < tools.size(); ++i) {
+            const PandaTool& row = tools[i];
             Object* tool = row.tool(*this);
             if (!InReach(row)) continue;
             if (!steps::ColliderOf(tool)->Contains(location)) continue;
             DragObject = tool;
+            heldRow_ = static_cast<int>(i);
             if (auto it = arriving_.find(tool); it != arriving_.end()) {
                 it->second.Kill();
                 arriving_.erase(it);
@@ -212,12 +214,7 @@ void PandaManager::Update() {
         location = Flat(cam->ScreenToWorldPoint({curScreenPoint.x, curScreenPoint.y}) + offset);
         if (DragObject) {
             DragObject->SetPosition(location);
-            // The contact is chosen by the held object's name.
-            for (const PandaTool& row : tools) {
-                if (!row.name || DragObject->name() != row.name) continue;
-                row.onContact(*this);
-                break;
-            }
+            if (const PandaTool* row = HeldRow()) row->onContact(*this);
         }
     }
 
@@ -252,6 +249,17 @@ void PandaManager::UndoPickUps(Object* released) {
         if (row.restingOrder != PandaTool::kKeepOrder)
             steps::SetSortingOrder(tool, row.restingOrder);
     }
+}
+
+const PandaTool* PandaManager::HeldRow() {
+    // The row picked up; a tool a phase handed back to the hand (the pin
+    // after a scrape) is its own row's.
+    const size_t picked = static_cast<size_t>(heldRow_);
+    if (heldRow_ >= 0 && picked < tools.size() && tools[picked].tool(*this) == DragObject)
+        return &tools[picked];
+    const PandaTool* row = RowOf(DragObject);
+    heldRow_ = row ? static_cast<int>(row - tools.data()) : -1;
+    return row;
 }
 
 const PandaTool* PandaManager::RowOf(const Object* tool) const {

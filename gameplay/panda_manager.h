@@ -166,6 +166,10 @@ public:
     // go. Returns the move, for what follows its end.
     zb::TweenRef SendAway(Object& tool);
 
+    // The row of the tool in the hand, whose contact runs while it is held;
+    // null when the hand is empty.
+    const PandaTool* HeldRow();
+
     // The treatment's table (panda_tools.h), in pick-up and hand-over order.
     static const std::vector<PandaTool>& TreatmentTable();
     std::vector<PandaTool> tools = TreatmentTable();
@@ -212,6 +216,9 @@ private:
     bool extracting_ = false;
     // Play is locked from the grip to the end of the pull.
     zb::ModalHold extraction_;
+    // `damagedTeeths` as the scene listed them: each extraction script
+    // names its tooth by its place there (the list shrinks as teeth go).
+    std::vector<Object*> plierScriptTeeth_;
 
     // ---- pin, scanner, puzzle, interior, injection (their own files)
     void Scrape(Object& item);
@@ -229,6 +236,8 @@ private:
     // left running they would pull it from the finger, and undo a contact
     // that puts it on its target.
     std::map<const Object*, zb::TweenRef> arriving_;
+    // Index in `tools` of the row picked up last.
+    int heldRow_ = -1;
 };
 
 inline zb::Object* PandaObjectRef::operator()(const PandaManager& m) const {

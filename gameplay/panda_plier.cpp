@@ -19,7 +19,8 @@
 // the grip, open their arms, grip and wiggle the tooth four times (the body
 // shaking from one of the wiggles on), pull it out and throw it.
 struct PlierExtraction {
-    const char* tooth;
+    // The tooth it pulls: its entry in `damagedTeeths` as the scene lists it.
+    int tooth;
     zb::Vec3 grip;
     // The next step begins as the approach starts, not when it ends.
     bool turnsWhileApproaching;
@@ -53,7 +54,7 @@ constexpr float kStep = 0.8f;
 constexpr float kUpperArm = -5;
 
 constexpr PlierExtraction kExtractions[] = {
-    {.tooth = "damage teeth 2",
+    {.tooth = 1, // "damage teeth 2", the lower one
      .grip = {-1.257f, -2.376f, 0},
      .turnsWhileApproaching = false,
      .turnsOver = false,
@@ -68,7 +69,7 @@ constexpr PlierExtraction kExtractions[] = {
      .throwTo = {-3.93f, -0.74f, 0},
      .straightensAfter = false},
     // The upper tooth: the pliers turn over for it while they travel.
-    {.tooth = "damage teeth 1",
+    {.tooth = 0, // "damage teeth 1"
      .grip = {1.601f, -1.8f, 0},
      .turnsWhileApproaching = true,
      .turnsOver = true,
@@ -108,7 +109,8 @@ void PandaManager::PlierContact() {
     if (!tooth || !steps::Touching(plierColl, tooth)) return;
 
     for (const PlierExtraction& script : kExtractions) {
-        if (tooth->name() != script.tooth) continue;
+        const size_t entry = static_cast<size_t>(script.tooth);
+        if (entry >= plierScriptTeeth_.size() || plierScriptTeeth_[entry] != tooth) continue;
         steps::SetActive(upperIndi, false);
         DragObject = nullptr;
         Extract(*tooth, script);

@@ -22,6 +22,7 @@ constexpr double kGreetingDelay = 1.8;
 } // namespace
 
 void PandaManager::Start() {
+    plierScriptTeeth_ = damagedTeeths;
     // A stale or bad index would leave an empty, stuck treatment: say so and
     // treat the first patient instead.
     const int chosen = GameState::Of(world()).selectedAnimal;

@@ -1,7 +1,7 @@
 #pragma once
 // The treatment's table: one row per phase in the order the phases hand over,
 // each with the tool it is played with. The drag engine (panda_drag.cpp)
-// picks tools up in the table's order, runs the held tool's contact and, at a
+// picks tools up in the table's order, runs the picked row's contact and, at a
 // release, undoes every row's pick-up; the autoplay bot and the progress
 // reporter read the same rows, and the current phase is the first row whose
 // work is not done (the patient's face reacts to the same rows: face.h). A
@@ -84,7 +84,8 @@ struct PandaTool {
 
     // The phase, as the trace's state and the progress lines name it.
     const char* phase = "";
-    // The tool object's name: the held tool's contact is chosen by it.
+    // The tool object's name in the scene, for reports and tests; the drag
+    // engine runs the contact of the row it picked up, whatever the name.
     const char* name = nullptr;
     PandaObjectRef tool{};
     // The tool's contact area, tested against the targets.

@@ -14,6 +14,7 @@
 #include "platform/tween/tweens.h"
 #include "services/audio_manager.h"
 #include "services/game_state.h"
+#include "services/scenes.h"
 
 namespace {
 
@@ -73,14 +74,14 @@ void LoadingScene::Full() {
     // Only a track that plays is switched: music turned off in the settings
     // stays off across the load.
     const int sceneInd = GameState::Of(world()).sceneInd;
-    const int playing = sceneInd != 0 ? AudioManager::kMenuMusic : AudioManager::kGameMusic;
-    const int wanted = sceneInd != 0 ? AudioManager::kGameMusic : AudioManager::kMenuMusic;
+    const bool toMenu = sceneInd == kMainMenuScene;
+    const int playing = toMenu ? AudioManager::kGameMusic : AudioManager::kMenuMusic;
+    const int wanted = toMenu ? AudioManager::kMenuMusic : AudioManager::kGameMusic;
     if (IsMusicPlaying(world(), playing)) {
         MusicSource(world(), playing)->Stop();
         if (zb::AudioSource* next = MusicSource(world(), wanted)) next->Play();
     }
-    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world()); sceneInd != 0 && ads)
-        ads->HideBanner();
+    if (MobAdsNetwork* ads = MobAdsNetwork::instance(world()); !toMenu && ads) ads->HideBanner();
     world().scenes().LoadScene(sceneInd);
 }
 

@@ -18,6 +18,7 @@
 #include "services/analytics_service.h"
 #include "services/audio_manager.h"
 #include "services/game_state.h"
+#include "services/scenes.h"
 
 namespace {
 
@@ -90,8 +91,8 @@ void MainMenuManager::IntroDone() {
 void MainMenuManager::Playbtn() {
     if (GameState::Of(world()).isDrag()) return;
     if (SettinBtn) SettinBtn->SetActive(false);
-    GameState::Of(world()).sceneInd = 2;
-    world().scenes().LoadScene(1);
+    GameState::Of(world()).sceneInd = kSelectionScene;
+    world().scenes().LoadScene(kLoadingScene);
     PlaySound(world(), "Playbtn");
     AnalyticsService::EventReport(world(), analyticsScenes::MainMenu,
                                   analyticsGameEvents::PlayButtonClicked, "MainMenuPlayButton");

@@ -4,6 +4,7 @@
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
 #include "services/audio_manager.h"
+#include "services/scenes.h"
 
 zb::AudioSource* MusicSource(zb::World& world, int entry) {
     AudioManager* manager = AudioManager::instance(world);
@@ -12,8 +13,8 @@ zb::AudioSource* MusicSource(zb::World& world, int entry) {
 }
 
 int SceneMusicEntry(zb::World& world) {
-    return world.scenes().activeSceneIndex() == 0 ? AudioManager::kMenuMusic
-                                                  : AudioManager::kGameMusic;
+    return world.scenes().activeSceneIndex() == kMainMenuScene ? AudioManager::kMenuMusic
+                                                               : AudioManager::kGameMusic;
 }
 
 bool IsMusicPlaying(zb::World& world, int entry) {

@@ -11,6 +11,7 @@
 #include "services/analytics_service.h"
 #include "services/audio_manager.h"
 #include "services/game_state.h"
+#include "services/scenes.h"
 
 #include <string>
 
@@ -72,8 +73,8 @@ void SelectionManager::Panda(int sceneIndex) {
 }
 
 void SelectionManager::DelayLoad() {
-    GameState::Of(world()).sceneInd = 3;
-    world().scenes().LoadScene(1);
+    GameState::Of(world()).sceneInd = kTreatmentScene;
+    world().scenes().LoadScene(kLoadingScene);
 }
 
 void SelectionManager::Register(zb::Registry& registry) {

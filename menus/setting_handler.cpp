@@ -8,6 +8,7 @@
 #include "platform/scene/scene_manager.h"
 #include "services/audio_manager.h"
 #include "services/game_state.h"
+#include "services/scenes.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ void SettingHandler::HomeButton() {
     GameState& state = GameState::Of(world());
     state.homeBtn = true;
     hold_.End();
-    state.sceneInd = 0;
-    world().scenes().LoadScene(1);
+    state.sceneInd = kMainMenuScene;
+    world().scenes().LoadScene(kLoadingScene);
     Click(world());
     state.completedTask = 0;
 }

@@ -8,6 +8,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/services/log.h"
 #include "services/game_state.h"
+#include "services/scenes.h"
 
 AudioManager* AudioManager::instance(zb::World& world) {
     return world.Resolve<AudioManager>(GameState::Of(world).audioManager);
@@ -80,7 +81,8 @@ void AudioManager::Stop(const std::string& name) {
 void AudioManager::BgController(bool play) {
     if (!HasMusic()) return;
     if (play) {
-        const int entry = world().scenes().activeSceneIndex() == 0 ? kMenuMusic : kGameMusic;
+        const int entry =
+            world().scenes().activeSceneIndex() == kMainMenuScene ? kMenuMusic : kGameMusic;
         sounds[entry].source->Play();
     } else {
         sounds[kMenuMusic].source->Stop();

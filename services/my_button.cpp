@@ -13,6 +13,13 @@ void MyButton::OnPointerDown() {
 void MyButton::Register(zb::Registry& registry) {
     registry.Add<MyButton>("MyButton")
         .Field("targetObject", &MyButton::targetObject)
-        .Field("methodName", &MyButton::methodName)
+        .Custom("methodName",
+                [](MyButton& b, const zb::Json& v, zb::LoadContext& ctx) {
+                    zb::FieldCodec<std::string>::Read(b.methodName, v, ctx);
+                    zb::CheckBinding(ctx, b.targetObject, b.methodName, [&b] {
+                        return b.parameterInt == -1 ? zb::MessageArg::Kind::None
+                                                    : zb::MessageArg::Kind::Int;
+                    });
+                })
         .Field("parameterInt", &MyButton::parameterInt);
 }

@@ -7,6 +7,7 @@
 #include "alloc_counter.h"
 #include "app/autoplay.h"
 #include "app/session.h"
+#include "services/scenes.h"
 #include "platform/render/draw_list.h"
 #include "platform/scene/scene_manager.h"
 
@@ -92,11 +93,11 @@ void Measure(Meter& m) {
         size_t bot = 0;
         session->AddDriver(
             std::make_unique<CountedBot>(app::MakeAutoplay(o), bot, [](app::Session& s) {
-                return s.world().scenes().activeSceneIndex() == app::kTreatmentScene;
+                return s.world().scenes().activeSceneIndex() == kTreatmentScene;
             }));
         zb::World& w = session->world();
         zb::DrawList list;
-        for (int i = 0; i < 60 * 60 && w.scenes().activeSceneIndex() != app::kTreatmentScene; ++i)
+        for (int i = 0; i < 60 * 60 && w.scenes().activeSceneIndex() != kTreatmentScene; ++i)
             session->Frame(1.0 / 60);
         for (int i = 0; i < 6 * 60; ++i) {
             session->Frame(1.0 / 60);

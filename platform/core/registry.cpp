@@ -1,5 +1,7 @@
 #include "platform/core/registry.h"
 
+#include "platform/core/object.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -162,6 +164,33 @@ void ReadRecordFields(void* record, const std::vector<FieldInfo>& fields, const 
             throw FieldError("field '" + it.key() + "': " + e.what());
         }
     }
+}
+
+void CheckBinding(LoadContext& ctx, Object* const& target, const std::string& method,
+                  std::function<MessageArg::Kind()> arg) {
+    ctx.Check([&target, &method, arg = std::move(arg)] {
+        if (method.empty()) return;
+        if (!target) throw FieldError("operation '" + method + "' has no target");
+        const MessageArg::Kind given = arg ? arg() : MessageArg::Kind::None;
+        std::string types;
+        const MethodInfo* named = nullptr;
+        for (const auto& c : target->components()) {
+            const TypeInfo* t = c->type();
+            if (!t) continue;
+            types += (types.empty() ? "" : ", ") + t->name;
+            const MethodInfo* m = t->FindMethod(method);
+            if (!m) continue;
+            named = m;
+            if (m->param == MessageArg::Kind::None || m->param == given) return;
+        }
+        const std::string on =
+            "'" + target->Path() + "' (" + (types.empty() ? "no components" : types) + ")";
+        if (named)
+            throw FieldError("operation '" + method + "' of " + on + " needs " +
+                             (named->param == MessageArg::Kind::Int ? "an int" : "a bool") +
+                             " argument");
+        throw FieldError("no operation '" + method + "' on " + on);
+    });
 }
 
 const FieldInfo* TypeInfo::FindField(const std::string& n) const {

@@ -39,7 +39,20 @@ public:
     // Runs `fixup` once every object of the file exists (references). A
     // FieldError thrown there is reported against the current field.
     virtual void Defer(std::function<void()> fixup) = 0;
+    // Runs `check` once every reference of the file is resolved and every
+    // field read; a FieldError thrown there is reported against the current
+    // field.
+    virtual void Check(std::function<void()> check) = 0;
 };
+
+// A binding (a button's call, a timed or sent call by name) names an
+// operation of its target: once the file is read, `target` must carry a
+// component with the operation `method`, which takes no argument or one of
+// kind `arg`. Checked at load, so that a misspelt name is an error there
+// and never a tap that silently does nothing. `target` and `method` are
+// read when the check runs; both must outlive the load.
+void CheckBinding(LoadContext& ctx, Object* const& target, const std::string& method,
+                  std::function<MessageArg::Kind()> arg);
 
 const char* JsonKindName(const Json& v);
 

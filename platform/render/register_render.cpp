@@ -53,7 +53,16 @@ void RegisterRenderTypes(Registry& r) {
         .Field("interactable", &Button::interactable)
         .Records<ButtonCall>("onClick", &Button::onClick, [](RecordBuilder<ButtonCall>& b) {
             b.Field("target", &ButtonCall::target)
-                .Field("method", &ButtonCall::method)
+                .Custom("method",
+                        [](ButtonCall& c, const Json& v, LoadContext& ctx) {
+                            FieldCodec<std::string>::Read(c.method, v, ctx);
+                            // The record stays put: its list was sized first.
+                            CheckBinding(ctx, c.target, c.method, [&c] {
+                                return c.arg == ButtonCall::Arg::Int    ? MessageArg::Kind::Int
+                                       : c.arg == ButtonCall::Arg::Bool ? MessageArg::Kind::Bool
+                                                                        : MessageArg::Kind::None;
+                            });
+                        })
                 .Custom("int",
                         [](ButtonCall& c, const Json& v, LoadContext& ctx) {
                             FieldCodec<int>::Read(c.intValue, v, ctx);

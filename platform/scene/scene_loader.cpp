@@ -47,6 +47,9 @@ public:
     void Defer(std::function<void()> fixup) override {
         deferred_.push_back({where_, file_, std::move(fixup)});
     }
+    void Check(std::function<void()> check) override {
+        checks_.push_back({where_, file_, std::move(check)});
+    }
 
     void Build(const Json& doc) {
         try {
@@ -75,15 +78,17 @@ private:
         if (objs == doc.end() || !objs->is_array()) Fail({}, "expected \"objects\": [ ... ]");
         for (size_t i = 0; i < objs->size(); ++i)
             BuildEntry((*objs)[i], nullptr, "objects[" + std::to_string(i) + "]", roots_);
-        for (auto& d : deferred_) {
-            where_ = d.where;
-            file_ = d.file;
-            try {
-                d.fn();
-            } catch (const FieldError& e) {
-                Fail(d.where, e.what());
+        // References first, then the checks that read them.
+        for (auto* list : {&deferred_, &checks_})
+            for (auto& d : *list) {
+                where_ = d.where;
+                file_ = d.file;
+                try {
+                    d.fn();
+                } catch (const FieldError& e) {
+                    Fail(d.where, e.what());
+                }
             }
-        }
     }
 
     [[noreturn]] void Fail(const Where& w, const std::string& what) {
@@ -244,6 +249,7 @@ private:
     static constexpr int kMaxNesting = 64;
     std::map<std::string, Object*> ids_;
     std::vector<Deferred> deferred_;
+    std::vector<Deferred> checks_;
     std::vector<Object*> roots_;
     Where where_;
 };

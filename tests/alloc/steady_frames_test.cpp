@@ -6,6 +6,7 @@
 #include "alloc_counter.h"
 #include "app/autoplay.h"
 #include "app/session.h"
+#include "services/scenes.h"
 #include "platform/core/object.h"
 #include "platform/render/canvas.h"
 #include "platform/render/draw_list.h"
@@ -69,12 +70,12 @@ TEST(SteadyFrames, TheTreatmentWaitingForTheChildAllocatesNothing) {
     // The bot plays the menu and picks the first patient, as a child would,
     // and lets go as the treatment loads.
     session->AddDriver(std::make_unique<BotUntil>(app::MakeAutoplay(options), [](app::Session& s) {
-        return s.world().scenes().activeSceneIndex() == app::kTreatmentScene;
+        return s.world().scenes().activeSceneIndex() == kTreatmentScene;
     }));
     zb::World& w = session->world();
-    for (int i = 0; i < 60 * 60 && w.scenes().activeSceneIndex() != app::kTreatmentScene; ++i)
+    for (int i = 0; i < 60 * 60 && w.scenes().activeSceneIndex() != kTreatmentScene; ++i)
         ASSERT_TRUE(session->Frame(1.0 / 60));
-    ASSERT_EQ(w.scenes().activeSceneIndex(), app::kTreatmentScene);
+    ASSERT_EQ(w.scenes().activeSceneIndex(), kTreatmentScene);
     // The patient grows, greets and opens its mouth; then nothing happens
     // until the child acts.
     zb::DrawList list;

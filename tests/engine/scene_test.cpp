@@ -44,10 +44,10 @@ TEST_F(SceneFiles, BuildsObjectsComponentsAndReferences) {
       {"id": "root", "name": "Root", "position": [1, 2, 0], "children": [
         {"id": "kid", "name": "Kid", "active": false,
          "components": [{"type": "ParticleSystem", "rate": 5}]}]},
-      {"name": "Button", "components": [
+      {"id": "button", "name": "Button", "components": [
         {"type": "Probe", "tag": "hello", "other": "#kid"},
-        {"type": "Button", "onClick": [{"target": "#root", "method": "Ping"},
-                                        {"target": "#root", "method": "Count", "int": 3}]},
+        {"type": "Button", "onClick": [{"target": "#button", "method": "Ping"},
+                                        {"target": "#button", "method": "Count", "int": 3}]},
         {"type": "SpriteRenderer", "enabled": false, "color": "#ff000080"}]}
     ]})");
     auto roots = zb::SceneLoader::LoadJson(t.w(), doc, "inline.json");
@@ -61,7 +61,7 @@ TEST_F(SceneFiles, BuildsObjectsComponentsAndReferences) {
     EXPECT_EQ(probe->other, kid);
     auto* button = roots[1]->GetComponent<zb::Button>();
     ASSERT_EQ(button->onClick.size(), 2u);
-    EXPECT_EQ(button->onClick[1].target, roots[0]);
+    EXPECT_EQ(button->onClick[1].target, roots[1]);
     EXPECT_EQ(button->onClick[1].arg, zb::ButtonCall::Arg::Int);
     EXPECT_EQ(button->onClick[1].intValue, 3);
     auto* sprite = roots[1]->GetComponent<zb::SpriteRenderer>();
@@ -91,6 +91,10 @@ TEST_F(SceneFiles, ABadFileNamesFileObjectAndFieldAndLoadsNothing) {
          R"({"objects": [{"name": "A", "components": [{"type": "Probe",
             "other": "#nobody"}]}]})",
          {"'A'", "Probe", "'other'", "dangling reference '#nobody'"}},
+        {"misspelt button operation",
+         R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "Probe"},
+            {"type": "Button", "onClick": [{"target": "#a", "method": "Pnig"}]}]}]})",
+         {"'A'", "Button", "'onClick'", "no operation 'Pnig' on 'A' (Probe, Button)"}},
         {"duplicate id",
          R"({"objects": [{"id": "x", "name": "A"}, {"id": "x", "name": "B"}]})",
          {"'B'", "'id'", "duplicate id 'x'"}},

@@ -3,6 +3,7 @@
 // that misses either side, the shape the treatment reads or a look of its
 // face, fails here.
 #include "app/session.h"
+#include "services/scenes.h"
 #include "gameplay/eye.h"
 #include "gameplay/face.h"
 #include "gameplay/panda_manager.h"
@@ -34,7 +35,7 @@ int EyesUnder(zb::Object& o) {
 struct Scenes {
     Scenes() {
         zb::SceneLoader::LoadFile(treatment.w(),
-                                  app::BuildList(zbtest::BuildTreeContent())[app::kTreatmentScene]);
+                                  app::BuildList(zbtest::BuildTreeContent())[kTreatmentScene]);
         zb::SceneLoader::LoadFile(selection.w(), app::BuildList(zbtest::BuildTreeContent())[2]);
         patients = treatment.w().FindComponent<PandaManager>();
         carousel = selection.w().FindComponent<SelectionManager>();

@@ -1,6 +1,16 @@
-# Fails when a file of ROOT/platform includes a header of the game, or when
-# the engine's core includes the render module's element kinds (the core
-# reaches them only through interfaces, such as the pointer's layers).
+# Fails when a file of ROOT/platform includes a header of the game, when the
+# engine's core includes the render module's element kinds (the core reaches
+# them only through interfaces, such as the pointer's layers), or when a
+# module of the game includes one it may not. The game's modules, from the
+# bottom up, and what each may include besides itself and the engine:
+#
+#   services   nothing (the game state lives here, so every module reaches
+#              what crosses scenes without another's classes)
+#   ads        services
+#   gameplay   services
+#   menus      services, ads
+#   game       every module above (it registers them all)
+#   app        every module
 #
 #   cmake -DROOT=<source tree> -P check_layering.cmake
 #
@@ -14,11 +24,21 @@ if(NOT ROOT)
 endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 set(game_dirs gameplay services menus ads game app)
+set(may_services "")
+set(may_ads services)
+set(may_gameplay services)
+set(may_menus services ads)
+set(may_game services gameplay menus ads)
+set(may_app services gameplay menus ads game)
 set(core_forbidden
     platform/render/button.h platform/render/canvas.h platform/render/image.h
     platform/render/sprite_renderer.h platform/render/text.h)
 
-file(GLOB_RECURSE files RELATIVE "${ROOT}" "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp")
+set(globs "${ROOT}/platform/*.h" "${ROOT}/platform/*.cpp")
+foreach(game IN LISTS game_dirs)
+    list(APPEND globs "${ROOT}/${game}/*.h" "${ROOT}/${game}/*.cpp")
+endforeach()
+file(GLOB_RECURSE files RELATIVE "${ROOT}" ${globs})
 list(SORT files)
 set(found 0)
 foreach(file IN LISTS files)
@@ -39,11 +59,15 @@ foreach(file IN LISTS files)
             set(target "${included}")
         endif()
         set(why "")
-        foreach(game IN LISTS game_dirs)
-            if(target MATCHES "^${game}/")
+        string(REGEX MATCH "^[^/]+" from "${file}")
+        string(REGEX MATCH "^[^/]+" to "${target}")
+        if(to IN_LIST game_dirs AND NOT to STREQUAL from)
+            if(from STREQUAL "platform")
                 set(why "a game header")
+            elseif(NOT to IN_LIST may_${from})
+                set(why "${from} may not include ${to}")
             endif()
-        endforeach()
+        endif()
         if(file MATCHES "^platform/core/" AND target IN_LIST core_forbidden)
             set(why "an element kind of the render module, in the core")
         endif()
@@ -55,7 +79,7 @@ foreach(file IN LISTS files)
 endforeach()
 
 if(found GREATER 0)
-    message(FATAL_ERROR "${found} includes break the engine's layering")
+    message(FATAL_ERROR "${found} includes break the layering")
 endif()
 list(LENGTH files count)
-message("checked ${count} files of platform/: layering kept")
+message("checked ${count} files of platform/ and the game: layering kept")

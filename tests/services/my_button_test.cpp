@@ -1,5 +1,7 @@
 // Sprite buttons: a press on the collider sends the authored operation to
-// every receiver on the target, with the integer unless it is -1.
+// every receiver on the target, with the integer unless it is -1; a binding
+// that could not run is refused at load.
+#include "platform/scene/scene_error.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/time/time.h"
 #include "services/my_button.h"
@@ -70,25 +72,34 @@ TEST_F(SpriteButton, OnlyMinusOneSuppressesTheArgument) {
     }
 }
 
-TEST_F(SpriteButton, AReceiverThatNeedsAnArgumentDoesNotRunWithoutOne) {
-    Build("Count", -1);
-    Tap();
-    for (const Probe* p : probes)
-        EXPECT_EQ(p->intCalls, 0);
-    EXPECT_EQ(t.log().ErrorCount(), 2) << "one line per receiver that could not run";
-    EXPECT_TRUE(
-        t.log().Contains("Failed to call function Count of class Probe: it needs an int argument"));
-}
-
-TEST_F(SpriteButton, AMissingReceiverOrTargetIsLogged) {
-    Build("MouthInteriorGerms", 3);
-    Tap();
-    EXPECT_TRUE(t.log().Contains("SendMessage MouthInteriorGerms has no receiver!"));
-    Clear();
-    Build("Ping", -1, false);
-    Tap();
-    EXPECT_EQ(t.log().ErrorCount(), 1);
-    EXPECT_TRUE(t.log().Contains("SendMessage Ping has no receiver!"));
+// A binding that cannot run is refused when the scene loads, naming the
+// file, the object and the field, and nothing of the file stays.
+TEST_F(SpriteButton, ABindingThatCannotRunIsALoadError) {
+    const std::string where = "buttons.json: object 'plierBtn', component MyButton, field "
+                              "'methodName': ";
+    struct Case {
+        const char* method;
+        int parameter;
+        bool withTarget;
+        std::string error;
+    };
+    for (const Case& c : {
+             Case{"PinPresed", -1, true,
+                  "no operation 'PinPresed' on 'PandaManager' (Probe, Probe)"},
+             Case{"Count", -1, true,
+                  "operation 'Count' of 'PandaManager' (Probe, Probe) needs an int argument"},
+             Case{"Ping", -1, false, "operation 'Ping' has no target"},
+         }) {
+        SCOPED_TRACE(c.method);
+        try {
+            Build(c.method, c.parameter, c.withTarget);
+            ADD_FAILURE() << "loaded";
+        } catch (const zb::SceneError& e) {
+            EXPECT_EQ(e.what(), where + c.error);
+        }
+        EXPECT_EQ(t.w().Find("plierBtn"), nullptr);
+        EXPECT_EQ(t.w().Find("PandaManager"), nullptr);
+    }
 }
 
 TEST_F(SpriteButton, TapsArriveWhileGameTimeIsStopped) {
