@@ -1,7 +1,13 @@
 #pragma once
 // Generational handles: a handle whose target is gone resolves to nothing
-// instead of to freed memory. Tweens, timed calls and buffered events hold
-// these, never raw pointers.
+// instead of to freed memory. Timed calls and waits (their owner), trigger
+// pairs, the pointer's pressed object and the game state's surviving
+// services hold these.
+// Tweens are the one exception, for speed: they write through pointers to
+// their targets, and the world cancels every tween of an object or component
+// (Tweens::Cancel) when it is destroyed or removed, before its memory goes;
+// what the caller keeps of a tween is a TweenRef, itself a generational
+// handle.
 #include <cstdint>
 #include <limits>
 

@@ -1,7 +1,8 @@
 #pragma once
 // Builds a scene file into the world, in two phases: every object and
 // component is created and its fields read, then references ("#id") are
-// resolved. Only when the whole file is good are the objects kept and their
+// resolved and bindings checked (every operation a button names exists on
+// its target). Only when the whole file is good are the objects kept and their
 // components awoken; otherwise SceneError is thrown and nothing stays.
 //
 // File format:
@@ -24,10 +25,12 @@ class World;
 
 class SceneLoader {
 public:
-    // Loads `path` (label used in messages: `displayName`). Returns the new
-    // root objects.
+    // Loads `path`; messages name the file by `path` (and a prefab by its
+    // own path), and prefabs are looked up next to it. Returns the new root
+    // objects.
     static std::vector<Object*> LoadFile(World& world, const std::string& path);
-    // Loads the text of a scene file; prefabs are looked up in `prefabDir`.
+    // Loads the text of a scene file; messages name it `displayName`, and
+    // prefabs are looked up in `prefabDir`.
     static std::vector<Object*> LoadText(World& world, const std::string& text,
                                          const std::string& displayName,
                                          const std::string& prefabDir);

@@ -4,6 +4,7 @@
 #include "platform/render/button.h"
 #include "platform/services/application.h"
 #include "platform/services/settings.h"
+#include "platform/time/time.h"
 
 #include <algorithm>
 
@@ -308,6 +309,21 @@ TEST(MainMenu, ExitPopUpFollowsTheHeldBackKey) {
     run.Tap(kExit + "/YesButton");
     EXPECT_TRUE(run.w().app().quitRequested());
     EXPECT_EQ(run.Reports("MainMenu", "QuitedGame", "Quit Game From Main Menu"), 1);
+}
+
+// A panel takes the back key while it is open and gives it back when it
+// closes, whatever the exit pop-up's own guard says.
+TEST(MainMenu, TheBackKeyWaitsWhileTheSettingsPanelIsOpen) {
+    MenuRun run;
+    run.LaunchLater();
+    run.Tap("SettingsCanvas/SettingsButton");
+    ASSERT_TRUE(run.Shown("SettingsCanvas/SettingPanel"));
+    PressBack(run);
+    EXPECT_FALSE(run.Shown(kExit));
+    run.Tap("SettingsCanvas/SettingPanel/CloseButton");
+    EXPECT_EQ(run.w().time().timeScale(), 1.0f);
+    PressBack(run);
+    EXPECT_TRUE(run.Shown(kExit));
 }
 
 TEST(MainMenu, RateOpensTheStorePageOnTheConfiguredHost) {
