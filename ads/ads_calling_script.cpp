@@ -16,9 +16,11 @@ MobAdsNetwork* AdsCallingScript::Service() {
 
 void AdsCallingScript::InitializeAds() {
     if (MobAdsNetwork* ads = Service()) ads->InitializeAds();
-    // Only the labels start again; the counters keep counting.
-    if (successCount) successCount->text = "0";
-    if (failCOunt) failCOunt->text = "0";
+    // Only the labels start again; the counters keep counting. (One char
+    // assigned, not a literal: GCC 12 at -O3 warns, -Wrestrict, about its
+    // own inlined copy of a literal over a string.)
+    if (successCount) successCount->text.assign(1, '0');
+    if (failCOunt) failCOunt->text.assign(1, '0');
 }
 
 void AdsCallingScript::ShowIntersitial() {

@@ -73,6 +73,7 @@ public:
     }
 
     bool done() const override { return done_; }
+    int roundsPlayed() const override { return treated_; }
 
 private:
     // ------------------------------------------------------------ gestures

@@ -15,24 +15,46 @@ namespace app {
 
 namespace {
 
-bool ParseInt(const std::string& s, long long min, long long max, long long& out) {
+// Only plain decimal digits: strtoll alone would also take a leading space,
+// a sign or (with base 0) hexadecimal, none of which the help documents.
+bool AllDigits(const std::string& s) {
     if (s.empty()) return false;
+    for (const char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+bool ParseInt(const std::string& s, long long min, long long max, long long& out) {
+    if (!AllDigits(s)) return false;
     errno = 0;
     char* end = nullptr;
-    long long v = std::strtoll(s.c_str(), &end, 10);
+    const long long v = std::strtoll(s.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < min || v > max) return false;
     out = v;
     return true;
 }
 
+// Seconds as decimal digits with an optional fraction ("2", "2.5", ".5"):
+// strtod alone would take a leading space, hexadecimal, exponents and "inf".
 bool ParseSeconds(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    const size_t dot = s.find('.');
+    const std::string whole = s.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? "" : s.substr(dot + 1);
+    if (whole.empty() && fraction.empty()) return false;
+    if ((!whole.empty() && !AllDigits(whole)) || (!fraction.empty() && !AllDigits(fraction)))
+        return false;
     errno = 0;
     char* end = nullptr;
-    double v = std::strtod(s.c_str(), &end);
+    const double v = std::strtod(s.c_str(), &end);
     if (errno != 0 || *end != '\0' || !std::isfinite(v) || v < 0) return false;
     out = v;
     return true;
+}
+
+// A value that reads as an option ("--record --headless") is nearly always a
+// value left out; "--record=--name" or "./--name" still passes such a file.
+bool LooksLikeOption(const std::string& s) {
+    return s.rfind("--", 0) == 0 || s == "-h";
 }
 
 namespace fs = std::filesystem;
@@ -114,6 +136,7 @@ std::string HelpText(int patients) {
            "  --verbose             also print the game's information lines on stdout\n"
            "  --help, -h            show this help\n"
            "  --version             show the version\n"
+           "Values may also follow an equals sign (--seed=5); -- ends the options.\n"
            "\nKeys:\n"
            "  Escape                the back key: in the main menu, asks whether to quit\n"
            "  F11, Alt+Enter        toggle fullscreen\n"
@@ -125,13 +148,32 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     ParseResult r;
     Options& o = r.options;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--" ends the options; the game takes no other arguments.
+        if (args[i] == "--") {
+            if (i + 1 < args.size()) {
+                r.error = "unexpected argument '" + args[i + 1] + "'";
+                return r;
+            }
+            break;
+        }
+        // "--name=value" is "--name value" (the value may begin with dashes).
+        const size_t equals = args[i].rfind("--", 0) == 0 ? args[i].find('=') : std::string::npos;
+        const std::string a = args[i].substr(0, equals);
+        const bool inlineValue = equals != std::string::npos;
+        bool valueTaken = false;
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size()) {
+            valueTaken = true;
+            if (inlineValue) {
+                out = args[i].substr(equals + 1);
+            } else if (i + 1 >= args.size()) {
                 r.error = a + " needs a value";
                 return false;
+            } else if (LooksLikeOption(args[i + 1])) {
+                r.error = a + " needs a value, got the option '" + args[i + 1] + "'";
+                return false;
+            } else {
+                out = args[++i];
             }
-            out = args[++i];
             // An empty name would read as "not given" and quietly fall back
             // to a default (the user's own data folder, for --data-dir).
             if (out.empty()) {
@@ -233,7 +275,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
                 return r;
             }
         } else {
-            r.error = "unknown option '" + a + "'";
+            r.error =
+                (a.rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '") + a + "'";
+            return r;
+        }
+        if (inlineValue && !valueTaken) {
+            r.error = a + " takes no value, got '" + args[i] + "'";
             return r;
         }
     }

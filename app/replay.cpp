@@ -2,13 +2,16 @@
 
 #include "platform/core/math.h"
 #include "platform/render/letterbox.h"
+#include "platform/services/regular_file.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace app {
 
@@ -126,31 +129,78 @@ bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::str
         error = path + ": is a folder, not a replay file";
         return false;
     }
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open replay file";
+    // Any size of script, but only from a plain file: a pipe would hang the
+    // start, a device would give one endless line.
+    const zb::FileOpen file = zb::OpenRegularFile(path, std::numeric_limits<size_t>::max(), true);
+    if (file.fd < 0) {
+        error = path + ": cannot open replay file" +
+                (file.problem == zb::FileProblem::Missing ? std::string()
+                 : file.problem == zb::FileProblem::Unreadable
+                     ? std::string(" (") + std::strerror(file.error) + ")"
+                     : " (it " + zb::DescribeFileProblem(file.problem, file.error, 0) + ")");
         return false;
     }
-    std::string line;
+    std::string pending, line;
     int number = 0, lastFrame = 0;
-    while (std::getline(in, line)) {
+    char buf[16384];
+    bool ended = false;
+    bool ok = true;
+    while (ok) {
+        const size_t newline = pending.find('\n');
+        if (newline == std::string::npos && !ended) {
+            if (pending.size() > kMaxScriptLine) {
+                error = path + ":" + std::to_string(number + 1) + ": the line is longer than " +
+                        zb::SizeText(kMaxScriptLine);
+                ok = false;
+                break;
+            }
+            const ssize_t n = ::read(file.fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                error = path + ": cannot read replay file (" + std::strerror(errno) + ")";
+                ok = false;
+                break;
+            }
+            if (n == 0)
+                ended = true;
+            else
+                pending.append(buf, static_cast<size_t>(n));
+            continue;
+        }
+        if (newline == std::string::npos) { // the last line, with no newline
+            if (pending.empty()) break;
+            line.swap(pending);
+            pending.clear();
+        } else {
+            line.assign(pending, 0, newline);
+            pending.erase(0, newline + 1);
+        }
         ++number;
+        if (line.size() > kMaxScriptLine) {
+            error = path + ":" + std::to_string(number) + ": the line is longer than " +
+                    zb::SizeText(kMaxScriptLine);
+            ok = false;
+            break;
+        }
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         ScriptEvent e;
         std::string why;
         if (!ParseScriptLine(line, e, why)) {
             error = path + ":" + std::to_string(number) + ": " + why;
-            return false;
+            ok = false;
+            break;
         }
         if (e.frame < lastFrame) {
             error = path + ":" + std::to_string(number) + ": frame " + std::to_string(e.frame) +
                     " comes after frame " + std::to_string(lastFrame);
-            return false;
+            ok = false;
+            break;
         }
         lastFrame = e.frame;
         out.push_back(e);
     }
-    return true;
+    ::close(file.fd);
+    return ok;
 }
 
 std::string FormatScriptLine(const ScriptEvent& e) {

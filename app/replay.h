@@ -19,8 +19,10 @@ struct ScriptEvent {
     zb::InputEvent event;
 };
 
-// Reads a whole script. A malformed line gives false and an error that names
-// the file and the line number.
+// Reads a whole script, from a plain file only. A malformed line, or one
+// longer than kMaxScriptLine, gives false and an error that names the file
+// and the line number.
+constexpr size_t kMaxScriptLine = size_t{64} << 10;
 bool LoadScript(const std::string& path, std::vector<ScriptEvent>& out, std::string& error);
 bool ParseScriptLine(const std::string& line, ScriptEvent& out, std::string& error);
 // The canonical line for an event (what --record writes).

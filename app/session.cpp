@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -91,9 +92,14 @@ extern "C" void OnStopSignal(int) {
 
 } // namespace
 
+// Every signal that asks a program to end, the terminal that started it
+// closing (SIGHUP) included, ends the run as a quit does: the trace, the
+// recording and the analytics are written out whole. So does the reader of
+// the game's output going away (SIGPIPE), which would otherwise kill it
+// mid-line.
 void InstallSignalHandlers() {
-    std::signal(SIGINT, OnStopSignal);
-    std::signal(SIGTERM, OnStopSignal);
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE})
+        std::signal(sig, OnStopSignal);
 }
 
 std::vector<std::string> BuildList(const zb::ContentPaths& content) {
@@ -316,6 +322,22 @@ void Session::Finish() {
     // A trace or a recording cut short (a full disk) would pass for a whole one.
     if (!world_->trace().Flush()) Fail("cannot write all of trace file " + options_.traceFile);
     if (!recorder_.Flush()) Fail("cannot write all of record file " + options_.recordFile);
+    PrintClosingLine();
+}
+
+void Session::PrintClosingLine() const {
+    int rounds = -1;
+    for (const auto& d : drivers_)
+        rounds = std::max(rounds, d->roundsPlayed());
+    if (rounds < 0) return;
+    const char* how = fatal_.empty() ? "over" : "stopped";
+    const std::string where =
+        options_.dataDir.empty() ? std::string("the player's data folder") : options_.dataDir;
+    std::printf("zunderbay: self-play %s: %d of %d round%s played in %.1f s of game time; "
+                "its data is in %s\n",
+                how, rounds, options_.rounds, options_.rounds == 1 ? "" : "s",
+                world_->time().unscaledTime(), where.c_str());
+    std::fflush(stdout);
 }
 
 void Session::Fail(const std::string& what) {

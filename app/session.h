@@ -25,6 +25,9 @@ public:
     virtual void BeforeFrame(Session& session) = 0;
     // A driver that is done ends the run (autoplay after its last round).
     virtual bool done() const { return false; }
+    // Patients treated so far by a driver that plays the game itself; -1 for
+    // one that only feeds input (a replay).
+    virtual int roundsPlayed() const { return -1; }
 };
 
 class Session {
@@ -58,13 +61,17 @@ public:
     const std::string& fatalError() const { return fatal_; }
     void Finish();
 
-    // Set by the SIGINT / SIGTERM handler; ends the run after the frame.
+    // Set by the handler of the stop signals (SIGINT, SIGTERM, SIGHUP,
+    // SIGQUIT, SIGPIPE); ends the run after the frame.
     static volatile std::sig_atomic_t stopRequested;
 
 private:
     Session() = default;
     // Logs `what`; the first one decides the run's outcome.
     void Fail(const std::string& what);
+    // The one line a self-played run ends with: what it did and where its
+    // data is, so that its output never ends as if cut off mid-load.
+    void PrintClosingLine() const;
     Options options_;
     std::unique_ptr<zb::Registry> registry_;
     std::unique_ptr<zb::World> world_;

@@ -7,7 +7,9 @@
 #   share/metainfo/<id>.metainfo.xml              AppStream metadata
 #   share/icons/hicolor/{scalable,NxN}/apps/<id>  the icon, SVG and PNGs
 #   share/man/man6/zunderbay.6.gz                 the man page
-#   share/doc/zunderbay/{LICENSE,copyright,README.md}
+#   share/doc/zunderbay/{copyright,changelog.gz,README.md}
+# The Debian package puts the game in games/ (/usr/games, as Debian does
+# for games): its preset sets CMAKE_INSTALL_BINDIR.
 # The game finds its content from its own folder through the relative path
 # between the two (bin -> ../share/zunderbay), so a moved install still runs.
 
@@ -86,6 +88,7 @@ if(ZB_GZIP)
     add_custom_target(zb_man ALL DEPENDS ${_zb_man_gz})
     install(FILES ${_zb_man_gz} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 else()
+    add_custom_target(zb_man)
     install(FILES ${_zb_man} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 
@@ -106,6 +109,12 @@ License: Expat
 ")
 
 install(TARGETS zunderbay RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The compilers' version notes (.comment) mean nothing to an installed game;
+# Debian's own packaging drops them, CPack does not.
+if(CMAKE_OBJCOPY)
+    install(CODE "execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zunderbay\")")
+endif()
 install(DIRECTORY ${ZB_CONTENT_DIR}/scenes ${ZB_CONTENT_DIR}/sprites ${ZB_CONTENT_DIR}/icons
         DESTINATION ${ZB_INSTALL_CONTENTDIR}
         PATTERN "*.md" EXCLUDE)
@@ -114,6 +123,27 @@ install(FILES ${_zb_dist}/${ZB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATAD
 install(FILES ${_zb_dist}/${ZB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${ZB_ICON_SVG} RENAME ${ZB_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_SOURCE_DIR}/README.md
-              ${CMAKE_BINARY_DIR}/copyright
+# The licence is in copyright, word for word: a second copy would be one too many.
+install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/README.md ${CMAKE_BINARY_DIR}/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The release history, in Debian's changelog format, compressed as Debian
+# installs it (no name or time in the gzip header, so every build is alike).
+set(_zb_changelog_gz ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+if(ZB_GZIP)
+    add_custom_command(
+        OUTPUT ${_zb_changelog_gz}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/doc
+        COMMAND ${ZB_GZIP} -9 -n -c ${_zb_dist}/changelog > ${_zb_changelog_gz}
+        DEPENDS ${_zb_dist}/changelog
+        COMMENT "Compressing the changelog")
+    add_custom_target(zb_changelog ALL DEPENDS ${_zb_changelog_gz})
+    install(FILES ${_zb_changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+    add_custom_target(zb_changelog)
+    install(FILES ${_zb_dist}/changelog DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+# Whatever builds the game builds what installing it takes, so that
+# `cmake --install` works on any build of it (./scripts/run's included).
+add_dependencies(zunderbay zb_icons zb_man zb_changelog)

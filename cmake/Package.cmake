@@ -1,5 +1,5 @@
 # The Debian package, made by CPack from the install rules (scripts/package).
-# It installs under /usr: /usr/bin/zunderbay, /usr/share/zunderbay, and the
+# It installs under /usr: /usr/games/zunderbay, /usr/share/zunderbay, and the
 # menu entry, icons, metadata and man page in their standard places.
 
 set(ZB_PACKAGE_MAINTAINER "The Zunderbay developers <zunderbay@example.org>"

@@ -1,7 +1,7 @@
 # Finishes the page in DIR after the game is linked. The linker names the
 # packed content after its full path on the build machine, which the page
 # does not need: that path goes. Then the service worker (sw.js) is written
-# for the page's files, its version a hash of all of them, so that any change
+# for the page's files with their hashes, its version a hash of all of them, so that any change
 # makes browsers fetch anew.
 #   cmake -DDIR=... -DTEMPLATE=.../sw.js.in -DFILES="a;b" -P write_sw.cmake
 file(READ ${DIR}/zunderbay.js js)
@@ -11,11 +11,19 @@ if(at GREATER -1)
     file(WRITE ${DIR}/zunderbay.js "${js}")
 endif()
 set(hashes "")
-set(list "\"./\"")
+set(list "")
 foreach(f IN LISTS FILES)
     file(SHA256 ${DIR}/${f} h)
     string(APPEND hashes "${f}:${h}\n")
-    string(APPEND list ", \"${f}\"")
+    # The page itself is asked for as the folder ("./").
+    set(key ${f})
+    if(f STREQUAL "index.html")
+        set(key "./")
+    endif()
+    if(list)
+        string(APPEND list ", ")
+    endif()
+    string(APPEND list "\"${key}\": \"${h}\"")
 endforeach()
 string(SHA256 all "${hashes}")
 string(SUBSTRING ${all} 0 16 ZB_WEB_VERSION)

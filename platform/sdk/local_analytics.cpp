@@ -1,10 +1,13 @@
 #include "platform/sdk/local_analytics.h"
 
+#include "platform/services/regular_file.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zb {
@@ -12,13 +15,29 @@ namespace zb {
 namespace {
 
 // The file lives in the data directory: a link planted there must not make
-// the game append to a file elsewhere.
-std::FILE* OpenForAppend(const std::string& path) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return nullptr;
-    std::FILE* f = ::fdopen(fd, "a");
-    if (!f) ::close(fd);
-    return f;
+// the game append to a file elsewhere, and a pipe must not make it wait for a
+// reader (O_NONBLOCK; the descriptor is then checked to be a plain file).
+std::FILE* OpenForAppend(const std::string& path, std::string& why) {
+    const int fd = ::open(
+        path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = errno == ELOOP   ? "it is a symbolic link"
+              : errno == ENXIO ? "it is not a regular file" // a FIFO nobody reads
+                               : std::strerror(errno);
+        return nullptr;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = "it is not a regular file";
+    } else if (static_cast<unsigned long long>(st.st_size) > LocalAnalytics::kMaxFileBytes) {
+        why = "it is larger than " + SizeText(LocalAnalytics::kMaxFileBytes);
+    } else if (std::FILE* f = ::fdopen(fd, "a")) {
+        return f;
+    } else {
+        why = std::strerror(errno);
+    }
+    ::close(fd);
+    return nullptr;
 }
 
 } // namespace
@@ -39,14 +58,16 @@ LocalAnalytics::~LocalAnalytics() {
 void LocalAnalytics::Fail(const std::string& what) {
     if (failed_) return; // one error line, then the game goes on quietly
     failed_ = true;
-    if (onError_) onError_("Analytics cannot write " + path_ + ": " + what);
+    if (onError_)
+        onError_("Analytics cannot write " + path_ + ": " + what + "; no analytics this run");
 }
 
 void LocalAnalytics::CustomEvent(const std::string& name, const AnalyticsParams& params) {
     if (failed_) return;
     if (!file_) {
-        file_ = OpenForAppend(path_);
-        if (!file_) return Fail(errno == ELOOP ? "it is a symbolic link" : std::strerror(errno));
+        std::string why;
+        file_ = OpenForAppend(path_, why);
+        if (!file_) return Fail(why);
     }
     nlohmann::ordered_json line;
     line["event"] = name;

@@ -1,10 +1,12 @@
 #pragma once
 // The built-in analytics back end: each event is appended as one JSON line
 // (event name, its parameters, a timestamp) to a file, flushed on request. A
-// file that cannot be written is reported once through `onError` and the game
-// goes on.
+// file that cannot be written (or is not a plain file, or has grown past
+// kMaxFileBytes) is reported once through `onError` and the game goes on
+// without analytics.
 #include "platform/sdk/analytics_backend.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -13,6 +15,7 @@ namespace zb {
 
 class LocalAnalytics : public AnalyticsBackend {
 public:
+    static constexpr size_t kMaxFileBytes = size_t{64} << 20;
     LocalAnalytics(std::string path, bool startsWithApp,
                    std::function<void(const std::string&)> onError);
     ~LocalAnalytics() override;

@@ -1,11 +1,14 @@
 #include "platform/services/prefs.h"
 
 #include "platform/services/log.h"
+#include "platform/services/regular_file.h"
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
@@ -34,34 +37,6 @@ void Prefs::SetInt(const std::string& key, int value) {
 
 namespace {
 
-// Opens a file of the data directory for reading without following a link
-// and without blocking on a pipe. -1 with errno set (ELOOP: a symbolic link,
-// EINVAL: not a regular file).
-int OpenDataFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
-
-bool ReadAll(int fd, std::string& out) {
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) return true;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        out.append(buf, static_cast<size_t>(n));
-    }
-}
-
 // The integer a preference holds, if it is one that fits an int.
 bool ToInt(const nlohmann::json& v, int& out) {
     if (v.is_number_unsigned()) {
@@ -76,28 +51,66 @@ bool ToInt(const nlohmann::json& v, int& out) {
 
 } // namespace
 
-void Prefs::Load() {
-    int fd = OpenDataFile(path_);
-    if (fd < 0) {
-        if (errno == ENOENT) return; // no file yet: a first start
-        if (errno == ELOOP || errno == EINVAL) {
-            // A link or something else planted in the data directory:
-            // writing through it would change a file outside. Keep this run
-            // in memory.
-            log_.Error("Preferences file " + path_ +
-                       (errno == ELOOP ? " is a symbolic link" : " is not a regular file") +
-                       "; preferences are not kept this run");
-            path_.clear();
-            return;
-        }
-        KeepUnreadable(errno);
-        return;
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".")
+           : slash == 0               ? std::string("/")
+                                      : path.substr(0, slash);
+}
+
+// Temporary files of writes that never finished (the game killed between
+// creating one and renaming it). Only old ones go: a young one may be
+// another copy's write in flight. Links and other odd things are left be.
+void RemoveStaleTemps(const std::string& path) {
+    constexpr time_t kStaleSeconds = 60;
+    const std::string folder = FolderOf(path);
+    const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".";
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        const std::string full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            now - st.st_mtime > kStaleSeconds)
+            ::unlink(full.c_str());
     }
+    ::closedir(dir);
+}
+
+} // namespace
+
+void Prefs::Load() {
+    RemoveStaleTemps(path_);
+    // A link or anything but a plain file in the data directory is refused:
+    // writing through it would change a file outside.
     std::string text;
-    const bool read = ReadAll(fd, text);
-    const int err = errno;
-    ::close(fd);
-    if (!read) {
+    int err = 0;
+    const FileProblem problem = ReadRegularFile(path_, kMaxFileBytes, false, text, &err);
+    switch (problem) {
+    case FileProblem::None:
+        break;
+    case FileProblem::Missing:
+        return; // no file yet: a first start
+    case FileProblem::Link:
+    case FileProblem::NotRegular:
+        log_.Error(
+            "Preferences file " + path_ +
+            (problem == FileProblem::Link ? " is a symbolic link" : " is not a regular file") +
+            "; preferences are not kept this run");
+        path_.clear();
+        return;
+    case FileProblem::TooLarge:
+        // Far more than any preferences: not ours, or damaged. Reading it
+        // whole would cost every start its memory.
+        KeepCorrupt("larger than " + SizeText(kMaxFileBytes));
+        return;
+    case FileProblem::Unreadable:
         KeepUnreadable(err);
         return;
     }
@@ -159,15 +172,15 @@ bool WriteAll(int fd, const std::string& data) {
     return true;
 }
 
-// The temporary file is created afresh, never opened through a link: a stale
-// one (a crash between its creation and the rename) or anything planted under
-// its name is removed first. unlink() takes away the name, not what a link
-// points to.
-int CreateTemp(const std::string& tmp) {
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(tmp.c_str(), flags, 0644);
-    if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
-        fd = ::open(tmp.c_str(), flags, 0644);
+// A temporary file of this write's own, next to the file (a rename does
+// not cross file systems), made afresh: never opened through a link, never
+// one that another copy of the game is writing.
+int CreateTemp(const std::string& path, std::string& tmp) {
+    std::string name = path + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    ::fchmod(fd, 0644); // as an ordinary file of the user's, not mkstemp's 0600
+    tmp = name;
     return fd;
 }
 
@@ -180,10 +193,10 @@ bool Prefs::Save() {
     for (const auto& [k, v] : values_)
         doc[k] = v;
     std::string data = doc.dump(2) + "\n";
-    std::string tmp = path_ + ".tmp";
-    int fd = CreateTemp(tmp);
+    std::string tmp;
+    int fd = CreateTemp(path_, tmp);
     if (fd < 0) {
-        log_.Error("Cannot write preferences to " + tmp + ": " + std::strerror(errno));
+        log_.Error("Cannot write preferences to " + path_ + ".XXXXXX: " + std::strerror(errno));
         return false;
     }
     bool ok = WriteAll(fd, data) && ::fsync(fd) == 0;
@@ -195,10 +208,7 @@ bool Prefs::Save() {
         ::unlink(tmp.c_str());
         return false;
     }
-    const size_t slash = path_.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? std::string(".")
-                            : slash == 0               ? std::string("/")
-                                                       : path_.substr(0, slash);
+    const std::string dir = FolderOf(path_);
     // Until the folder is synced the rename may still be lost, so a failure
     // counts as an unsaved change (tried again at the next write). EINVAL:
     // a file system that cannot sync folders, where the rename is all there is.

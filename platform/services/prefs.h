@@ -1,8 +1,11 @@
 #pragma once
 // Persisted integer preferences in one JSON file. Every change is written at
-// once and durably: a temporary file, fsync, rename over the old one, fsync of
-// the folder. A corrupt or unreadable file is logged and treated as empty; a
-// corrupt one is first moved aside to "<file>.corrupt".
+// once and durably: a temporary file of its own (so that two copies of the
+// game on one folder never share one), fsync, rename over the old one, fsync
+// of the folder; the last write wins. A corrupt, oversized or unreadable file
+// is logged and treated as empty; a corrupt or oversized one is first moved
+// aside to "<file>.corrupt".
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -13,6 +16,8 @@ class Log;
 
 class Prefs {
 public:
+    // Far more than any preferences hold: such a file is not read.
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
     // An empty path keeps the preferences in memory only.
     Prefs(Log& log, std::string path);
     bool HasKey(const std::string& key) const { return values_.count(key) != 0; }

@@ -1,18 +1,21 @@
 #include "platform/services/settings.h"
 
 #include "platform/services/log.h"
-
-#include <fstream>
-#include <sstream>
+#include "platform/services/regular_file.h"
 
 namespace zb {
 
 void Settings::Load(const std::string& path, Log& log) {
-    std::ifstream in(path);
-    if (!in) return;
-    std::stringstream buf;
-    buf << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(buf.str(), nullptr, false);
+    std::string text;
+    int err = 0;
+    const FileProblem problem = ReadRegularFile(path, kMaxFileBytes, true, text, &err);
+    if (problem == FileProblem::Missing) return;
+    if (problem != FileProblem::None) {
+        log.Error("Settings file " + path + " " + DescribeFileProblem(problem, err, kMaxFileBytes) +
+                  "; using defaults");
+        return;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         log.Error("Settings file " + path + " is not a JSON object; using defaults");
         return;

@@ -1,7 +1,9 @@
 #pragma once
 // Optional settings of the outside world (store host, analytics start-up,
 // local ad network), read from settings.json in the data directory. Missing
-// keys take the caller's default; a corrupt file is logged and ignored.
+// keys take the caller's default; a corrupt file, or anything but a plain
+// file of at most kMaxFileBytes, is logged and ignored.
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -11,6 +13,7 @@ class Log;
 
 class Settings {
 public:
+    static constexpr size_t kMaxFileBytes = size_t{1} << 20;
     void Load(const std::string& path, Log& log);
     void Set(const std::string& key, nlohmann::json value) { values_[key] = std::move(value); }
     std::string GetString(const std::string& key, const std::string& fallback) const;

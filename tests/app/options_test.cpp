@@ -82,6 +82,67 @@ TEST(CommandLine, BadArgumentsAreNamed) {
     }
 }
 
+// Numbers are plain decimal digits, as the help documents them: strtoll and
+// strtod alone would take a leading space, a sign, hexadecimal or "inf". A
+// value that is itself an option is a value left out, refused with status 2.
+TEST(CommandLine, NumbersAreStrictAndAnOptionIsNoValue) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {{"--rounds", " 3"}, "--rounds: ' 3' is not a whole number"},
+        {{"--seed", " 7"}, "--seed: ' 7' is not a whole number"},
+        {{"--seed", "+7"}, "is not a whole number"},
+        {{"--seed", "0x10"}, "is not a whole number"},
+        {{"--replay", "a", "--quit-after-replay", " 5"}, "is not a whole number"},
+        {{"--snapshot-at", " 1"}, "is not a whole number"},
+        {{"--screenshot", "a.png", "--frame", " 2"}, "is not a whole number"},
+        {{"--size", " 800x600"}, "is not WIDTHxHEIGHT"},
+        {{"--size", "800x 600"}, "is not WIDTHxHEIGHT"},
+        {{"--max-seconds", "0x10"}, "--max-seconds: '0x10' is not a number of seconds"},
+        {{"--max-seconds", " 1"}, "not a number of seconds"},
+        {{"--max-seconds", "1e3"}, "not a number of seconds"},
+        {{"--max-seconds", "inf"}, "not a number of seconds"},
+        {{"--max-seconds", "."}, "not a number of seconds"},
+        {{"--record", "--headless"}, "--record needs a value, got the option '--headless'"},
+        {{"--trace", "-h"}, "--trace needs a value, got the option '-h'"},
+        {{"--replay", "--"}, "--replay needs a value, got the option '--'"},
+        {{"--seed=", "1"}, "--seed needs a value, got an empty one"},
+        {{"--headless=yes"}, "--headless takes no value, got '--headless=yes'"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"--", "--headless"}, "unexpected argument '--headless'"},
+        {{"--replay", "a", "--autoplay", "--"}, "cannot be combined"},
+        {{"stray"}, "unexpected argument 'stray'"},
+    };
+    for (const Case& c : cases) {
+        auto r = app::ParseOptions(c.args);
+        EXPECT_NE(r.error.find(c.mentions), std::string::npos)
+            << ::testing::PrintToString(c.args) << ": got '" << r.error << "'";
+    }
+    zbtest::TempDir dir("options_strict");
+    EXPECT_EQ(zbtest::RunGame({"--headless", "--data-dir", dir / "data", "--record", "--headless"},
+                              dir / "out.txt"),
+              2);
+    EXPECT_NE(zbtest::ReadFile(dir / "out.txt").find("got the option '--headless'"),
+              std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists("--headless"));
+}
+
+// GNU forms: "--name=value" is "--name value", and "--" ends the options.
+TEST(CommandLine, TakesValuesAfterAnEqualsSignAndEndsAtDoubleDash) {
+    auto r = app::ParseOptions({"--seed=5", "--max-seconds=.5", "--record=--odd name.jsonl",
+                                "--ads=message=a=b", "--size=800x600", "--headless", "--"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.seed, 5u);
+    EXPECT_DOUBLE_EQ(*r.options.maxSeconds, 0.5);
+    EXPECT_EQ(r.options.recordFile, "--odd name.jsonl");
+    EXPECT_EQ(r.options.adsSettings, "message=a=b");
+    EXPECT_EQ(r.options.width, 800);
+    EXPECT_TRUE(r.options.headless);
+    EXPECT_EQ(app::ParseOptions({"--max-seconds", "2."}).error, "");
+}
+
 // Files are compared as files, not as strings: a record or trace named with
 // another spelling of the replay's path would overwrite the script while it
 // is read. Folders where a file belongs are refused. The game says so and

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,6 +48,35 @@ TEST(RunOutcome, ATraceOrARecordingCutShortFailsTheRun) {
             << option;
         const std::string log = zbtest::ReadFile(dir / "log.txt");
         EXPECT_NE(log.find("cannot write all of"), std::string::npos) << option << ": " << log;
+    }
+}
+
+// The last line of a self-played run says how it went and where its data
+// is; a run cut short by its watchdog says it stopped.
+TEST(RunOutcome, ASelfPlayedRunEndsWithOneClosingLine) {
+    zbtest::TempDir dir("closing");
+    struct Case {
+        std::vector<std::string> extra;
+        int exitCode;
+        std::string start;
+    };
+    const Case cases[] = {
+        {{}, 0, "zunderbay: self-play over: 1 of 1 round played in "},
+        {{"--rounds", "2", "--max-seconds", "3"},
+         0,
+         "zunderbay: self-play over: 0 of 2 rounds played in 3.0 s of game time"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--headless", "--autoplay", "--data-dir", dir / "data"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(zbtest::RunGame(args, dir / "log.txt"), c.exitCode) << c.start;
+        std::string log = zbtest::ReadFile(dir / "log.txt");
+        while (!log.empty() && log.back() == '\n')
+            log.pop_back();
+        const std::string last = log.substr(log.rfind('\n') + 1);
+        EXPECT_EQ(last.rfind(c.start, 0), 0u) << log;
+        EXPECT_NE(last.find("; its data is in " + (dir / "data")), std::string::npos) << last;
+        EXPECT_EQ(log.find("self-play"), log.rfind("self-play")) << "one closing line: " << log;
     }
 }
 

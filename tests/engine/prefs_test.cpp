@@ -3,6 +3,7 @@
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +31,16 @@ struct PrefsFile : ::testing::Test {
         path = (dir / "prefs.json").string();
     }
     ~PrefsFile() override { fs::remove_all(dir); }
+    // Temporary files of the game's own writes left in the folder
+    // ("prefs.json.XXXXXX"; a planted "prefs.json.tmp" is not one).
+    int Temps() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            n += name.rfind("prefs.json.", 0) == 0 && name.size() == 17;
+        }
+        return n;
+    }
     // The file's inode: a rewrite (write, then rename) gives a new one.
     uintmax_t Inode() const {
         struct stat st {};
@@ -52,7 +63,7 @@ TEST_F(PrefsFile, ValuesSurviveARestart) {
     EXPECT_TRUE(again.HasKey("ConsentSet"));
     EXPECT_EQ(again.GetInt("ConsentSet"), 0);
     EXPECT_EQ(again.GetInt("AdsPopUp"), 1);
-    EXPECT_FALSE(fs::exists(path + ".tmp")) << "no temporary file is left behind";
+    EXPECT_EQ(Temps(), 0) << "no temporary file is left behind";
     EXPECT_EQ(log.ErrorCount(), 0);
 }
 
@@ -152,7 +163,7 @@ TEST_F(PrefsFile, AFileThatCannotBeReadIsNeverWrittenOver) {
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(), kStored);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(Temps(), 0);
 }
 
 // The game killed (SIGKILL) at a random instant while it writes its
@@ -167,7 +178,7 @@ TEST_F(PrefsFile, AKillMidWriteLeavesTheOldValueOrTheNew) {
         first.SetInt("Counter", 0);
     }
     std::mt19937 rng(20240611);
-    int advanced = 0, staleTemps = 0;
+    int advanced = 0, staleTemps = 0, seenTemps = 0;
     int last = 0;
     for (int run = 0; run < 100; ++run) {
         const pid_t child = ::fork();
@@ -194,14 +205,23 @@ TEST_F(PrefsFile, AKillMidWriteLeavesTheOldValueOrTheNew) {
         const int counter = doc.value("Counter", -1);
         ASSERT_GE(counter, last) << "run " << run << ": an older value came back";
         advanced += counter > last;
-        staleTemps += fs::exists(path + ".tmp");
+        staleTemps += Temps() > seenTemps;
+        seenTemps = Temps();
         last = counter;
     }
-    // The next start reads the last value written, whatever the kill left.
+    // The next start reads the last value written, whatever the kill left,
+    // and clears the temporary files the kills left once they are old; a
+    // young one may be another copy's write in flight and stays.
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename() != "prefs.json")
+            fs::last_write_time(e.path(),
+                                fs::file_time_type::clock::now() - std::chrono::minutes(2));
+    std::ofstream(path + ".Ab12Cd") << "{\"Counter\": ";
     zb::Prefs after(log, path);
     EXPECT_EQ(after.GetInt("Counter"), last);
     after.SetInt("Counter", last + 1);
-    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_EQ(Temps(), 1);
+    EXPECT_TRUE(fs::exists(path + ".Ab12Cd"));
     EXPECT_EQ(log.ErrorCount(), 0);
     EXPECT_GT(advanced, 50) << "most kills came after some writes";
     std::printf("[durability] 100 kills: the value advanced in %d runs, to %d writes; %d left a "
@@ -209,8 +229,66 @@ TEST_F(PrefsFile, AKillMidWriteLeavesTheOldValueOrTheNew) {
                 advanced, last, staleTemps);
 }
 
+// Two and three copies of the game on one folder, each changing its own
+// value as fast as it can while a reader keeps reading prefs.json: no write
+// fails, and every read is a whole file that one of the writers wrote.
+TEST_F(PrefsFile, CopiesOnOneFolderEachWriteWholeFiles) {
+    for (const int copies : {2, 3}) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::vector<pid_t> writers;
+        for (int c = 0; c < copies; ++c) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                zb::Log own;
+                zb::Prefs prefs(own, path);
+                const std::string key = "Copy" + std::to_string(c);
+                for (int i = 1; i <= 300; ++i)
+                    prefs.SetInt(key, i);
+                ::_exit(own.ErrorCount() == 0 ? 0 : 5);
+            }
+            writers.push_back(child);
+        }
+        int reads = 0, torn = 0, failed = 0;
+        std::string example;
+        for (size_t alive = writers.size(); alive > 0;) {
+            std::ifstream in(path);
+            if (in) {
+                std::stringstream text;
+                text << in.rdbuf();
+                const auto doc = nlohmann::json::parse(text.str(), nullptr, false);
+                ++reads;
+                if (!doc.is_object() || doc.empty()) {
+                    ++torn;
+                    example = text.str();
+                }
+            }
+            for (pid_t& w : writers) {
+                int status = 0;
+                if (w > 0 && ::waitpid(w, &status, WNOHANG) == w) {
+                    failed += !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+                    w = 0;
+                    --alive;
+                }
+            }
+        }
+        EXPECT_EQ(failed, 0) << copies << " copies: a write failed";
+        EXPECT_EQ(torn, 0) << copies << " copies, " << reads << " reads: '" << example << "'";
+        EXPECT_GT(reads, 10) << copies << " copies";
+        EXPECT_EQ(Temps(), 0) << copies << " copies";
+        // The last write wins: a file with one copy's last value in it.
+        zb::Prefs after(log, path);
+        bool lastOne = false;
+        for (int c = 0; c < copies; ++c)
+            lastOne |= after.GetInt("Copy" + std::to_string(c)) == 300;
+        EXPECT_TRUE(lastOne) << copies << " copies";
+    }
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 // Nothing planted in the data folder makes the game write elsewhere: a link
-// named like the temporary file is replaced, never followed; a linked (or
+// or a stale file named like a temporary file is left alone, never followed; a linked (or
 // otherwise odd) prefs.json is refused with one error line and the game keeps
 // its preferences in memory.
 TEST_F(PrefsFile, NothingIsWrittenThroughWhatIsPlantedInTheDataFolder) {
@@ -257,7 +335,7 @@ TEST_F(PrefsFile, NothingIsWrittenThroughWhatIsPlantedInTheDataFolder) {
         }
         zb::Log quiet;
         EXPECT_EQ(zb::Prefs(quiet, path).GetInt("IsWeRated"), c.kept ? 1 : 0) << c.what;
-        EXPECT_FALSE(fs::is_symlink(path + ".tmp")) << c.what;
+        EXPECT_EQ(Temps(), 0) << c.what;
     }
 }
 

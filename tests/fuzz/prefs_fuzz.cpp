@@ -24,7 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         first.SetInt("FuzzProbe", 7);
         expected["FuzzProbe"] = 7;
     }
-    ZB_FUZZ_CHECK(!std::filesystem::exists(path + ".tmp"), "no temporary file is left");
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
+        ZB_FUZZ_CHECK(e.path().filename().string().rfind("prefs.json.", 0) != 0 ||
+                          e.path().filename() == "prefs.json.corrupt",
+                      "no temporary file is left: " + e.path().string());
     log.Clear();
     zb::Prefs again(log, path);
     ZB_FUZZ_CHECK(log.ErrorCount() == 0, "the file the game wrote reads back cleanly: " +

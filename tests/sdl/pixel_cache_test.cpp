@@ -17,6 +17,8 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -200,6 +202,90 @@ TEST(PixelCache, ASpriteOrLabelFromTheCacheDrawsAsTheOneDrawnFromItsSource) {
     for (const auto& f : fs::directory_iterator(dir.path / "cache/sprites"))
         labels += f.path().string().find("-any.px") != std::string::npos;
     EXPECT_EQ(labels, 1) << "the label is kept";
+}
+
+// Whatever the window does, the folder stays bounded: a window resized to
+// 200 random sizes (and the extremes) keeps its sprites at a few scales only,
+// no entry larger than the largest sprite the game draws, and the folder
+// under its cap.
+TEST(PixelCache, AWindowResizedAtRandomStaysUnderTheCap) {
+    zbtest::TempDir dir("pixel_cache_resize");
+    zbtest::EngineWorld t;
+    zb::Object& bg = t.w().CreateObject("bg");
+    auto& sr = bg.AddComponent<zb::SpriteRenderer>();
+    sr.sprite = "bg_treatment.svg";
+    sr.size = {17.78f, 10};
+    zb::Object& btn = t.w().CreateObject("button");
+    auto& b = btn.AddComponent<zb::SpriteRenderer>();
+    b.sprite = "btn_next.svg";
+    b.size = {2, 2};
+    b.sortingOrder = 1;
+    std::string error;
+    // Drawn into a small picture: what is rasterised follows the screen's
+    // size, not the picture's.
+    auto target = zb::sdl::SurfaceTarget::Create(64, 64, error);
+    ASSERT_TRUE(target) << error;
+    zb::sdl::SdlRenderer renderer(target->renderer(),
+                                  {ZB_CONTENT_DIR "/sprites", "", true, dir / "cache"});
+    t.w().SetRenderer(&renderer);
+    std::mt19937 rng(2801);
+    std::vector<std::pair<int, int>> sizes = {{1, 1}, {10, 700}, {700, 10}, {2720, 1536}};
+    for (int i = 0; i < 200; ++i)
+        sizes.push_back({1 + static_cast<int>(rng() % 1920), 1 + static_cast<int>(rng() % 1080)});
+    for (const auto& [w, h] : sizes) {
+        t.w().screen().width = w;
+        t.w().screen().height = h;
+        t.Step(12); // past the frames a new size takes to settle
+    }
+    t.w().SetRenderer(nullptr);
+    uint64_t total = 0, largest = 0;
+    std::set<std::string> backgrounds;
+    const std::string bgName = zb::sdl::PixelCache::EntryName(
+        zbtest::ReadFile(ZB_CONTENT_DIR "/sprites/bg_treatment.svg"), 1, 1);
+    const std::string bgHash = bgName.substr(0, bgName.find('-'));
+    for (const auto& f : fs::directory_iterator(dir.path / "cache/sprites")) {
+        total += f.file_size();
+        largest = std::max<uint64_t>(largest, f.file_size());
+        if (f.path().filename().string().rfind(bgHash, 0) == 0)
+            backgrounds.insert(f.path().filename().string());
+    }
+    std::printf("[resize soak] %zu sizes: %zu sizes of the background kept, %.1f MiB in all, "
+                "the largest entry %.1f MiB\n",
+                sizes.size(), backgrounds.size(), static_cast<double>(total) / (1 << 20),
+                static_cast<double>(largest) / (1 << 20));
+    EXPECT_LE(total, zb::sdl::PixelCache::kMaxBytes);
+    EXPECT_LE(largest, zb::sdl::PixelCache::kMaxEntryBytes + 4096);
+    // Eight steps per doubling from the smallest window to the largest.
+    EXPECT_LE(backgrounds.size(), 8u * 12) << ::testing::PrintToString(backgrounds);
+    EXPECT_GE(backgrounds.size(), 10u);
+}
+
+// Past its cap the folder sheds its least recently used entries at once,
+// not only at the next start, also when two caches share it (the sprites'
+// and the labels').
+TEST(PixelCache, ARunThatKeepsMuchStaysUnderTheCap) {
+    zbtest::TempDir dir("pixel_cache_cap");
+    zb::sdl::PixelCache cache(dir / "cache"), other(dir / "cache");
+    const zb::sdl::SpritePixels big = Sample(2048, 1024); // 8 MiB
+    auto folderBytes = [&] {
+        uint64_t n = 0;
+        for (const auto& f : fs::directory_iterator(dir.path / "cache/sprites"))
+            n += f.file_size();
+        return n;
+    };
+    const uint64_t entries = zb::sdl::PixelCache::kMaxBytes / (uint64_t{8} << 20) + 8;
+    for (uint64_t i = 0; i < entries; ++i) {
+        (i % 2 ? other : cache).Store(kSvg + std::to_string(i), big);
+        ASSERT_LE(folderBytes(), zb::sdl::PixelCache::kMaxBytes) << "after " << i + 1;
+    }
+    zb::sdl::SpritePixels got;
+    EXPECT_TRUE(cache.Load(kSvg + std::to_string(entries - 1), 2048, 1024, got))
+        << "the newest stays";
+    EXPECT_FALSE(cache.Load(kSvg + "0", 2048, 1024, got)) << "the oldest went";
+    // One entry larger than the largest sprite is never kept.
+    const zb::sdl::SpritePixels huge = Sample(4096, 4096);
+    cache.Store(kSvg + "huge", huge);
+    EXPECT_FALSE(cache.Load(kSvg + "huge", 4096, 4096, got));
 }
 
 } // namespace

@@ -44,6 +44,34 @@ TEST(StretchSvg, RootGetsTheDrawnSizeAndKeepsItsCoordinates) {
     }
 }
 
+// Attributes are read as XML has them: a size written inside another
+// attribute's value, a '>' in a value, a comment naming <svg before the root,
+// a self-closing root. What is not well-formed is left alone.
+TEST(StretchSvg, ReplacesOnlyTheRootsOwnAttributes) {
+    const std::string body = "<rect width=\"9\"/></svg>";
+    const std::string sized = "<svg width=\"200\" height=\"50\" preserveAspectRatio=\"none\"";
+    struct Case {
+        std::string in, out;
+    };
+    const Case cases[] = {
+        {"<svg id='x height=\"5\" width=\"6\"' width=\"20\" height=\"10\">" + body,
+         sized + " viewBox=\"0 0 20 10\" id='x height=\"5\" width=\"6\"'>" + body},
+        {"<svg aria-label=\"a > b\"\n  width=\"20\" height=\"10px\" >" + body,
+         sized + " viewBox=\"0 0 20 10\" aria-label=\"a > b\" >" + body},
+        {"<!-- <svg width=\"1\"> -->\n<svg viewBox=\"0 0 4 4\">" + body,
+         "<!-- <svg width=\"1\"> -->\n" + sized + " viewBox=\"0 0 4 4\">" + body},
+        {"<svg width=\"4\" height=\"4\"/>", sized + " viewBox=\"0 0 4 4\"/>"},
+        {"<svg width=\"4\" height=4>" + body, "<svg width=\"4\" height=4>" + body},
+        {"<svg width=\"4\" width=\"5\" height=\"4\">" + body,
+         "<svg width=\"4\" width=\"5\" height=\"4\">" + body},
+        {"<svg width=\"4\"height=\"4\">" + body, "<svg width=\"4\"height=\"4\">" + body},
+        {"<svgx width=\"4\" height=\"4\">", "<svgx width=\"4\" height=\"4\">"},
+        {"<svg width=\"4\" height=\"4\"", "<svg width=\"4\" height=\"4\""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zb::sdl::StretchSvg(c.in, 200, 50), c.out) << c.in;
+}
+
 TEST(ShelfPacker, SpotsStayOnThePageAndNeverOverlap) {
     zb::sdl::ShelfPacker packer(256, 256);
     std::mt19937 rng(7);

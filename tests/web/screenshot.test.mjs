@@ -23,7 +23,9 @@ const CASES = [
 ];
 
 for (const c of CASES) {
-  test(`desktop and page draw the same frame: ${c.name}`, { skip: !desktopGame && "no desktop build" }, async () => {
+  test(`desktop and page draw the same frame: ${c.name}`, async () => {
+    assert.ok(desktopGame, "no desktop build to compare with: ./scripts/web builds one in build/release, " +
+      "or ZB_NATIVE_GAME names one");
     const dir = mkdtempSync(path.join(tmpdir(), "zb-shot-"));
     const context = await env.browser.newContext({ viewport: { width: 1360, height: 768 } });
     try {

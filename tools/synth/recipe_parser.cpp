@@ -52,7 +52,14 @@ uint32_t MixSeed(uint32_t seed, uint32_t index) {
 }
 
 std::string Quote(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) about its
+    // own inlined code for "'" + std::string(...).
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '\'';
+    quoted += text;
+    quoted += '\'';
+    return quoted;
 }
 
 std::string Seconds(double s) {

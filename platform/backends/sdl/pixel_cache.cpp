@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/pixel_cache.h"
 
 #include <algorithm>
+#include <cmath>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -27,7 +28,7 @@ namespace {
 // check and are replaced. (Unused where nothing is kept.)
 [[maybe_unused]] constexpr char kMagic[8] = {'Z', 'B', 'P', 'I', 'X', 'E', 'L', 2};
 [[maybe_unused]] constexpr uint32_t kUniform = 1, kOpaque = 2; // kOpaque as in Entry::opaque()
-[[maybe_unused]] constexpr int kMaxSide = 8192;
+[[maybe_unused]] constexpr int kMaxSide = PixelCache::kMaxSide;
 
 struct Header {
     char magic[8];
@@ -118,6 +119,24 @@ uint64_t PixelCache::Hash(const void* data, size_t size, uint64_t seed) {
     return Mix(h ^ tail ^ (size - i));
 }
 
+float PixelCache::RoundScale(float scale) {
+    if (!(scale > 0) || !std::isfinite(scale)) return 1;
+    const float step = std::ceil(std::log2(scale) * 8 - 1e-3f);
+    return std::exp2(std::clamp(step, -80.0f, 80.0f) / 8);
+}
+
+std::vector<std::string> PixelCache::TakeProblems() const {
+    std::vector<std::string> out;
+    out.swap(problems_);
+    return out;
+}
+
+void PixelCache::Report(const std::string& name, const std::string& why) const {
+    if (problems_.size() < 16) // one odd folder must not flood the log
+        problems_.push_back("Sprite cache entry " + path_ + "/" + name + " " + why +
+                            "; the sprite is drawn again");
+}
+
 std::string PixelCache::EntryName(std::string_view content, int w, int h) {
     char name[64];
     const auto hash = static_cast<unsigned long long>(ContentHash(content));
@@ -175,6 +194,7 @@ PixelCache::PixelCache(const std::string& dir) {
     int base = up >= 0 ? OpenFolder(up, root.filename().c_str()) : -1;
     if (up >= 0) close(up);
     folder_ = base >= 0 ? OpenFolder(base, "sprites") : -1;
+    path_ = dir + "/sprites";
     if (base >= 0) close(base);
     if (folder_ < 0)
         problem_ = "the sprite cache " + dir + "/sprites cannot be used: " + std::strerror(errno);
@@ -204,12 +224,24 @@ std::optional<PixelCache::Entry> PixelCache::Find(std::string_view content, int 
     if (folder_ < 0 || (!anySize && (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)))
         return std::nullopt;
     const std::string name = EntryName(content, w, h);
-    int fd = openat(folder_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    // O_NONBLOCK: a pipe in an entry's place must not wait for a writer.
+    int fd = openat(folder_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP)
+            Report(name, "is a symbolic link");
+        else if (errno != ENOENT)
+            Report(name, std::string("cannot be read (") + std::strerror(errno) + ")");
+        return std::nullopt;
+    }
     struct stat st {};
     Header head{};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadAll(fd, &head, sizeof head) &&
-              std::memcmp(head.magic, kMagic, sizeof kMagic) == 0;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Report(name, "is not a regular file");
+        close(fd);
+        return std::nullopt;
+    }
+    bool ok =
+        ReadAll(fd, &head, sizeof head) && std::memcmp(head.magic, kMagic, sizeof kMagic) == 0;
     if (ok && anySize) {
         ok = head.w > 0 && head.h > 0 && head.w <= kMaxSide && head.h <= kMaxSide;
         w = static_cast<int>(head.w);
@@ -218,9 +250,15 @@ std::optional<PixelCache::Entry> PixelCache::Find(std::string_view content, int 
     const uint64_t pixelBytes = static_cast<uint64_t>(w) * h * 4;
     ok = ok && head.w == static_cast<uint32_t>(w) && head.h == static_cast<uint32_t>(h) &&
          head.contentHash == ContentHash(content) && head.contentSize == content.size() &&
-         head.patchCount <= pixelBytes / 4 &&
-         static_cast<uint64_t>(st.st_size) ==
-             sizeof head + pixelBytes + head.patchCount * uint64_t{sizeof(StoredPatch)};
+         head.patchCount <= pixelBytes / 4;
+    // The size the header gives, checked before a byte of pixels is read.
+    const uint64_t expected =
+        sizeof head + pixelBytes + head.patchCount * uint64_t{sizeof(StoredPatch)};
+    if (ok && static_cast<uint64_t>(st.st_size) != expected) {
+        Report(name, "holds " + std::to_string(st.st_size) + " bytes where its header gives " +
+                         std::to_string(expected));
+        ok = false;
+    }
     if (!ok) {
         close(fd);
         return std::nullopt;
@@ -265,13 +303,16 @@ bool PixelCache::Entry::Read(void* to, int pitch, SpritePixels& out) {
 bool PixelCache::Load(std::string_view content, int w, int h, SpritePixels& out) const {
     std::optional<Entry> entry = Find(content, w, h);
     if (!entry) return false;
-    out.Allocate(w, h);
-    return entry->Read(out.pixels.get(), w * 4, out);
+    // An entry found by content alone has the size its header gives.
+    out.Allocate(entry->w(), entry->h());
+    return entry->Read(out.pixels.get(), entry->w() * 4, out);
 }
 
 void PixelCache::Store(std::string_view content, const SpritePixels& s, bool anySize,
                        uint32_t note) {
-    if (folder_ < 0 || s.w <= 0 || s.h <= 0 || s.w > kMaxSide || s.h > kMaxSide) return;
+    if (folder_ < 0 || s.w <= 0 || s.h <= 0 || s.w > kMaxSide || s.h > kMaxSide ||
+        uint64_t{4} * s.w * s.h > kMaxEntryBytes)
+        return;
     std::vector<StoredPatch> patches;
     patches.reserve(s.patches.size());
     for (const SpritePatch& p : s.patches)
@@ -308,19 +349,26 @@ void PixelCache::Store(std::string_view content, const SpritePixels& s, bool any
         unlinkat(folder_, temp.c_str(), 0);
         return;
     }
-    if (!pruned_) Prune();
+    uncounted_ +=
+        sizeof head + static_cast<size_t>(s.w) * s.h * 4 + patches.size() * sizeof(StoredPatch);
+    if (!counted_ || uncounted_ >= kCountEvery) Prune();
 }
 
-// Once a run, when something new was kept: the least recently used entries
-// go until the folder is well under its limit.
+// At the first store of a run, and after every few megabytes stored: when
+// the folder is near its limit (the room left is what two caches on it may
+// add before they count again), the least recently used entries go until it
+// is well under.
 void PixelCache::Prune() {
-    pruned_ = true;
+    counted_ = true;
+    uncounted_ = 0;
     int fd = dup(folder_);
     DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
     if (!dir) {
         if (fd >= 0) close(fd);
         return;
     }
+    // A duplicate shares the folder's read position: from the start again.
+    rewinddir(dir);
     struct Entry {
         std::string name;
         uint64_t bytes;
@@ -334,11 +382,12 @@ void PixelCache::Prune() {
             !S_ISREG(st.st_mode))
             continue;
         entries.push_back(
-            {e->d_name, static_cast<uint64_t>(st.st_size), static_cast<int64_t>(st.st_mtime)});
+            {e->d_name, static_cast<uint64_t>(st.st_size),
+             static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
         total += static_cast<uint64_t>(st.st_size);
     }
     closedir(dir);
-    if (total <= kMaxBytes) return;
+    if (total <= kMaxBytes - 2 * kCountEvery) return;
     std::sort(entries.begin(), entries.end(),
               [](const Entry& a, const Entry& b) { return a.used < b.used; });
     for (const Entry& e : entries) {

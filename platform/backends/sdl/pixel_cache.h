@@ -6,20 +6,35 @@
 // sprite is drawn again and the entry written anew). Entries are written to
 // a temporary file and renamed into place, so a reader never sees half of
 // one, and the folder and its entries are never followed through symbolic
-// links. Only on systems with POSIX files; elsewhere nothing is kept.
+// links. Sizes come in steps (RoundScale), one entry is never larger than
+// the largest sprite the game draws (kMaxEntryBytes), and the least recently
+// used entries go whenever the folder grows past kMaxBytes. Only on systems
+// with POSIX files; elsewhere nothing is kept.
 #include "platform/backends/sdl/sprite_pixels.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zb::sdl {
 
 class PixelCache {
 public:
-    // Older entries are removed when the folder grows past this.
+    // Older entries are removed when the folder grows past this, less what
+    // may have been added since it was last counted.
     static constexpr uint64_t kMaxBytes = 256ull << 20;
+    static constexpr uint64_t kCountEvery = 4ull << 20;
+    // The largest side a sprite is drawn at, and the largest sprite: the
+    // whole reference screen (1360x768) at that width. Anything larger is
+    // drawn again when needed, never kept.
+    static constexpr int kMaxSide = 4096;
+    static constexpr uint64_t kMaxEntryBytes = uint64_t{kMaxSide} * (kMaxSide * 768 / 1360 + 1) * 4;
+    // The scale sprites are drawn at for a window drawn at `scale`: the next
+    // of eight steps per doubling (1 is one of them), so that resizing a
+    // window does not make a new set of sprites for every pixel.
+    static float RoundScale(float scale);
 
     // Entries live in `dir`/sprites; `dir` and that folder are made if
     // missing. An empty `dir` keeps nothing.
@@ -70,6 +85,12 @@ public:
     void Store(std::string_view content, const SpritePixels& pixels, bool anySize = false,
                uint32_t note = 0);
 
+    // Entries that were there but could not be used, each said in one line
+    // naming the file (a pipe or folder in its place, a size that is not its
+    // header's): the caller logs them. Entries of an older layout are
+    // replaced quietly.
+    std::vector<std::string> TakeProblems() const;
+
     // The entry's file name in the folder.
     static std::string EntryName(std::string_view content, int w, int h);
     static uint64_t Hash(const void* data, size_t size, uint64_t seed);
@@ -77,9 +98,17 @@ public:
 private:
     void Prune();
 
+    void Report(const std::string& name, const std::string& why) const;
+
     int folder_ = -1;
+    std::string path_; // of the folder, for messages
     std::string problem_;
-    bool pruned_ = false;
+    mutable std::vector<std::string> problems_;
+    // The folder is counted at the first store of a run and again once this
+    // cache has added kCountEvery bytes since: the sprites' and the labels'
+    // caches (and other copies of the game) share it.
+    bool counted_ = false;
+    uint64_t uncounted_ = 0;
     unsigned stored_ = 0;
 };
 

@@ -12,7 +12,7 @@ namespace zb::sdl {
 namespace {
 
 constexpr int kSettleFrames = 10;
-constexpr int kMaxRaster = 4096;
+constexpr int kMaxRaster = PixelCache::kMaxSide;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -65,7 +65,8 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::UpdateRasterScale(const DrawList& list) {
-    float now = list.windowScale;
+    // In steps: a window resized by a few pixels keeps its sprites.
+    const float now = PixelCache::RoundScale(list.windowScale);
     if (rasterScale_ <= 0) {
         rasterScale_ = now;
     } else if (now != rasterScale_) {

@@ -126,6 +126,9 @@ const SpriteRegion* SpriteCache::Get(std::string_view name, int w, int h, Log& l
         error = "is not a file name";
     else
         Make(file, w, h, region, error);
+    if (disk_)
+        for (const std::string& problem : disk_->TakeProblems())
+            log.Error(problem);
     if (!region.texture) {
         failed_.insert(file);
         log.Error("Sprite '" + file + "' cannot be drawn: " + error);

@@ -92,7 +92,10 @@ private:
     struct KeyLess {
         using is_transparent = void;
         template <class A, class B> bool operator()(const A& a, const B& b) const {
-            return std::tie(a.w, a.h, a.name) < std::tie(b.w, b.h, b.name);
+            // Names compared as views: a string and a string_view in one
+            // tuple comparison is more than every compiler's library takes.
+            using View = std::tuple<int, int, std::string_view>;
+            return View(a.w, a.h, a.name) < View(b.w, b.h, b.name);
         }
     };
     struct Page {

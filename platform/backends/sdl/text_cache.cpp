@@ -98,7 +98,11 @@ const Label* TextCache::Get(std::string_view text, int pixels, int boxWidth, int
         disk_ && disk_->enabled() ? DiskKey(text, pixels, boxWidth, boxHeight) : std::string();
     Label kept;
     bool keptFits = true;
-    if (!key.empty() && LoadKept(key, kept, keptFits)) {
+    const bool loaded = !key.empty() && LoadKept(key, kept, keptFits);
+    if (!key.empty())
+        for (const std::string& problem : disk_->TakeProblems())
+            log.Error(problem);
+    if (loaded) {
         reportOverflow(keptFits);
         return &labels_.emplace(Key{std::string(text), pixels, boxWidth, boxHeight}, kept)
                     .first->second;

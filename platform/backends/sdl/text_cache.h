@@ -60,7 +60,10 @@ private:
     struct KeyLess {
         using is_transparent = void;
         template <class A, class B> bool operator()(const A& a, const B& b) const {
-            return std::tie(a.pixels, a.w, a.h, a.text) < std::tie(b.pixels, b.w, b.h, b.text);
+            // Names compared as views: a string and a string_view in one
+            // tuple comparison is more than every compiler's library takes.
+            using View = std::tuple<int, int, int, std::string_view>;
+            return View(a.pixels, a.w, a.h, a.text) < View(b.pixels, b.w, b.h, b.text);
         }
     };
 

@@ -91,6 +91,14 @@ bool TextFitter::Wrap(std::string_view text, int width, TextFit& out) {
 
 TextFit TextFitter::Fit(std::string_view text, int pixels, int boxWidth, int boxHeight) {
     TextFit best;
+    // The font's functions read C strings: a NUL byte ends the label, for
+    // measuring and drawing alike (else it would be drawn shorter than
+    // measured).
+    text = text.substr(0, text.find('\0'));
+    // Nor does the wrapped renderer draw an empty last line: line breaks and
+    // spaces at the end would be measured and not drawn.
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.remove_suffix(1);
     if (text.empty() || !ready()) return best;
     auto attempt = [&](int px, TextFit& f) {
         if (!SetSize(px)) return false;

@@ -43,10 +43,15 @@ function zbRestoreKept(home) {
   }
 }
 
-// Copies a file of the data folder into localStorage at once.
+// Copies a file of the data folder into localStorage at once. A file that
+// is not there (none written yet on a first start, or deleted) has no copy.
 Module["zbKeepFile"] = function (path) {
   if (path.indexOf(zbHome() + "/") !== 0) return; // not kept by the page at all
   try {
+    if (!FS.analyzePath(path).exists) {
+      localStorage.removeItem(zbKeptPrefix + path);
+      return;
+    }
     localStorage.setItem(zbKeptPrefix + path, FS.readFile(path, { encoding: "utf8" }));
   } catch (error) {
     console.info("zunderbay: cannot keep " + path + " (" + error + ")");
