@@ -7,6 +7,7 @@
 // at creation. Everyone reaches it through `instance(world)`.
 #include "ads/load_backoff.h"
 #include "platform/core/component.h"
+#include "platform/core/modal.h"
 #include "platform/sdk/ads_sdk.h"
 #include "platform/sdk/local_ads.h"
 
@@ -109,6 +110,9 @@ private:
 
     bool noSdkLogged_ = false;
     bool initializing_ = false; // asked, not yet complete
+    // A full-screen ad on screen holds play until it closes or goes.
+    zb::ModalHold interstitialHold_;
+    zb::ModalHold rewardedHold_;
     bool bannerHidden_ = false; // a replaced banner stays hidden
     // A failed interstitial or rewarded load is retried at this pace rather
     // than at once (the banner is not reloaded after a failure).

@@ -26,6 +26,7 @@ void ConcentAndPolicy::Answer(int consent) {
     changing_ = false;
     if (consentPanel) consentPanel->SetActive(false);
     if (currentAnswer) currentAnswer->text = "";
+    // The ads may have started before the answer: it counts from now on.
     if (MobAdsNetwork* ads = MobAdsNetwork::instance(world()))
         ads->SetConsent(consent);
     else

@@ -75,7 +75,8 @@ void ParentalGate::Ask(std::function<void()> onPass) {
     }
     onPass_ = std::move(onPass);
     if (!isOpen()) {
-        hold_ = world().modal().Hold("parental gate", zb::Modal::kBackKey);
+        // Time stands still under it too (a loading screen waits for the answer).
+        hold_ = world().modal().Hold("parental gate", zb::Modal::kTime | zb::Modal::kBackKey);
         panel->SetActive(true);
     }
     if (resting())

@@ -20,9 +20,13 @@ bool Application::OpenURL(const std::string& url, Outcome outcome) {
         known_.push_back({url, true, std::move(outcome)});
         return true;
     }
-    // The opener tells later; the trace hears it then too.
+    // The opener tells later (perhaps from inside this call); the outcome
+    // and the trace are told at the next RunOutcomes either way.
     auto shared = std::make_shared<Outcome>(std::move(outcome));
-    if (opener(url, [this, url, shared](bool opened) { Tell(url, opened, *shared); })) return true;
+    if (opener(url, [this, url, shared](bool opened) {
+            known_.push_back({url, opened, std::move(*shared)});
+        }))
+        return true;
     known_.push_back({url, false, std::move(*shared)});
     return false;
 }

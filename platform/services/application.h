@@ -19,9 +19,11 @@ public:
     // browser: a new tab). Only http, https and market addresses go out.
     // Without an opener (headless) the address is only recorded and counts
     // as opened. True when it was handed over. `outcome` (when given) runs
-    // once: at once when the address cannot go out or the opener cannot
-    // start, else when the opener reports (the desktop's when it has exited,
-    // opened only with status 0), never from inside this call.
+    // once, from the world's frame (RunOutcomes), never from inside this
+    // call: in the next one when the address cannot go out, the opener cannot
+    // start or nothing else is to come (headless), else in the first frame
+    // after the opener has reported (the desktop's once it has exited:
+    // opened only with status 0). An opener that never reports drops it.
     bool OpenURL(const std::string& url, Outcome outcome = nullptr);
     // Every address asked for, opened or not.
     const std::vector<std::string>& openedUrls() const { return opened_; }
@@ -29,7 +31,7 @@ public:
     // passed the check above and later calls `done` with the result (it may
     // drop `done` if it never learns it); false when it could not be started.
     std::function<bool(const std::string& url, Outcome done)> opener;
-    // Outcomes known at once, told by RunOutcomes (the world's frame).
+    // Tells the outcomes known by now (and the trace hook); once a frame.
     void RunOutcomes();
     std::function<void(const std::string& url, bool opened)> onOpen; // trace hook, at the outcome
 

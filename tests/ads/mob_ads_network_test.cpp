@@ -263,10 +263,12 @@ TEST(MobAdsInterstitial, TheOverlayTakesThePointerAndTheGameGoesOnAfterItCloses)
     }
     EXPECT_EQ(tap.downs, 1) << "no press reaches the game under the ad";
     EXPECT_TRUE(zb::AdOverlayOf(w.t.w()).fullScreen);
+    EXPECT_TRUE(w.t.w().modal().locked()) << "the ad holds play";
 
     w.t.Run(2);
     EXPECT_FALSE(zb::AdOverlayOf(w.t.w()).fullScreen);
     EXPECT_EQ(w.t.log().Count("HandleInterstitialClosed event received"), 1);
+    EXPECT_FALSE(w.t.w().modal().locked());
     tapIt();
     EXPECT_EQ(tap.downs, 2);
 }

@@ -106,6 +106,8 @@ TEST(SystemOpener, AnAddressCountsAsOpenedOnlyOnExitStatusZero) {
         }));
         EXPECT_EQ(told, 0) << "the opener is not waited for";
         ReapAll(opener);
+        EXPECT_EQ(told, 0) << "told in the game's frame";
+        app.RunOutcomes();
         EXPECT_EQ(told, 1);
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(traced,

@@ -125,6 +125,11 @@ TEST(HostileFiles, ASpriteCacheEntryIsDrawnAgain) {
     GameRun first = Game(dir, shot);
     ASSERT_EQ(first.status, 0) << first.err;
     const fs::path sprites = dir.path / "data/cache/sprites";
+    // The runs below are later starts: the cache keeps only what they draw
+    // (the first start's privacy notice has sprites of its own).
+    fs::remove_all(sprites);
+    first = Game(dir, shot);
+    ASSERT_EQ(first.status, 0) << first.err;
     fs::path entry;
     for (const auto& e : fs::directory_iterator(sprites))
         if (e.path().filename().string()[0] != '.' && (entry.empty() || e.path() < entry))
