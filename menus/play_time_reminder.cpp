@@ -81,8 +81,7 @@ void PlayTimeReminder::Update() {
     const int minutes = ReminderMinutes(world());
     if (minutes == 0) return;
     if (sinceSave_ >= kSaveEverySeconds) Save();
-    if (showsBreak && t.seconds >= minutes * 60.0 &&
-        world().prefs().GetInt(kBreakOverKey) != t.day)
+    if (showsBreak && t.seconds >= minutes * 60.0 && world().prefs().GetInt(kBreakOverKey) != t.day)
         ShowBreak();
 }
 

@@ -373,8 +373,8 @@ private:
         // in the advertiser's grey rather than the game's brown.
         float card = side * 0.45f;
         OverlaySprite("test_ad.svg", c, {card, card});
-        OverlayText(world_.texts().Translate(N_("Test ad")), {c.x, c.y + card * 0.09f}, {card * 0.84f, card * 0.153f},
-                    card * 0.12f, {0.24f, 0.27f, 0.31f, 1});
+        OverlayText(world_.texts().Translate(N_("Test ad")), {c.x, c.y + card * 0.09f},
+                    {card * 0.84f, card * 0.153f}, card * 0.12f, {0.24f, 0.27f, 0.31f, 1});
         // The count goes in where the translation has "%d"; a translation is
         // never used as a format (a broken catalogue cannot reach printf).
         char count[16] = "";

@@ -56,7 +56,8 @@ bool ReadMarker(const fs::path& file, ContentPaths& out, std::string& why) {
     }
     out.root = j["content"].get<std::string>();
     out.sounds = j["sounds"].get<std::string>();
-    if (j.contains("locale") && j["locale"].is_string()) out.locale = j["locale"].get<std::string>();
+    if (j.contains("locale") && j["locale"].is_string())
+        out.locale = j["locale"].get<std::string>();
     return true;
 }
 
