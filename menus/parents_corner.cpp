@@ -3,6 +3,7 @@
 #include "ads/mob_ads_network.h"
 #include "menus/concent_and_policy.h"
 #include "menus/languages.h"
+#include "menus/main_menu_manager.h"
 #include "menus/parental_gate.h"
 #include "menus/play_time_reminder.h"
 #include "platform/core/object.h"
@@ -49,6 +50,11 @@ void ParentsCorner::Open() {
 
 void ParentsCorner::Show() {
     if (!panel || panel->activeSelf()) return;
+    // Opened from the privacy notice: the notice is done with, as its OK
+    // would have it (it would cover the corner).
+    if (auto* menu = world().FindComponent<MainMenuManager>();
+        menu && menu->playPolicyPanel && menu->playPolicyPanel->activeSelf())
+        menu->PolicyOk();
     hold_ = world().modal().Hold("parents' corner", zb::Modal::kPanel);
     if (confirmDelete) confirmDelete->SetActive(false);
     panel->SetActive(true);
