@@ -160,6 +160,7 @@ void IdleHint::Update() {
     // Any touch, even one the game ignores, means the child is there.
     if (in.rawDown() || in.rawHeld() || Blocked()) {
         idle_ = 0;
+        if (Blocked()) soon_ = false;
         Hide();
         return;
     }
@@ -168,8 +169,13 @@ void IdleHint::Update() {
         // Nothing waits for the child (a tool is still coming in, a scripted
         // step runs): the wait starts once something does.
         idle_ = 0;
+        soon_ = false;
         Hide();
         return;
+    }
+    if (soon_) {
+        soon_ = false;
+        idle_ = std::max(idle_, static_cast<double>(after));
     }
     idle_ += world().time().unscaledDeltaTime();
     if (idle_ < after) {

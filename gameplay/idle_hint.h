@@ -40,6 +40,9 @@ public:
     };
     // What the hint would show now, if anything waits for the child.
     std::optional<Action> NextAction();
+    // Shows the next step as soon as the finger has lifted, without the
+    // wait: the child touched something that is not ready yet.
+    void ShowNextStepSoon() { soon_ = true; }
 
     void Start() override;
     void Update() override;
@@ -53,5 +56,6 @@ private:
     bool Blocked();
 
     double idle_ = 0;
+    bool soon_ = false;
     zb::Vec3 handScale_{1, 1, 1};
 };

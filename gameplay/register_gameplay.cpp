@@ -6,6 +6,7 @@
 #include "gameplay/face.h"
 #include "gameplay/idle_hint.h"
 #include "gameplay/panda_manager.h"
+#include "gameplay/touch_reaction.h"
 #include "platform/core/registry.h"
 
 void RegisterGameplayTypes(zb::Registry& registry) {
@@ -15,4 +16,5 @@ void RegisterGameplayTypes(zb::Registry& registry) {
     Drag_Teeth::Register(registry);
     Collision_Teeth::Register(registry);
     IdleHint::Register(registry);
+    TouchReaction::Register(registry);
 }

@@ -39,11 +39,12 @@ bool Same(const Vec2& a, const Vec2& b) {
 Bounds BoxCollider2D::bounds() const {
     const uint32_t stamp = object().transformStamp();
     if (!cachedValid_ || stamp != cachedStamp_ || !Same(size, cachedSize_) ||
-        !Same(offset, cachedOffset_)) {
+        !Same(offset, cachedOffset_) || !Same(minWorldSize, cachedMin_)) {
         cached_ = Compute();
         cachedStamp_ = stamp;
         cachedSize_ = size;
         cachedOffset_ = offset;
+        cachedMin_ = minWorldSize;
         cachedValid_ = true;
     }
     return cached_;
@@ -70,6 +71,14 @@ Bounds BoxCollider2D::Compute() const {
             b.max.y = std::max(b.max.y, w.y);
         }
     }
+    auto grow = [](float& lo, float& hi, float least) {
+        if (hi - lo >= least) return;
+        const float mid = (lo + hi) / 2;
+        lo = mid - least / 2;
+        hi = mid + least / 2;
+    };
+    grow(b.min.x, b.max.x, minWorldSize.x);
+    grow(b.min.y, b.max.y, minWorldSize.y);
     // No depth: the box lies at the object's world z.
     float z = o.position().z;
     b.min.z = b.max.z = z;

@@ -44,6 +44,9 @@ class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};
     Vec2 offset{0, 0};
+    // The box's least extent in world units, whatever the object's scale: a
+    // piece drawn small still takes a finger. Grown about the box's centre.
+    Vec2 minWorldSize{0, 0};
     // Kept until the object's world placement, the size or the offset
     // changes.
     Bounds bounds() const override;
@@ -51,7 +54,7 @@ public:
 private:
     Bounds Compute() const;
     mutable Bounds cached_;
-    mutable Vec2 cachedSize_, cachedOffset_;
+    mutable Vec2 cachedSize_, cachedOffset_, cachedMin_;
     mutable uint32_t cachedStamp_ = 0;
     mutable bool cachedValid_ = false;
 };

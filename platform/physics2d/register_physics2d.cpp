@@ -8,6 +8,7 @@ void RegisterPhysics2DTypes(Registry& r) {
     r.Add<BoxCollider2D>("BoxCollider2D")
         .Field("size", &BoxCollider2D::size)
         .Field("offset", &BoxCollider2D::offset)
+        .Field("minWorldSize", &BoxCollider2D::minWorldSize)
         .Field("isTrigger", &BoxCollider2D::isTrigger);
 }
 

@@ -9,6 +9,10 @@
 namespace zb {
 
 void ParticleSystem::Play() {
+    // A play on a playing emitter keeps it going: callers that ask for the
+    // effect every frame (the brush in the mouth) would otherwise restart it
+    // before its first particle is due. Only a stopped one starts afresh.
+    if (playing_) return;
     playing_ = true;
     elapsed_ = 0;
     emitted_ = 0;

@@ -26,6 +26,7 @@ public:
     float size = 0.3f;  // world units
     int sortingOrder = 100;
 
+    // Starts a stopped emitter afresh; a playing one goes on as it is.
     void Play();
     void Stop();
     bool isPlaying() const { return playing_; }

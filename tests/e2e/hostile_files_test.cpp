@@ -125,8 +125,8 @@ TEST(HostileFiles, ASpriteCacheEntryIsDrawnAgain) {
     GameRun first = Game(dir, shot);
     ASSERT_EQ(first.status, 0) << first.err;
     const fs::path sprites = dir.path / "data/cache/sprites";
-    // The runs below are later starts: the cache keeps only what they draw
-    // (the first start's privacy notice has sprites of its own).
+    // The first start draws its privacy notice too; the runs below are later
+    // starts, so the entry is taken from what a later start draws.
     fs::remove_all(sprites);
     first = Game(dir, shot);
     ASSERT_EQ(first.status, 0) << first.err;

@@ -1,7 +1,8 @@
 // The patient's face, watched frame by frame through whole treatments the
 // bot plays, for every patient: what is drawn of it (blinks, a wince while a
 // tooth is pulled and while the medicine goes in, laughing eyes when a phase
-// ends, the mouth opened wide around its inside, the big smile at the end),
+// ends, the mouth opened wide around its inside, the big smile at the end
+// with its clean, shining teeth),
 // and that the face changes nothing but what is drawn.
 #include "app/autoplay.h"
 #include "app/headless.h"
@@ -99,6 +100,11 @@ public:
         // The big smile, from the first frame of the closed mouth to the end.
         if (closedNow && !shows("_mouth_grin.svg")) Fault(at + "a closed mouth with no smile");
         if (!closedNow && shows("_mouth_grin.svg")) Fault(at + "a smile before the end");
+        // The payoff: the smile shows the clean teeth, and they shine.
+        const bool teeth = drawn.count("smile_teeth.svg") > 0;
+        if (closedNow && !(teeth && drawn.count("particle_spark.svg")))
+            Fault(at + "a big smile without its shining teeth");
+        if (!closedNow && teeth) Fault(at + "the smile's teeth before the end");
         if (closedNow && !closed_) seen_.smiledAtTheEnd = happy;
         closed_ = closedNow;
         blink_ = blink;

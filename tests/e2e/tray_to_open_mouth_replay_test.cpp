@@ -73,6 +73,8 @@ TEST(TrayToOpenMouthReplay, TrayPinScannerAndPuzzlesUntilTheOpenMouthButtonTakes
         expected = repeat(expected, "AnyThing Place", 5 - slip);
         expected.push_back("Task Complete"); // the board is done
     }
+    // The tap too early, as the last board closes: the button says "not yet".
+    expected.insert(expected.end() - 1, "Not Yet");
     expected.push_back("Click"); // only the tap once the button is live
     EXPECT_EQ(sounds, expected);
     EXPECT_EQ(reports, (S{"Puzzle  Started panda", "Puzzle  Ended panda", "Puzzle  Started panda",

@@ -66,6 +66,27 @@ TEST_F(Colliders, BoundsFollowParentsRotationAndScale) {
     EXPECT_NEAR(b.max.y, 4, 1e-4);
 }
 
+// A least world size keeps a small-drawn box finger-sized, about its own
+// centre, at any scale; a box already larger keeps its own size.
+TEST_F(Colliders, ALeastWorldSizeGrowsASmallBoxAboutItsCentre) {
+    auto& c = Box("piece", {3, 1, 0}, {1, 1});
+    c.offset = {0.5f, 0};
+    c.minWorldSize = {1.5f, 1.5f};
+    struct Case {
+        float scale;
+        float halfWidth;
+    };
+    for (const Case k : {Case{0.4f, 0.75f}, Case{1, 0.75f}, Case{2, 1}}) {
+        c.object().SetLocalScale({k.scale, k.scale, k.scale});
+        const zb::Bounds b = c.bounds();
+        const float centre = 3 + 0.5f * k.scale;
+        EXPECT_NEAR(b.min.x, centre - k.halfWidth, 1e-4) << k.scale;
+        EXPECT_NEAR(b.max.x, centre + k.halfWidth, 1e-4) << k.scale;
+        EXPECT_NEAR(b.max.y - b.min.y, 2 * k.halfWidth, 1e-4) << k.scale;
+        EXPECT_TRUE(c.ContainsXY(centre + k.halfWidth - 0.01f, 1)) << k.scale;
+    }
+}
+
 TEST_F(Colliders, TriggerFiresOnceWhenAPairBeginsToOverlap) {
     zbtest::Probe::Register(t.registry);
     std::vector<std::string> journal;

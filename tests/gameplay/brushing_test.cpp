@@ -1,6 +1,8 @@
 // Toothpaste and brushing on the real scene.
 #include "gameplay/authored_treatment.h"
 
+#include "platform/services/random.h"
+
 #include <algorithm>
 
 namespace authored {
@@ -98,6 +100,35 @@ TEST(Brushing, SoundBubblesAndFoamFollowTheBrushHead) {
     const std::vector<Sound> sounds = s.Sounds();
     EXPECT_EQ(sounds.back().op, "stop");
     EXPECT_EQ(sounds.back().name, "Tooth Brush Sound");
+}
+
+// The brush asks for the bubbles every frame its head is in the mouth; they
+// must flow then, not only once it leaves. The emitter is simulated here as
+// a window would draw it.
+TEST(Brushing, BubblesFlowWhileTheHeadIsInTheMouth) {
+    Scene s;
+    s.ReadyToBrush();
+    PandaManager& m = *s.m;
+    const Vec3 grab = Centre(m.brush);
+    const Vec3 toFinger = grab - Centre(m.brushColl);
+    s.Grab(grab);
+    s.t.MoveTo(m.openMouth->position() + Vec3{-1.9f, 0, 0} + toFinger);
+    zb::Random visual(3);
+    auto live = [&m] {
+        const auto& all = m.bubbles->particles();
+        return std::count_if(all.begin(), all.end(), [](const auto& p) { return p.alive; });
+    };
+    for (int frame = 0; frame < 30; ++frame) {
+        s.t.Step();
+        m.bubbles->Simulate(1.0 / 60, visual);
+    }
+    ASSERT_TRUE(m.backBrush->activeSelf()) << "the head is not in the mouth";
+    EXPECT_GT(live(), 0) << "after half a second";
+    for (int frame = 0; frame < 60; ++frame) {
+        s.t.Step();
+        m.bubbles->Simulate(1.0 / 60, visual);
+    }
+    EXPECT_GT(live(), 0) << "after a second and a half";
 }
 
 TEST(Brushing, DustFadesOnlyOnTheFramesItIsPickedAndGoesAtTheTenth) {

@@ -88,9 +88,11 @@ TEST(ToolDrag, AReleaseWithNothingHeldChangesNothing) {
     PandaManager& m = *s.m;
     const int from = s.t.w().frame() + 1;
     const Vec3 paste = m.paste->position(), brush = m.brush->position();
-    s.Grab({0, 3.5f, 0});
+    // On the wall, clear of the patient and of the room's things that answer
+    // a tap.
+    s.Grab({-1.2f, 4.3f, 0});
     EXPECT_EQ(m.dragObject(), nullptr);
-    s.t.UpAt({0, 3.5f, 0});
+    s.t.UpAt({-1.2f, 4.3f, 0});
     s.t.Step();
     for (const Sound& sound : s.Sounds())
         EXPECT_LT(sound.frame, from) << sound.name;

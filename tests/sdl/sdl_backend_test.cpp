@@ -16,6 +16,8 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
@@ -277,6 +279,13 @@ TEST_F(MixerVoices, EveryGameClipDecodesToTheLengthItIsSaidToPlayAndStaysClean) 
             for (size_t i = 0; i < chunk->alen / sizeof(int16_t);
                  i += static_cast<size_t>(channels))
                 left.push_back(pcm[i]);
+        } else if (format == AUDIO_F32SYS) {
+            // The mixer works in floating point (its limiter needs the sum
+            // uncut); full scale is 1.
+            const auto* pcm = reinterpret_cast<const float*>(chunk->abuf);
+            for (size_t i = 0; i < chunk->alen / sizeof(float); i += static_cast<size_t>(channels))
+                left.push_back(static_cast<int16_t>(
+                    std::lround(std::clamp(pcm[i], -1.0f, 32767 / 32768.0f) * 32768)));
         }
         Mix_FreeChunk(chunk);
         EXPECT_NEAR(decoded, *seconds, 2.0 / rate) << path;

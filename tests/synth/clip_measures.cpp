@@ -175,4 +175,30 @@ double SeamJump(const std::vector<int16_t>& s, int rate) {
     return around > 0 ? seam / around : 1e9;
 }
 
+double SeamDip(const std::vector<int16_t>& s, int rate) {
+    const long n = static_cast<long>(s.size());
+    const long window = rate / 10, hop = rate / 100;
+    if (n < 2 * rate) return 0;
+    // The level of the 100 ms starting at sample i, the clip repeated.
+    auto level = [&](long i) {
+        double sum = 0;
+        for (long k = i; k < i + window; ++k) {
+            const double v = s[static_cast<size_t>(((k % n) + n) % n)] / 32768.0;
+            sum += v * v;
+        }
+        return std::sqrt(sum / static_cast<double>(window));
+    };
+    auto quietest = [&](long from, long to) {
+        double q = 1e9;
+        for (long i = from; i + window <= to; i += hop)
+            q = std::min(q, level(i));
+        return q;
+    };
+    const long around = 3 * rate / 10;
+    const double before = quietest(n - around - rate, n - around);
+    const double seam = quietest(n - around, n + around);
+    if (seam >= before) return 0;
+    return seam > 0 ? 20 * std::log10(before / seam) : 200;
+}
+
 } // namespace zbtest::clip

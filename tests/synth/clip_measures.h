@@ -31,4 +31,9 @@ std::vector<double> Clicks(const std::vector<int16_t>& s, int rate, Around aroun
 // of the seam. Above 1 the seam is a step that the wave around it never makes.
 double SeamJump(const std::vector<int16_t>& s, int rate);
 
+// How far, in dB, the music falls at a loop's seam: the quietest 100 ms from
+// 0.3 s before the seam to 0.3 s after it (the clip repeated), against the
+// quietest 100 ms of the second before that. 0 when it falls no lower.
+double SeamDip(const std::vector<int16_t>& s, int rate);
+
 } // namespace zbtest::clip

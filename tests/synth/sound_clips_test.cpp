@@ -41,9 +41,10 @@ constexpr Clip kClips[] = {
     {"click", 0.029, false, 0.05},        {"playbtn", 0.33, false, 0.05},
     {"select_level", 0.9, false, 0.05},   {"animal_grown", 0.91, false, 0.05},
     {"tooth_brush", 1, true, 0.05},       {"hold_releasing", 0.24, false, 0.05},
-    {"task_complete", 0.96, false, 0.03}, {"plier", 0.5, false, 0.05},
+    {"task_complete", 0.96, false, 0.03}, {"plier", 0.5, false, 0.03},
     {"germs", 0.4, false, 0.05},          {"anything_place", 0.26, false, 0.05},
-    {"back_swipe", 0.4, false, 0.05},
+    {"back_swipe", 0.4, false, 0.05},     {"giggle", 0.6, false, 0.03},
+    {"room_boing", 0.5, false, 0.03},     {"not_yet", 0.42, false, 0.03},
 };
 
 TEST(SoundClips, EachClipIsSoftWarmAndAsLongAsItsUseNeeds) {
@@ -85,6 +86,8 @@ TEST(SoundClips, EachClipIsSoftWarmAndAsLongAsItsUseNeeds) {
             for (double t : zbtest::clip::Clicks(s, rate, Around::Loop))
                 clicks.push_back(t);
             EXPECT_LE(zbtest::clip::SeamJump(s, rate), 1.0) << "the loop's seam is a step";
+            // Nor a hole: the music goes on across it as loud as before.
+            EXPECT_LE(zbtest::clip::SeamDip(s, rate), 1.0) << "the music fades at its seam";
             // The first beat starts on sample 0: no lead-in before it.
             double early = 0;
             for (size_t i = 0; i < static_cast<size_t>(rate / 20) && i < s.size(); ++i)
@@ -96,8 +99,10 @@ TEST(SoundClips, EachClipIsSoftWarmAndAsLongAsItsUseNeeds) {
             at += " " + std::to_string(clicks[i]);
         EXPECT_TRUE(clicks.empty()) << clicks.size() << " clicks, at (s):" << at;
 
-        std::printf("%-15s %6.3f s  peak %5.1f dBFS  above 6 kHz %6.3f %%  clicks %zu\n", clip.name,
+        std::printf("%-15s %6.3f s  peak %5.1f dBFS  above 6 kHz %6.3f %%  clicks %zu", clip.name,
                     seconds, 20 * std::log10(peak), 100 * bright, clicks.size());
+        if (clip.loops) std::printf("  seam dip %4.1f dB", zbtest::clip::SeamDip(s, rate));
+        std::printf("\n");
     }
 }
 

@@ -122,6 +122,10 @@ void SDLCALL Mix_Quit(void) {
 int SDLCALL Mix_QuerySpec(int* frequency, Uint16* format, int* channels) {
     ZB_FORWARD(Mixer, Mix_QuerySpec, 0, frequency, format, channels);
 }
+void SDLCALL Mix_SetPostMix(void(SDLCALL* mix_func)(void* udata, Uint8* stream, int len),
+                            void* arg) {
+    ZB_FORWARD(Mixer, Mix_SetPostMix, , mix_func, arg);
+}
 int SDLCALL Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
     ZB_FORWARD(Mixer, Mix_OpenAudio, -1, frequency, format, channels, chunksize);
 }

@@ -64,7 +64,9 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    // Floating point, so that sounds added together are not cut at full
+    // scale before the limiter sees them.
+    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, AUDIO_F32SYS, 2, 1024) != 0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -74,11 +76,18 @@ std::unique_ptr<MixerAudio> MixerAudio::Open(std::string& error) {
     // fails says why when it is first played.
     Mix_Init(MIX_INIT_OGG);
     std::unique_ptr<MixerAudio> audio(new MixerAudio());
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_F32SYS) {
+        audio->limiter_ = std::make_unique<Limiter>(rate, channels);
+        Mix_SetPostMix(&MixerAudio::PostMix, audio.get());
+    }
     audio->channelVoice_.assign(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0);
     return audio;
 }
 
 MixerAudio::~MixerAudio() {
+    Mix_SetPostMix(nullptr, nullptr);
     StopMusic();
     Mix_HaltChannel(-1);
     for (auto& [path, chunk] : chunks_)
@@ -86,6 +95,15 @@ MixerAudio::~MixerAudio() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void MixerAudio::PostMix(void* self, unsigned char* stream, int bytes) {
+    auto* audio = static_cast<MixerAudio*>(self);
+    if (!audio->limiter_ || bytes <= 0) return;
+    const size_t samples = static_cast<size_t>(bytes) / sizeof(float);
+    // The block is SDL's, aligned for its float samples.
+    audio->limiter_->Process(reinterpret_cast<float*>(stream),
+                             samples / static_cast<size_t>(audio->limiter_->channels()));
 }
 
 Mix_Chunk* MixerAudio::Chunk(const ClipInfo& clip) {

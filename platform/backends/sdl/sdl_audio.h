@@ -2,8 +2,11 @@
 // Sound through SDL2_mixer: each started clip plays on a mixer channel of its
 // own (channels are added when all are busy), so a voice is "playing" exactly
 // while its channel still plays it. A long looping clip (the music) is
-// streamed from its file instead.
+// streamed from its file instead. The mix is made in floating point and
+// goes through the master limiter on its way out, so it never clips however
+// many sounds play at once.
 #include "platform/audio/audio_backend.h"
+#include "platform/audio/limiter.h"
 
 #include <functional>
 #include <map>
@@ -43,7 +46,11 @@ private:
     int ChannelOf(uint32_t voice) const;
     uint32_t PlayStreamed(const ClipInfo& clip, float volume);
     void StopMusic();
+    // SDL_mixer's post-mix hook, on the audio thread: the mixed block
+    // through the limiter.
+    static void PostMix(void* self, unsigned char* stream, int bytes);
 
+    std::unique_ptr<Limiter> limiter_;         // touched only on the audio thread once open
     std::map<std::string, Mix_Chunk*> chunks_; // by path; nullptr: unreadable
     std::vector<uint32_t> channelVoice_;       // the voice each channel last started
     std::map<uint32_t, int> voiceChannel_;
