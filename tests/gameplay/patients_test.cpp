@@ -3,15 +3,16 @@
 // that misses either side, the shape the treatment reads or a look of its
 // face, fails here.
 #include "app/session.h"
-#include "services/scenes.h"
 #include "gameplay/eye.h"
 #include "gameplay/face.h"
+#include "gameplay/idle_hint.h"
 #include "gameplay/panda_manager.h"
 #include "menus/selection_manager.h"
 #include "platform/render/animator.h"
 #include "platform/render/button.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/scene/scene_loader.h"
+#include "services/scenes.h"
 #include "support/test_world.h"
 
 #include <cctype>
@@ -36,7 +37,7 @@ struct Scenes {
     Scenes() {
         zb::SceneLoader::LoadFile(treatment.w(),
                                   app::BuildList(zbtest::BuildTreeContent())[kTreatmentScene]);
-        zb::SceneLoader::LoadFile(selection.w(), app::BuildList(zbtest::BuildTreeContent())[2]);
+        zb::SceneLoader::LoadFile(selection.w(), app::BuildList(zbtest::BuildTreeContent())[kSelectionScene]);
         patients = treatment.w().FindComponent<PandaManager>();
         carousel = selection.w().FindComponent<SelectionManager>();
     }
@@ -60,6 +61,9 @@ TEST(Patients, TheCarouselOffersTheTreatmentsPatientsInTheirOrder) {
         EXPECT_EQ(button->onClick[0].method, "Panda") << cards[i]->name();
         EXPECT_EQ(button->onClick[0].intValue, static_cast<int>(i)) << cards[i]->name();
     }
+    const auto* hint = s.selection.w().FindComponent<IdleHint>();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->tapTargets, cards) << "the idle hand shows a tap on the card shown";
 }
 
 TEST(Patients, EachHasTheShapeTheTreatmentReads) {

@@ -27,6 +27,16 @@ struct PinTest : ::testing::Test {
     Fixture f;
 };
 
+// The drag engine runs the picked row's contact: the pin's object may be
+// called anything.
+TEST_F(PinTest, TheScrapeStartsWhateverThePinIsCalled) {
+    f.m->pin->SetName("a renamed pin");
+    Object* dirt = f.m->greenDirt.front();
+    StartScrape(dirt);
+    EXPECT_TRUE(GameState::Of(f.w()).isDrag());
+    EXPECT_EQ(f.m->dragObject(), nullptr);
+}
+
 TEST_F(PinTest, ButtonSendsThePanelAwayAndBringsThePinIn) {
     f.m->pin->SetPosition({15.31f, -2.64f, 0});
     Object* button = f.m->pinGrid;

@@ -129,6 +129,26 @@ TEST(PlierApproach, APressDuringTheApproachStartsNoSecondExtraction) {
     EXPECT_FALSE(GameState::Of(s.w()).isDrag());
 }
 
+// Each script knows its tooth by its place in the scene's list, not by its
+// name: renamed teeth are pulled on their own timelines all the same.
+TEST(PlierScripts, RenamedTeethArePulledByTheirOwnScripts) {
+    Scene s;
+    s.PliersIn();
+    PandaManager& m = *s.m;
+    Object* upper = s.Tooth("damage teeth 1");
+    Object* lower = s.Tooth("damage teeth 2");
+    upper->SetName("upper");
+    lower->SetName("lower");
+    const int hit = s.HoldPliersOn(upper);
+    s.t.UpAt({0, 3, 0});
+    s.RunToFrame(hit + 59);
+    EXPECT_TRUE(GameState::Of(s.w()).isDrag());
+    EXPECT_TRUE(Near(m.plier->position(), {1.601f, -1.8f, 0})) << "the upper tooth's grip";
+    s.RunToFrame(hit + 400);
+    EXPECT_FALSE(upper->activeSelf());
+    EXPECT_EQ(m.damagedTeeths, std::vector<Object*>{lower});
+}
+
 TEST(PlierPhaseEnd, TheLastToothBringsTheTrayWithItsTeethLive) {
     Scene s;
     s.PliersIn();
