@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include "app/pointer_hand.h"
+
 #include "gameplay/drag_teeth.h"
 #include "gameplay/panda_manager.h"
 #include "menus/selection_manager.h"
@@ -35,19 +37,12 @@ namespace app {
 
 namespace {
 
+using look::Centre;
+using look::InView;
+using look::LiveCollider;
+using look::ScreenOf;
+using look::UiCentre;
 using zb::Vec2;
-using zb::Vec3;
-
-struct Gesture {
-    enum class Kind { Down, Move, Hold, Steer, Up, Wait } kind;
-    Vec2 to{};
-    int frames = 1;
-    std::function<bool()> until; // Hold and Steer end early when this says so
-    // Steer: moves the pointer each frame so that `contact` closes in on
-    // `target`, as a child watching the tool would.
-    zb::Collider2D* contact = nullptr;
-    zb::Object* target = nullptr;
-};
 
 class Autoplay : public Driver {
 public:
@@ -60,8 +55,9 @@ public:
             OnSceneChanged(scene);
             lastScene_ = scene;
         }
-        if (!Idle()) {
-            Run(s);
+        auto feed = [&s](const zb::InputEvent& e) { s.Feed(e); };
+        if (!hand_.idle()) {
+            hand_.Run(w, feed);
             return;
         }
         if (idle_ > 0) {
@@ -69,127 +65,14 @@ public:
             return;
         }
         Decide(w);
-        if (!Idle()) Run(s);
+        if (!hand_.idle()) hand_.Run(w, feed);
     }
 
     bool done() const override { return done_; }
     int roundsPlayed() const override { return treated_; }
 
 private:
-    // ------------------------------------------------------------ gestures
-
-    // The gestures to play are gestures_[next_..]; the vector keeps its
-    // memory when it runs empty.
-    bool Idle() const { return next_ == gestures_.size(); }
-    void PopGesture() {
-        if (++next_ == gestures_.size()) ClearGestures();
-    }
-    void ClearGestures() {
-        gestures_.clear();
-        next_ = 0;
-    }
-
-    void Tap(Vec2 p) {
-        gestures_.push_back({Gesture::Kind::Down, p, 1, {}});
-        gestures_.push_back({Gesture::Kind::Wait, p, 2, {}});
-        gestures_.push_back({Gesture::Kind::Up, p, 1, {}});
-        gestures_.push_back({Gesture::Kind::Wait, p, 12, {}});
-    }
-
-    // Press at `from`, slide to `to`, hold until `until` (or `hold` frames),
-    // let go.
-    void Drag(Vec2 from, Vec2 to, int hold, std::function<bool()> until = {}) {
-        gestures_.push_back({Gesture::Kind::Down, from, 1, {}});
-        gestures_.push_back({Gesture::Kind::Move, to, 24, {}});
-        gestures_.push_back({Gesture::Kind::Hold, to, hold, std::move(until)});
-        gestures_.push_back({Gesture::Kind::Up, to, 1, {}});
-        gestures_.push_back({Gesture::Kind::Wait, to, 10, {}});
-    }
-
-    void Run(Session& s) {
-        Gesture& g = gestures_[next_];
-        using T = zb::InputEvent::Type;
-        switch (g.kind) {
-        case Gesture::Kind::Down:
-            pointer_ = g.to;
-            s.Feed({T::Down, g.to.x, g.to.y});
-            PopGesture();
-            break;
-        case Gesture::Kind::Up:
-            s.Feed({T::Up, pointer_.x, pointer_.y});
-            PopGesture();
-            break;
-        case Gesture::Kind::Move: {
-            // One straight step per frame towards the end of the path.
-            float k = 1.0f / static_cast<float>(g.frames);
-            pointer_ = {pointer_.x + (g.to.x - pointer_.x) * k,
-                        pointer_.y + (g.to.y - pointer_.y) * k};
-            s.Feed({T::Move, std::round(pointer_.x), std::round(pointer_.y)});
-            if (--g.frames <= 0) PopGesture();
-            break;
-        }
-        case Gesture::Kind::Hold:
-            if ((g.until && g.until()) || --g.frames <= 0) PopGesture();
-            break;
-        case Gesture::Kind::Steer: {
-            zb::World& w = s.world();
-            zb::Collider2D* goal = g.target ? g.target->GetComponent<zb::Collider2D>() : nullptr;
-            if ((g.until && g.until()) || --g.frames <= 0 || !goal) {
-                PopGesture();
-                break;
-            }
-            Vec2 at = ScreenOf(w, Centre(*g.contact)), want = ScreenOf(w, Centre(*goal));
-            float dx = want.x - at.x, dy = want.y - at.y;
-            float len = std::sqrt(dx * dx + dy * dy);
-            const float kStep = 40; // pixels per frame: a quick but steady hand
-            if (len > kStep) {
-                dx *= kStep / len;
-                dy *= kStep / len;
-            }
-            if (len > 0.5f) {
-                // A tool that does not follow (taken from the hand) would lead
-                // the finger off the glass; it stops at the edge of the game's
-                // view (inside any bars), where a recording can replay it.
-                pointer_ = OnScreen(w, {pointer_.x + dx, pointer_.y + dy});
-                s.Feed({T::Move, std::round(pointer_.x), std::round(pointer_.y)});
-            }
-            break;
-        }
-        case Gesture::Kind::Wait:
-            if (--g.frames <= 0) PopGesture();
-            break;
-        }
-    }
-
     // ----------------------------------------------------------- looking
-
-    static bool InView(zb::World& w, Vec2 p) {
-        zb::Camera* cam = w.mainCamera();
-        return cam && cam->Viewport().Contains(p.x, p.y);
-    }
-
-    static Vec2 ScreenOf(zb::World& w, const Vec3& p) {
-        return w.mainCamera()->WorldToScreenPoint(p);
-    }
-
-    // `p` moved onto the game's part of the screen, edges included.
-    static Vec2 OnScreen(zb::World& w, Vec2 p) {
-        zb::Camera* cam = w.mainCamera();
-        if (!cam) return p;
-        const zb::Rect v = cam->Viewport();
-        return {std::clamp(p.x, v.x, v.x + v.w), std::clamp(p.y, v.y, v.y + v.h)};
-    }
-
-    static Vec3 Centre(const zb::Collider2D& c) {
-        zb::Bounds b = c.bounds();
-        return {(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, b.min.z};
-    }
-
-    static zb::Collider2D* LiveCollider(zb::Object* o) {
-        if (!o || !o->activeInHierarchy()) return nullptr;
-        auto* c = o->GetComponent<zb::Collider2D>();
-        return c && c->live() ? c : nullptr;
-    }
 
     // A live interface button bound to `method` (optionally with an int).
     zb::Object* FindButton(zb::World& w, std::string_view method, int* intArg = nullptr,
@@ -208,16 +91,10 @@ private:
         return nullptr;
     }
 
-    static Vec2 UiCentre(zb::World& w, zb::Object& o) {
-        std::optional<zb::ScreenBox> r = zb::ScreenBoxOf(w, o);
-        if (!r) return {-1, -1};
-        return {(r->x0 + r->x1) / 2, (r->y0 + r->y1) / 2};
-    }
-
     bool TapButton(zb::World& w, std::string_view method) {
         zb::Object* b = FindButton(w, method);
         if (!b) return false;
-        Tap(UiCentre(w, *b));
+        hand_.Tap(UiCentre(w, *b));
         return true;
     }
 
@@ -226,7 +103,7 @@ private:
     // A new scene: what was under the finger is gone, and the child looks
     // before acting. Back at the selection after the last round, it is done.
     void OnSceneChanged(int scene) {
-        ClearGestures();
+        hand_.Clear();
         idle_ = 30;
         if (scene == kSelectionScene && treated_ >= options_.rounds) done_ = true;
     }
@@ -253,7 +130,7 @@ private:
         zb::AdOverlayView v = zb::AdOverlayOf(w);
         if (!v.fullScreen) return false;
         if (v.closable)
-            Tap({v.closeRect.x + v.closeRect.w / 2, v.closeRect.y + v.closeRect.h / 2});
+            hand_.Tap({v.closeRect.x + v.closeRect.w / 2, v.closeRect.y + v.closeRect.h / 2});
         else
             idle_ = 10;
         return true;
@@ -279,38 +156,17 @@ private:
         if (zb::Object* animal = FindButton(w, "Panda", &shown)) {
             int target = TargetAnimal(w);
             if (shown == target) {
-                Tap(UiCentre(w, *animal));
+                hand_.Tap(UiCentre(w, *animal));
                 idle_ = 90;
                 return;
             }
             bool right = shown < target;
             if (zb::Object* arrow = FindButton(w, "NextLevelInterface", nullptr, &right)) {
-                Tap(UiCentre(w, *arrow));
+                hand_.Tap(UiCentre(w, *arrow));
                 return;
             }
         }
         idle_ = 10;
-    }
-
-    // Presses on `tool` and steers it so that its contact area `contact`
-    // lands on `target`, holding until `until` says the phase took it (or
-    // `hold` frames). A tool given back by its phase but left at depth 1 is
-    // grabbed the same way: the press brings it back under the finger.
-    bool UseTool(zb::World& w, zb::Object* tool, zb::Object* contact, zb::Object* target, int hold,
-                 std::function<bool()> until = {}) {
-        zb::Collider2D* tc = LiveCollider(tool);
-        zb::Collider2D* cc = contact ? contact->GetComponent<zb::Collider2D>() : nullptr;
-        if (!tc || !cc || !LiveCollider(target)) return false;
-        Vec2 from = ScreenOf(w, Centre(*tc));
-        if (!InView(w, from)) return false;
-        gestures_.push_back({Gesture::Kind::Down, from, 1, {}});
-        Gesture steer{Gesture::Kind::Steer, from, hold, std::move(until)};
-        steer.contact = cc;
-        steer.target = target;
-        gestures_.push_back(std::move(steer));
-        gestures_.push_back({Gesture::Kind::Up, from, 1, {}});
-        gestures_.push_back({Gesture::Kind::Wait, from, 10, {}});
-        return true;
     }
 
     static zb::Object* FirstLive(const std::vector<zb::Object*>& list) {
@@ -327,14 +183,14 @@ private:
             if (zb::Collider2D* c = LiveCollider(o)) {
                 const Vec2 p = ScreenOf(w, Centre(*c));
                 if (InView(w, p)) {
-                    Tap(p);
+                    hand_.Tap(p);
                     return true;
                 }
             }
         }
         if (auto* b = o->GetComponent<zb::Button>();
             b && b->isActiveAndEnabled() && b->interactable) {
-            Tap(UiCentre(w, *o));
+            hand_.Tap(UiCentre(w, *o));
             return true;
         }
         return false;
@@ -371,7 +227,7 @@ private:
             Vec2 from = ScreenOf(w, Centre(*c));
             if (!InView(w, from)) continue;
             Vec2 to = ScreenOf(w, piece->myMainObj->position());
-            Drag(from, to, 30);
+            hand_.Drag(from, to, 30);
             return;
         }
         // Tools onto their targets, in the treatment table's order: a tool
@@ -382,20 +238,21 @@ private:
             zb::Object* tool = row.tool(*pm);
             if (!tool) continue;
             if (row.target) {
-                if (UseTool(w, tool, row.contact(*pm), row.target(*pm), 30)) return;
+                if (hand_.UseTool(w, tool, row.contact(*pm), row.target(*pm), 30)) return;
                 continue;
             }
             const std::vector<zb::Object*>& list = row.targets(*pm);
             zb::Object* target = FirstLive(list);
             if (!target) continue;
             if (row.use == PandaTool::Use::WorksWhileHeld) {
-                if (UseTool(w, tool, row.contact(*pm), target, 900,
-                            [pm, targets = row.targets, target] {
-                                const auto& left = targets(*pm);
-                                return std::find(left.begin(), left.end(), target) == left.end();
-                            }))
+                if (hand_.UseTool(w, tool, row.contact(*pm), target, 900,
+                                  [pm, targets = row.targets, target] {
+                                      const auto& left = targets(*pm);
+                                      return std::find(left.begin(), left.end(), target) ==
+                                             left.end();
+                                  }))
                     return;
-            } else if (UseTool(w, tool, row.contact(*pm), target, 120)) {
+            } else if (hand_.UseTool(w, tool, row.contact(*pm), target, 120)) {
                 return;
             }
         }
@@ -403,11 +260,9 @@ private:
     }
 
     Options options_;
-    std::vector<Gesture> gestures_;
-    size_t next_ = 0;
+    PointerHand hand_;
     std::vector<zb::Button*> buttons_;
     std::vector<Drag_Teeth*> pieces_;
-    Vec2 pointer_{680, 384};
     int idle_ = 0;
     int lastScene_ = -2;
     int treated_ = 0;

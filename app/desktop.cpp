@@ -142,6 +142,17 @@ private:
     bool sdlStarted_ = false;
 };
 
+// Without --size the first window fits the desktop; a page sizes its own
+// canvas.
+bool FitsTheDesktop(const Options& options) {
+#ifdef __EMSCRIPTEN__
+    (void)options;
+    return false;
+#else
+    return !options.sizeGiven;
+#endif
+}
+
 std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status) {
     status = 1;
     zb::sdl::SetVideoHints();
@@ -149,6 +160,9 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
         Fail(std::string("cannot start the display: ") + SDL_GetError());
         return nullptr;
     }
+    // Game controllers are welcome, not needed: without them the keys and the
+    // pointer still play.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     std::unique_ptr<WindowRun> run(new WindowRun());
     run->sdlStarted_ = true;
     run->unpaced_ = options.unpaced;
@@ -156,7 +170,8 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     run->cacheDir_ = CacheDirFor(options);
     std::string error, fontError;
     run->window_ = zb::sdl::Window::Open({kTitle, options.width, options.height,
-                                          options.fullscreen.value_or(false), !options.unpaced},
+                                          options.fullscreen.value_or(false), !options.unpaced,
+                                          FitsTheDesktop(options)},
                                          error);
     if (!run->window_) {
         Fail(error);

@@ -128,17 +128,26 @@ std::string HelpText(int patients) {
            "  --scene N             start at build index N instead of 0\n"
            "  --screenshot FILE     render frame --frame N to a PNG and stop\n"
            "  --frame N             the frame for --screenshot\n"
-           "  --size WxH            window size, or the screenshot's (default 1360x768)\n"
+           "  --size WxH            window size, or the screenshot's (default 1360x768, or\n"
+           "                        the largest 16:9 window the desktop has room for)\n"
            "  --fullscreen          start in fullscreen\n"
            "  --window              start in a window (the default)\n"
            "  --ads SETTINGS        local ad network settings: fill=0..1, latency=SECONDS,\n"
            "                        message=TEXT, panel=1 (the ads test panel)\n"
            "  --verbose             also print the game's information lines on stdout\n"
+           "  --switch-scan         one-switch play: the focus moves by itself every 1.5 s\n"
+           "                        (settings: \"switchScan\", \"switchScanPeriod\"), one key\n"
+           "                        (Space, Enter or a pad's A) acts\n"
            "  --help, -h            show this help\n"
            "  --version             show the version\n"
            "Values may also follow an equals sign (--seed=5); -- ends the options.\n"
            "\nKeys:\n"
-           "  Escape                the back key: in the main menu, asks whether to quit\n"
+           "  Escape, Backspace     the back key (also a pad's B or Back): in the main\n"
+           "                        menu, asks whether to quit; in the selection and the\n"
+           "                        treatment, opens the settings panel (pause)\n"
+           "  arrows                move the focus (also a pad's d-pad or left stick)\n"
+           "  Enter, Space          act on what has the focus (also a pad's A): take a\n"
+           "                        tool, send it to work, press a button\n"
            "  F11, Alt+Enter        toggle fullscreen\n"
            "\nEnvironment: ZB_CONTENT_DIR and ZB_SOUNDS_DIR point at the game's content\n"
            "(scenes and sprites, and the sound clips) instead of the installed copy.\n";
@@ -204,6 +213,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.offline = true;
         else if (a == "--verbose")
             o.verbose = true;
+        else if (a == "--switch-scan")
+            o.switchScan = true;
         else if (a == "--help" || a == "-h")
             o.showHelp = true;
         else if (a == "--version")
@@ -266,6 +277,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
+            o.sizeGiven = true;
         } else if (a == "--ads") {
             if (!value(o.adsSettings)) return r;
             zb::LocalAdSettings check;

@@ -30,11 +30,13 @@ struct Options {
     std::optional<int> screenshotFrame;
     int width = 1360; // --size: the window's first size, or the screenshot's
     int height = 768;
+    bool sizeGiven = false; // --size; else the window fits the desktop
     bool showHelp = false;
     bool showVersion = false;
     std::string adsSettings;        // extra local ad network settings ("key=value,...")
     std::optional<bool> fullscreen; // --fullscreen / --window; unset: a window
     bool verbose = false;           // information lines of the log also on stdout
+    bool switchScan = false;        // the focus moves by itself; one key acts
     // Not from the command line: where the content was found at start-up.
     zb::ContentPaths content;
     // Set when nobody is at the controls: maxSeconds is then a watchdog, and

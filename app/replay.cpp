@@ -90,11 +90,12 @@ bool ParseScriptLine(const std::string& line, ScriptEvent& out, std::string& err
     }
     if (out.event.type == Type::KeyDown || out.event.type == Type::KeyUp) {
         auto key = j.find("key");
-        if (key == j.end() || !key->is_string() || key->get<std::string>() != "escape") {
-            error = "\"key\" must be \"escape\"";
+        if (key == j.end() || !key->is_string() ||
+            !zb::KeyFromName(key->get<std::string>().c_str(), out.event.key)) {
+            error = "\"key\" must be one of escape, backspace, enter, space, left, right, up, "
+                    "down";
             return false;
         }
-        out.event.key = zb::Key::Escape;
         return true;
     }
     auto x = j.find("x"), y = j.find("y");
@@ -207,7 +208,7 @@ std::string FormatScriptLine(const ScriptEvent& e) {
     std::string s =
         "{\"frame\": " + std::to_string(e.frame) + ", \"type\": \"" + TypeName(e.event.type) + "\"";
     if (e.event.type == Type::KeyDown || e.event.type == Type::KeyUp)
-        s += ", \"key\": \"escape\"";
+        s += std::string(", \"key\": \"") + zb::KeyName(e.event.key) + "\"";
     else
         s += ", \"x\": " + Number(e.event.x) + ", \"y\": " + Number(e.event.y);
     return s + "}";

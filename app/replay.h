@@ -2,7 +2,8 @@
 // Replay and record scripts: one JSON object per line,
 //   {"frame": 12, "type": "down", "x": 680, "y": 384}
 //   {"frame": 50, "type": "key_down", "key": "escape"}
-// with type one of down, move, up, key_down, key_up; frames count from 0 at
+// with type one of down, move, up, key_down, key_up, and key one of escape,
+// backspace, enter, space, left, right, up, down; frames count from 0 at
 // the first frame; coordinates are pixels of a 1360x768 screen, origin top
 // left, y down, from 0 to 1360 and 0 to 768 (a point off the screen is an
 // error).

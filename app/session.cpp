@@ -1,5 +1,7 @@
 #include "app/session.h"
 
+#include "app/focus_play.h"
+
 #include "game/register_game.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
@@ -263,6 +265,10 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     };
     if (!options.replayFile.empty())
         s->AddDriver(std::make_unique<ReplayDriver>(std::move(script), options.quitAfterReplay));
+    // After the replay, so that it acts on a script's keys in their frame.
+    auto focus = std::make_unique<FocusPlay>(FocusSettingsFor(options, w));
+    s->focus_ = focus.get();
+    s->AddDriver(std::move(focus));
     try {
         w.scenes().LoadNow(options.startScene.value_or(kMainMenuScene));
     } catch (const zb::SceneError& e) {
@@ -282,6 +288,15 @@ void Session::Feed(const zb::InputEvent& e) {
     if (e.type == zb::InputEvent::Type::Up) pointerPressed_ = false;
     if (recording_) recorder_.Write({frame_, ScreenToScript(*world_, e)});
     world_->input().Push(e);
+    for (auto& d : drivers_)
+        d->Observe(e);
+}
+
+void Session::Drive(const zb::InputEvent& e) {
+    ++eventsFed_;
+    if (e.type == zb::InputEvent::Type::Down) pointerPressed_ = true;
+    if (e.type == zb::InputEvent::Type::Up) pointerPressed_ = false;
+    world_->input().Push(e);
 }
 
 bool Session::Frame(double dt) {
@@ -293,6 +308,8 @@ bool Session::Frame(double dt) {
         Fail(e.what());
         return false;
     }
+    for (auto& d : drivers_)
+        d->AfterFrame(*this);
     if (std::find(options_.snapshotAt.begin(), options_.snapshotAt.end(), frame_) !=
         options_.snapshotAt.end())
         zb::TraceSnapshot(*world_);

@@ -16,6 +16,7 @@ class Registry;
 
 namespace app {
 
+class FocusPlay;
 class Session;
 
 // Something that feeds input before each frame (a replay, the autoplay bot).
@@ -23,6 +24,10 @@ class Driver {
 public:
     virtual ~Driver() = default;
     virtual void BeforeFrame(Session& session) = 0;
+    // After the frame's step, with its removals and scene load done.
+    virtual void AfterFrame(Session&) {}
+    // Every event fed from outside (a window, a replay, the bot), as it comes.
+    virtual void Observe(const zb::InputEvent&) {}
     // A driver that is done ends the run (autoplay after its last round).
     virtual bool done() const { return false; }
     // Patients treated so far by a driver that plays the game itself; -1 for
@@ -46,6 +51,12 @@ public:
 
     // Input from any source: recorded (with --record) and given to the game.
     void Feed(const zb::InputEvent& e);
+    // Pointer events made from other input (focus play acting for a key):
+    // given to the game but not recorded, since replaying the keys makes them
+    // again.
+    void Drive(const zb::InputEvent& e);
+    // Key, gamepad and switch play.
+    FocusPlay& focus() { return *focus_; }
     // Events fed so far, from every source, and whether the last pointer
     // event fed left the pointer pressed (the world may not have sampled it
     // yet: it takes at most one press or release a frame).
@@ -76,6 +87,7 @@ private:
     std::unique_ptr<zb::Registry> registry_;
     std::unique_ptr<zb::World> world_;
     std::vector<std::unique_ptr<Driver>> drivers_;
+    FocusPlay* focus_ = nullptr; // one of drivers_
     Recorder recorder_;
     bool recording_ = false;
     int frame_ = 0;

@@ -149,9 +149,10 @@ std::optional<IdleHint::Action> IdleHint::NextAction() {
 bool IdleHint::Blocked() {
     zb::World& w = world();
     // The settings panel and the pop-ups lock the input (and stop the game's
-    // time); a full-screen ad blocks the pointer.
+    // time); a full-screen ad blocks the pointer. A child playing with keys
+    // has the focus frame on the next thing already, and no finger.
     return GameState::Of(w).isDrag() || w.time().timeScale() == 0 || w.input().blocked() ||
-           zb::AdOverlayOf(w).fullScreen;
+           zb::AdOverlayOf(w).fullScreen || w.screen().focusShown;
 }
 
 void IdleHint::Update() {

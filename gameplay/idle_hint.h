@@ -10,7 +10,8 @@
 // It is a visual layer only: it moves and shows its hand and nothing else,
 // plays no sound, reports nothing, draws no random number, and has no
 // collider, so no press can land on it. It hides at the first press and never
-// shows while the settings panel, a pop-up or an ad is open.
+// shows while the settings panel, a pop-up, an ad or the focus frame of key
+// play (which already shows what comes next) is there.
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 

@@ -1,10 +1,12 @@
 #include "menus/setting_handler.h"
 
+#include "menus/exit_pop_up.h"
 #include "menus/music_tracks.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/input/input.h"
 #include "platform/scene/scene_manager.h"
 #include "services/audio_manager.h"
 #include "services/game_state.h"
@@ -33,6 +35,16 @@ void SettingHandler::Start() {
         Show(soundOff, soundOn);
     else
         Show(soundOn, soundOff);
+}
+
+void SettingHandler::Update() {
+    // The main menu answers the back key with its exit pop-up instead. While
+    // the panel is open, or a pop-up or a scripted step holds the input, the
+    // key does nothing: the panel closes with its own button.
+    if (!world().input().GetKeyDown(zb::Key::Escape)) return;
+    if (!Setpanel || Setpanel->activeSelf() || world().modal().locked()) return;
+    if (world().FindComponent<ExitPopUp>()) return;
+    SettingPanel();
 }
 
 void SettingHandler::SettingPanel() {

@@ -24,6 +24,8 @@ public:
     bool activeSound = false;
 
     void Start() override;
+    // The back key opens the panel (pause) in a scene without an exit pop-up.
+    void Update() override;
     void SettingPanel();
     void CrossBtn();
     void HomeButton();

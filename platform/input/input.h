@@ -12,7 +12,19 @@
 
 namespace zb {
 
-enum class Key { Escape = 27 };
+// The keys the game reads. Escape is the back key; Backspace is one too (a
+// browser keeps Escape for leaving fullscreen), and so are a pad's B and
+// Back buttons, which the back ends report as Escape. Enter and Space
+// activate what has the focus, the arrows move it (a pad's A, d-pad and
+// stick are reported as these keys).
+enum class Key { Backspace = 8, Enter = 13, Escape = 27, Space = 32, Left, Right, Up, Down };
+constexpr int kKeyCount = 8;
+// The key's place in the tables below, -1 for none.
+int KeyIndex(Key k);
+// The name scripts use ("escape", "left", ...), and back; false for a name
+// the game does not know.
+const char* KeyName(Key k);
+bool KeyFromName(const char* name, Key& out);
 
 struct InputEvent {
     enum class Type { Down, Move, Up, KeyDown, KeyUp };
@@ -39,9 +51,12 @@ public:
     bool rawHeld() const { return held_; }
     bool rawUp() const { return up_; }
 
-    bool GetKey(Key k) const { return !blocked_ && k == Key::Escape && escapeHeld_; }
-    bool GetKeyDown(Key k) const { return !blocked_ && k == Key::Escape && escapeDown_; }
-    bool rawKeyDown(Key k) const { return k == Key::Escape && escapeDown_; }
+    // Escape stands for the back key: asked for Escape, these answer for
+    // Backspace too.
+    bool GetKey(Key k) const { return !blocked_ && rawKey(k); }
+    bool GetKeyDown(Key k) const { return !blocked_ && rawKeyDown(k); }
+    bool rawKey(Key k) const;
+    bool rawKeyDown(Key k) const;
 
     // Only one pointer is ever tracked; the switch is kept for the game.
     bool multiTouchEnabled = true;
@@ -50,7 +65,8 @@ private:
     std::deque<InputEvent> queue_;
     Vec2 pointer_{};
     bool held_ = false, down_ = false, up_ = false;
-    bool escapeHeld_ = false, escapeDown_ = false;
+    bool keyHeld_[kKeyCount] = {};
+    bool keyDown_[kKeyCount] = {};
     bool blocked_ = false;
 };
 

@@ -14,6 +14,10 @@ struct Screen {
     int width = 1360;
     int height = 768;
     int sleepTimeout = 0; // -1: never sleep
+    // The focus highlight of key and switch play, in screen pixels, drawn
+    // above everything while shown.
+    bool focusShown = false;
+    Rect focus = {};
 
     // Largest rectangle of `aspect` (width / height) centred in the screen.
     Rect Viewport(float aspect) const {

@@ -14,6 +14,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
 #include "platform/sdk/local_ads.h"
+#include "platform/time/time.h"
 
 #include <algorithm>
 #include <cmath>
@@ -114,6 +115,7 @@ public:
         }
         DrawCanvases();
         DrawAdOverlay();
+        DrawFocus();
     }
 
 private:
@@ -308,6 +310,36 @@ private:
         item.fontPixels = FontSize(txt.style) / canvasRefPerUnit_ * Abs(o.lossyScale().y) *
                           t.scale * canvasScale_;
         if (item.color.a > kHiddenAlpha && item.fontPixels >= 1) out_.items.push_back(item);
+    }
+
+    // ------------------------------------------------------------- focus
+
+    // The focus of key and switch play: a thick dark frame with a bright one
+    // inside it, so that it stands out on light and dark pictures alike,
+    // breathing a little so the eye finds it. Above everything, the ad too.
+    void DrawFocus() {
+        const Screen& screen = world_.screen();
+        if (!screen.focusShown) return;
+        const float s = out_.windowScale > 0 ? out_.windowScale : 1;
+        const double t = world_.time().unscaledTime();
+        const float breathe = static_cast<float>(0.5 + 0.5 * std::sin(t * 2 * 3.14159265 * 1.2));
+        const Rect r = screen.focus;
+        const float pad = (12 + 8 * breathe) * s;
+        const Rect outer{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+        Frame(outer, 18 * s, {0.05f, 0.05f, 0.1f, 1});
+        const float in = 4 * s;
+        Frame({outer.x + in, outer.y + in, outer.w - 2 * in, outer.h - 2 * in}, 10 * s,
+              {1, 0.85f, 0.1f, 1});
+    }
+
+    void Frame(const Rect& r, float thick, Color color) {
+        const Rect bars[] = {{r.x, r.y, r.w, thick},
+                             {r.x, r.y + r.h - thick, r.w, thick},
+                             {r.x, r.y + thick, thick, r.h - 2 * thick},
+                             {r.x + r.w - thick, r.y + thick, thick, r.h - 2 * thick}};
+        for (const Rect& b : bars)
+            out_.items.push_back(
+                Overlay(DrawItem::Kind::Rect, {b.x + b.w / 2, b.y + b.h / 2}, {b.w, b.h}, color));
     }
 
     // ---------------------------------------------------------- ad overlay

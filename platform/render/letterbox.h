@@ -16,7 +16,10 @@ inline Vec2 MapThroughViewports(Vec2 p, const Screen& from, const Screen& to, fl
 
 // The screen that replay and record scripts are written for.
 inline Screen ScriptScreen() {
-    return Screen{1360, 768};
+    Screen s;
+    s.width = 1360;
+    s.height = 768;
+    return s;
 }
 
 } // namespace zb

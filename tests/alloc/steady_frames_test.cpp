@@ -6,7 +6,6 @@
 #include "alloc_counter.h"
 #include "app/autoplay.h"
 #include "app/session.h"
-#include "services/scenes.h"
 #include "platform/core/object.h"
 #include "platform/render/canvas.h"
 #include "platform/render/draw_list.h"
@@ -15,6 +14,7 @@
 #include "platform/render/text.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/sdk/local_ads.h"
+#include "services/scenes.h"
 #include "support/engine_world.h"
 #include "support/helpers.h"
 
@@ -58,8 +58,10 @@ private:
     bool stopped_ = false;
 };
 
-TEST(SteadyFrames, TheTreatmentWaitingForTheChildAllocatesNothing) {
-    zbtest::TempDir dir("steady_treatment");
+// The treatment waiting for the child; with `keys`, the child has pressed a
+// key and the focus frame is shown over the next thing to do.
+void SteadyTreatment(bool keys) {
+    zbtest::TempDir dir(keys ? "steady_treatment_keys" : "steady_treatment");
     app::Options options;
     options.headless = true;
     options.dataDir = dir / "data";
@@ -79,6 +81,10 @@ TEST(SteadyFrames, TheTreatmentWaitingForTheChildAllocatesNothing) {
     // The patient grows, greets and opens its mouth; then nothing happens
     // until the child acts.
     zb::DrawList list;
+    if (keys) {
+        session->Feed({zb::InputEvent::Type::KeyDown, 0, 0, zb::Key::Right});
+        session->Feed({zb::InputEvent::Type::KeyUp, 0, 0, zb::Key::Right});
+    }
     for (int i = 0; i < 6 * 60; ++i) {
         ASSERT_TRUE(session->Frame(1.0 / 60));
         zb::BuildDrawList(w, list);
@@ -91,6 +97,17 @@ TEST(SteadyFrames, TheTreatmentWaitingForTheChildAllocatesNothing) {
         zb::BuildDrawList(w, list);
     });
     EXPECT_EQ(allocations, "") << "frames that allocated, and how often";
+    if (keys) {
+        EXPECT_TRUE(w.screen().focusShown) << "the focus frame was drawn all along";
+    }
+}
+
+TEST(SteadyFrames, TheTreatmentWaitingForTheChildAllocatesNothing) {
+    SteadyTreatment(false);
+}
+
+TEST(SteadyFrames, TheFocusOverTheWaitingTreatmentAllocatesNothing) {
+    SteadyTreatment(true);
 }
 
 // Every kind of item the list holds, and the local network's banner and

@@ -190,4 +190,25 @@ TEST(CommandLine, FilesAreComparedByIdentityAndFoldersRefused) {
     EXPECT_FALSE(std::filesystem::exists(dir / "new.jsonl"));
 }
 
+// One-switch play, and whether the first window's size was asked for (else
+// it fits the desktop).
+TEST(CommandLine, SwitchScanAndAGivenSize) {
+    struct Case {
+        std::vector<std::string> args;
+        bool switchScan, sizeGiven;
+    };
+    const Case cases[] = {
+        {{}, false, false},
+        {{"--switch-scan"}, true, false},
+        {{"--size", "1360x768"}, false, true},
+        {{"--switch-scan", "--size", "800x450"}, true, true},
+    };
+    for (const Case& c : cases) {
+        auto r = app::ParseOptions(c.args);
+        ASSERT_EQ(r.error, "");
+        EXPECT_EQ(r.options.switchScan, c.switchScan) << ::testing::PrintToString(c.args);
+        EXPECT_EQ(r.options.sizeGiven, c.sizeGiven) << ::testing::PrintToString(c.args);
+    }
+}
+
 } // namespace

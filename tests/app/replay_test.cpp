@@ -18,7 +18,14 @@ TEST(ReplayScript, CanonicalLinesRoundTrip) {
                              R"({"frame": 14, "type": "up", "x": 0, "y": 767})",
                              R"({"frame": 15, "type": "down", "x": 1360, "y": 768})",
                              R"({"frame": 50, "type": "key_down", "key": "escape"})",
-                             R"({"frame": 51, "type": "key_up", "key": "escape"})"}) {
+                             R"({"frame": 51, "type": "key_up", "key": "escape"})",
+                             R"({"frame": 52, "type": "key_down", "key": "backspace"})",
+                             R"({"frame": 53, "type": "key_down", "key": "enter"})",
+                             R"({"frame": 54, "type": "key_down", "key": "space"})",
+                             R"({"frame": 55, "type": "key_down", "key": "left"})",
+                             R"({"frame": 56, "type": "key_down", "key": "right"})",
+                             R"({"frame": 57, "type": "key_down", "key": "up"})",
+                             R"({"frame": 58, "type": "key_up", "key": "down"})"}) {
         app::ScriptEvent e;
         std::string error;
         ASSERT_TRUE(app::ParseScriptLine(line, e, error)) << line << ": " << error;
@@ -75,7 +82,7 @@ TEST(ReplayScript, AMalformedLineIsNamedByNumber) {
         {"\n{\"frame\": -1, \"type\": \"down\", \"x\": 1, \"y\": 2}\n", ":2: \"frame\""},
         {"{\"frame\": 1, \"type\": \"jump\", \"x\": 1, \"y\": 2}\n", ":1: unknown type \"jump\""},
         {"{\"frame\": 1, \"type\": \"down\", \"x\": \"a\", \"y\": 2}\n", ":1: \"x\" and \"y\""},
-        {"{\"frame\": 1, \"type\": \"key_down\", \"key\": \"space\"}\n", ":1: \"key\""},
+        {"{\"frame\": 1, \"type\": \"key_down\", \"key\": \"tab\"}\n", ":1: \"key\""},
         {"{\"frame\": 1, \"type\": \"move\", \"x\": 1, \"y\": 2}\n{\"frame\": 2, \"type\": "
          "\"down\", \"x\": 1360.5, \"y\": 2}\n",
          ":2: (1360.5, 2) is off the 1360x768 screen"},

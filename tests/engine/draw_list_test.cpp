@@ -8,6 +8,7 @@
 #include "platform/render/text.h"
 #include "support/engine_world.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -161,6 +162,51 @@ TEST(DrawList, LabelsOnWorldObjectsSortWithTheSpritesAndFollowTheirPoses) {
     EXPECT_NEAR(world.fontPixels, 2 * zb::FontSize(zb::TextStyle::Title), 0.01f);
     EXPECT_NEAR(list.items[3].fontPixels, 2 * zb::FontSize(zb::TextStyle::Button), 0.01f);
     EXPECT_EQ(name.position(), (zb::Vec3{1, 1, 0})) << "gameplay still reads the transform";
+}
+
+} // namespace
+
+namespace {
+
+// The focus of key play is drawn last, above the interface, around its box:
+// a dark frame with a bright one inside, unclipped by the bars.
+TEST(DrawList, TheFocusFrameIsDrawnLastAroundItsBox) {
+    zbtest::EngineWorld t;
+    zb::Object& canvas = t.w().CreateObject("Canvas");
+    canvas.AddComponent<zb::Canvas>().sortingOrder = 50;
+    canvas.AddComponent<zb::Image>().sprite = "top.svg";
+    zb::DrawList list;
+    zb::BuildDrawList(t.w(), list);
+    const size_t without = list.items.size();
+
+    t.w().screen().focusShown = true;
+    t.w().screen().focus = {400, 300, 200, 100};
+    zb::BuildDrawList(t.w(), list);
+    ASSERT_EQ(list.items.size(), without + 8) << "two frames of four bars";
+    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
+    for (size_t i = without; i < list.items.size(); ++i) {
+        const zb::DrawItem& bar = list.items[i];
+        EXPECT_EQ(bar.kind, zb::DrawItem::Kind::Rect);
+        EXPECT_FALSE(bar.clip);
+        EXPECT_EQ(bar.color.a, 1);
+        left = std::min(left, bar.center.x - bar.size.x / 2);
+        right = std::max(right, bar.center.x + bar.size.x / 2);
+        top = std::min(top, bar.center.y - bar.size.y / 2);
+        bottom = std::max(bottom, bar.center.y + bar.size.y / 2);
+    }
+    // Around the box, clear of it, and big enough to see from a sofa.
+    EXPECT_LE(left, 400 - 10);
+    EXPECT_GE(right, 600 + 10);
+    EXPECT_LE(top, 300 - 10);
+    EXPECT_GE(bottom, 400 + 10);
+    const zb::DrawItem& outer = list.items[without], &inner = list.items[without + 4];
+    EXPECT_GE(std::min(outer.size.x, outer.size.y), 12) << "a thick frame";
+    EXPECT_GT(inner.color.r + inner.color.g, 1.5f) << "bright inside";
+    EXPECT_LT(outer.color.r + outer.color.g + outer.color.b, 0.5f) << "dark outside";
+
+    t.w().screen().focusShown = false;
+    zb::BuildDrawList(t.w(), list);
+    EXPECT_EQ(list.items.size(), without);
 }
 
 } // namespace

@@ -9,7 +9,9 @@
 #include "support/engine_world.h"
 #include "support/probe.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -41,6 +43,38 @@ TEST(Pointer, DownHeldAndReleasedFrames) {
     t.Step();
     EXPECT_TRUE(in.GetKey(zb::Key::Escape));
     EXPECT_FALSE(in.GetKeyDown(zb::Key::Escape));
+}
+
+// Backspace is the back key as Escape is; every other key stands for itself.
+TEST(Keys, EachKeyIsItsOwnAndBackspaceIsTheBackKey) {
+    using zb::Key;
+    struct Case {
+        Key pressed;
+        std::vector<Key> seen; // GetKeyDown true in the press's frame
+    };
+    const Case cases[] = {
+        {Key::Escape, {Key::Escape}}, {Key::Backspace, {Key::Backspace, Key::Escape}},
+        {Key::Enter, {Key::Enter}},   {Key::Space, {Key::Space}},
+        {Key::Left, {Key::Left}},     {Key::Down, {Key::Down}},
+    };
+    const Key all[] = {Key::Escape, Key::Backspace, Key::Enter, Key::Space,
+                       Key::Left,   Key::Right,     Key::Up,    Key::Down};
+    for (const Case& c : cases) {
+        zbtest::EngineWorld t;
+        const zb::Input& in = t.w().input();
+        t.w().input().Push({zb::InputEvent::Type::KeyDown, 0, 0, c.pressed});
+        t.Step();
+        for (Key k : all) {
+            const bool want = std::find(c.seen.begin(), c.seen.end(), k) != c.seen.end();
+            EXPECT_EQ(in.GetKeyDown(k), want) << zb::KeyName(c.pressed) << " / " << zb::KeyName(k);
+            EXPECT_EQ(in.GetKey(k), want) << zb::KeyName(c.pressed) << " / " << zb::KeyName(k);
+        }
+        t.w().input().Push({zb::InputEvent::Type::KeyUp, 0, 0, c.pressed});
+        t.Step();
+        for (Key k : all)
+            EXPECT_FALSE(in.GetKey(k))
+                << zb::KeyName(c.pressed) << " released / " << zb::KeyName(k);
+    }
 }
 
 TEST(Pointer, ScreenToWorldWithBarsOnAnyWindowShape) {

@@ -38,6 +38,31 @@ TEST(WindowKeys, FullscreenOnF11AndAltEnterBackOnEscape) {
     }
 }
 
+// The first window fits the desktop's usable area with its title bar: the
+// game's own 1360x768 where there is room, else the largest 16:9 that fits.
+TEST(WindowSize, TheFirstWindowFitsTheDesktop) {
+    struct Case {
+        zb::sdl::WindowSize usable, decorations, want;
+    };
+    const Case cases[] = {
+        {{1920, 1050}, {0, 30}, {1360, 768}},
+        {{1366, 748}, {0, 0}, {1329, 748}},   // 1366x768 with a 20 px panel
+        {{1366, 748}, {2, 28}, {1280, 720}},  // ... and a title bar
+        {{1360, 800}, {0, 32}, {1360, 768}},  // just room
+        {{1280, 1024}, {0, 30}, {1280, 720}}, // width decides
+        {{300, 200}, {0, 30}, {320, 180}},    // never below the smallest window
+    };
+    for (const Case& c : cases) {
+        const zb::sdl::WindowSize got = zb::sdl::FitWindow(c.usable, c.decorations);
+        EXPECT_EQ(got.width, c.want.width) << c.usable.width << "x" << c.usable.height;
+        EXPECT_EQ(got.height, c.want.height) << c.usable.width << "x" << c.usable.height;
+        if (c.usable.width >= 640) {
+            EXPECT_LE(got.width + c.decorations.width, c.usable.width);
+            EXPECT_LE(got.height + c.decorations.height, c.usable.height);
+        }
+    }
+}
+
 Uint8 AlphaAt(SDL_Surface* s, int x, int y) {
     Uint32 px = static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x];
     Uint8 r, g, b, a;

@@ -19,15 +19,40 @@ void SetVideoHints() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 }
 
+WindowSize FitWindow(WindowSize usable, WindowSize decorations) {
+    const int w = usable.width - decorations.width, h = usable.height - decorations.height;
+    if (w >= kDefaultWindow.width && h >= kDefaultWindow.height) return kDefaultWindow;
+    // The largest 16:9 that fits, and never so small that nothing is seen.
+    int fitH = std::min(h, w * 9 / 16);
+    fitH = std::max(fitH, 180);
+    return {fitH * 16 / 9, fitH};
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     std::unique_ptr<Window> w(new Window());
+    WindowSize size{options.width, options.height};
+    SDL_Rect usable{};
+    const bool fit = options.fitDesktop && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+                     usable.w > 0 && usable.h > 0;
+    // Until the window exists its title bar is not known: a usual one is
+    // allowed for, and measured once the window is there.
+    constexpr WindowSize kTitleBar{0, 32};
+    if (fit) size = FitWindow({usable.w, usable.h}, kTitleBar);
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                  SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                  SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                       (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!w->window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
+    }
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (fit && SDL_GetWindowBordersSize(w->window_, &top, &left, &bottom, &right) == 0) {
+        const WindowSize measured = FitWindow({usable.w, usable.h}, {left + right, top + bottom});
+        if (measured.width != size.width || measured.height != size.height) {
+            SDL_SetWindowSize(w->window_, measured.width, measured.height);
+            SDL_SetWindowPosition(w->window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     }
     SDL_SetWindowMinimumSize(w->window_, 320, 180);
     // The software renderer unless SDL_RENDER_DRIVER asks for another: under
@@ -101,9 +126,6 @@ WindowKey ClassifyKey(const SDL_Keysym& key) {
 }
 
 bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>& feed) {
-    auto send = [&](std::optional<InputEvent> e) {
-        if (e) feed(*e);
-    };
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
     bool open = true;
@@ -114,62 +136,20 @@ bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>&
             open = false;
             break;
         case SDL_KEYDOWN:
-            if (e.key.repeat) break;
-            switch (ClassifyKey(e.key.keysym)) {
-            case WindowKey::ToggleFullscreen:
+            // The window's own keys never reach the game.
+            if (!e.key.repeat && ClassifyKey(e.key.keysym) == WindowKey::ToggleFullscreen) {
                 ToggleFullscreen();
                 break;
-            case WindowKey::Back:
-                feed({InputEvent::Type::KeyDown, 0, 0, Key::Escape});
-                break;
-            case WindowKey::None:
-                break;
             }
-            break;
-        case SDL_KEYUP:
-            if (ClassifyKey(e.key.keysym) == WindowKey::Back)
-                feed({InputEvent::Type::KeyUp, 0, 0, Key::Escape});
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                send(map.Down(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                send(map.Up(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID)
-                send(map.Move(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-            break;
-        // Touch: the first finger down is the pointer until it lifts; other
-        // fingers are ignored (the game turns multi-touch off).
-        case SDL_FINGERDOWN:
-            if (!fingerDown_) {
-                fingerDown_ = true;
-                finger_ = e.tfinger.fingerId;
-                send(map.Down(e.tfinger.x * ww, e.tfinger.y * wh));
-            }
-            break;
-        case SDL_FINGERMOTION:
-            if (fingerDown_ && e.tfinger.fingerId == finger_)
-                send(map.Move(e.tfinger.x * ww, e.tfinger.y * wh));
-            break;
-        case SDL_FINGERUP:
-            if (fingerDown_ && e.tfinger.fingerId == finger_) {
-                fingerDown_ = false;
-                send(map.Up(e.tfinger.x * ww, e.tfinger.y * wh));
-            }
+            input_.Handle(e, map, ww, wh, feed);
             break;
         case SDL_WINDOWEVENT:
             // A press that the window will never see released (focus went
             // elsewhere) ends here, so no tool stays stuck to the pointer.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                fingerDown_ = false;
-                send(map.Cancel());
-            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.Cancel(map, feed);
             break;
         default:
+            input_.Handle(e, map, ww, wh, feed);
             break;
         }
     }

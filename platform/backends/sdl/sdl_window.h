@@ -1,9 +1,10 @@
 #pragma once
 // The game's window: resizable, high-DPI aware, F11 or Alt+Enter for
-// fullscreen, with the game's icon and the renderer that draws into it. Mouse and touch become the
-// one primary pointer and Escape (or a phone's back key) the back key.
+// fullscreen, with the game's icon and the renderer that draws into it. Its
+// input (mouse, touch, keys, game controllers) goes through SdlInput.
 #include "platform/backends/sdl/frame_pacer.h"
 #include "platform/backends/sdl/pointer_map.h"
+#include "platform/backends/sdl/sdl_input.h"
 #include "platform/core/math.h"
 #include "platform/input/input.h"
 
@@ -18,6 +19,16 @@ namespace zb::sdl {
 // SDL hints the game runs with; set before SDL starts its video.
 void SetVideoHints();
 
+struct WindowSize {
+    int width = 0, height = 0;
+};
+constexpr WindowSize kDefaultWindow{1360, 768};
+// The first size of a window on a desktop whose usable area (without its
+// panels) is `usable`, with `decorations` (title bar and borders) around the
+// window: the game's own 1360x768 where it fits, else the largest 16:9 that
+// does.
+WindowSize FitWindow(WindowSize usable, WindowSize decorations);
+
 struct WindowOptions {
     std::string title;
     int width = 1360, height = 768;
@@ -25,6 +36,8 @@ struct WindowOptions {
     // false: present each frame as soon as it is drawn, never waiting for
     // the display (unpaced runs).
     bool vsync = true;
+    // Fit the desktop's usable area instead of width x height (no --size).
+    bool fitDesktop = false;
 };
 
 // What a key press means to the window rather than to the game.
@@ -69,8 +82,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     FramePacer pacer_{false};
     bool presented_ = false;
-    SDL_FingerID finger_ = 0;
-    bool fingerDown_ = false;
+    SdlInput input_;
 };
 
 // Frame times for the game: real time between frames, clamped so that a
