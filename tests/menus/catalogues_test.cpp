@@ -30,7 +30,8 @@ void LabelsOf(const nlohmann::json& j, std::set<std::string>& out) {
     }
 }
 
-// What a person reads: the scenes' labels and the texts the code marks.
+// What a person reads: the scenes' labels, the texts the code marks and
+// those the web page marks _("...") (written into the page by its build).
 std::set<std::string> ShownTexts() {
     namespace fs = std::filesystem;
     std::set<std::string> out;
@@ -47,13 +48,18 @@ std::set<std::string> ShownTexts() {
             for (std::sregex_iterator m(code.begin(), code.end(), marked), end; m != end; ++m)
                 out.insert(nlohmann::json::parse((*m)[1].str()).get<std::string>());
         }
+    const std::string page = zbtest::ReadFile(ZB_SOURCE_DIR "/web/index.html");
+    const std::regex pageMarked(R"re((?:^|[^\w$])_\(("(?:[^"\\]|\\.)*")\))re");
+    for (std::sregex_iterator m(page.begin(), page.end(), pageMarked), end; m != end; ++m)
+        out.insert(nlohmann::json::parse((*m)[1].str()).get<std::string>());
     return out;
 }
 
 TEST(Catalogues, EveryShownTextIsTranslatedInEveryLanguage) {
     const std::set<std::string> shown = ShownTexts();
-    ASSERT_TRUE(shown.count("Parents' corner") && shown.count("Reward in %d"))
-        << "labels and marked texts are both found";
+    ASSERT_TRUE(shown.count("Parents' corner") && shown.count("Reward in %d") &&
+                shown.count("The game could not be loaded."))
+        << "labels, marked texts and the page's texts are all found";
     // The metadata's paragraphs wrap over lines: compared with single spaces.
     const std::string dist = std::regex_replace(
         zbtest::ReadFile(ZB_SOURCE_DIR "/dist/io.github.zunderbay.Zunderbay.desktop") +
@@ -74,9 +80,10 @@ TEST(Catalogues, EveryShownTextIsTranslatedInEveryLanguage) {
             // Only what a person reads is in a catalogue.
             EXPECT_TRUE(shown.count(e.id) || dist.find(e.id) != std::string::npos)
                 << code << ": \"" << e.id << "\" is shown nowhere";
-            if (e.id.find("%d") != std::string::npos) {
-                EXPECT_NE(e.str.find("%d"), std::string::npos) << code << ": " << e.id;
-            }
+            for (const char* hole : {"%d", "%s"})
+                if (e.id.find(hole) != std::string::npos) {
+                    EXPECT_NE(e.str.find(hole), std::string::npos) << code << ": " << e.id;
+                }
             if (shown.count(e.id)) {
                 EXPECT_EQ(std::count(e.id.begin(), e.id.end(), '\n'),
                           std::count(e.str.begin(), e.str.end(), '\n'))
