@@ -177,8 +177,9 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
         Fail(error);
         return nullptr;
     }
-    run->renderer_ = std::make_unique<zb::sdl::SdlRenderer>(run->window_->renderer(),
-                                                            RendererSetup(options, fontError));
+    zb::sdl::RendererConfig config = RendererSetup(options, fontError);
+    config.onlyChanges = true;
+    run->renderer_ = std::make_unique<zb::sdl::SdlRenderer>(run->window_->renderer(), config);
     zb::Backends backends;
     backends.render = run->renderer_.get();
     // Unpaced, sounds keep game time as in a headless run (the mixer
@@ -231,9 +232,12 @@ bool WindowRun::Frame() {
         return false;
     bool visible = !window_->minimised();
     renderer_->SetDrawing(visible);
+    if (window_->TakeRedraw()) renderer_->Invalidate();
     // Unpaced: the steps of a headless run, with nothing waited for.
     if (!session.Frame(unpaced_ ? kFixedStep : clock_.Tick())) return false;
-    if (visible) window_->Present();
+    // A picture like the last one is not drawn or presented again: the
+    // window still shows it, and pacing sleeps the frame out.
+    if (visible && renderer_->drew()) window_->Present();
     if (sound_ && !soundOpened_ && (visible || session.frame() > 1)) OpenSound();
     if (!iconSet_) SetIcon();
     // A new scene plays its own clips; the old scene's idle ones go.

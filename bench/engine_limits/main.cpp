@@ -11,13 +11,13 @@
 
 namespace zbbench {
 
-extern const Figure kTweenStep, kHeadlessRound, kTreatmentLogic, kFrameAllocations;
+extern const Figure kTweenStep, kTweenRestart, kHeadlessRound, kTreatmentLogic, kFrameAllocations;
 
 } // namespace zbbench
 
 int main(int argc, char** argv) {
     using namespace zbbench;
-    const Figure* const table[] = {&kTweenStep, &kHeadlessRound, &kTreatmentLogic,
+    const Figure* const table[] = {&kTweenStep, &kTweenRestart, &kHeadlessRound, &kTreatmentLogic,
                                    &kFrameAllocations};
     // The copy run under callgrind: count one figure's regions, print nothing.
     if (argc == 3 && std::strcmp(argv[1], "--count") == 0) {

@@ -8,7 +8,7 @@
 #include <cstring>
 
 namespace zbbench {
-extern const Figure kTweenStep, kHeadlessRound, kTreatmentLogic, kFrameAllocations;
+extern const Figure kTweenStep, kTweenRestart, kHeadlessRound, kTreatmentLogic, kFrameAllocations;
 }
 
 namespace zblimits {
@@ -56,6 +56,9 @@ Result Engine(Context& ctx, const zbbench::Figure& figure) {
 Result TweenStep(Context& ctx) {
     return Engine(ctx, zbbench::kTweenStep);
 }
+Result TweenRestart(Context& ctx) {
+    return Engine(ctx, zbbench::kTweenRestart);
+}
 Result HeadlessRound(Context& ctx) {
     return Engine(ctx, zbbench::kHeadlessRound);
 }
@@ -69,8 +72,9 @@ Result FrameAllocations(Context& ctx) {
 // `zb_limits --count KEY`: the copy of this program that Meter runs under
 // callgrind to count an engine figure's regions.
 int CountEngineFigure(const char* key) {
-    for (const zbbench::Figure* f : {&zbbench::kTweenStep, &zbbench::kHeadlessRound,
-                                     &zbbench::kTreatmentLogic, &zbbench::kFrameAllocations})
+    for (const zbbench::Figure* f :
+         {&zbbench::kTweenStep, &zbbench::kTweenRestart, &zbbench::kHeadlessRound,
+          &zbbench::kTreatmentLogic, &zbbench::kFrameAllocations})
         if (std::strcmp(f->key, key) == 0) {
             zbbench::Meter m(zbbench::Meter::Mode::Instructions);
             f->measure(m);

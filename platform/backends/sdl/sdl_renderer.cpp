@@ -13,6 +13,12 @@ namespace {
 
 constexpr int kSettleFrames = 10;
 constexpr int kMaxRaster = PixelCache::kMaxSide;
+// Fewer unchanged items than this are drawn as they are: copying the layer
+// costs about as much as drawing one screen-sized sprite.
+constexpr size_t kLayerItems = 2;
+// A layer dropped within this many frames of being made holds off the next
+// one for kLayerHold frames.
+constexpr int kLayerShortLife = 4, kLayerHold = 60;
 
 Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
@@ -52,6 +58,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     bakeTints_ = config.bakeTints;
+    onlyChanges_ = config.onlyChanges;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         Uint32 pixel = 0xffffffff;
@@ -61,10 +68,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
 }
 
 SdlRenderer::~SdlRenderer() {
+    DropLayer();
     if (white_) SDL_DestroyTexture(white_);
 }
 
-void SdlRenderer::UpdateRasterScale(const DrawList& list) {
+bool SdlRenderer::UpdateRasterScale(const DrawList& list) {
     // In steps: a window resized by a few pixels keeps its sprites.
     const float now = PixelCache::RoundScale(list.windowScale);
     if (rasterScale_ <= 0) {
@@ -77,8 +85,10 @@ void SdlRenderer::UpdateRasterScale(const DrawList& list) {
             sprites_.Clear();
             texts_.Clear();
             rasterScale_ = now;
+            return true;
         }
     }
+    return false;
 }
 
 SDL_Rect SdlRenderer::ViewRect() const {
@@ -108,18 +118,244 @@ void SdlRenderer::ForgetOtherScenes(World& world) {
 }
 
 void SdlRenderer::Render(World& world) {
-    if (!drawing_) return;
+    drew_ = false;
+    if (!drawing_) {
+        // Nothing reaches the screen meanwhile (a minimised window).
+        shown_.Forget();
+        return;
+    }
     ForgetOtherScenes(world);
     BuildDrawList(world, list_);
+    if (onlyChanges_) {
+        drew_ = DrawChanges(list_, world.log());
+        return;
+    }
     Draw(list_, world.log());
+    drew_ = true;
+}
+
+// The sprites the list shows and that are not made yet, made in one go (see
+// SpriteCache::MakeAll), rather than one by one as they are drawn.
+void SdlRenderer::MakeSprites(const DrawList& list, Log& log) {
+    wants_.clear();
+    for (const DrawItem& item : list.items) {
+        if (item.kind != DrawItem::Kind::Sprite || (item.clip && !MayShow(item, list.viewport)) ||
+            item.color.a * 255 < 0.5f || item.fill <= 0)
+            continue;
+        const int level = DetailLevel(item, rasterScale_);
+        wants_.push_back({item.name, RasterSide(item.refSize.x, rasterScale_, level),
+                          RasterSide(item.refSize.y, rasterScale_, level)});
+    }
+    sprites_.MakeAll(wants_, log);
 }
 
 void SdlRenderer::Draw(const DrawList& list, Log& log) {
     drawn_ = &list;
     UpdateRasterScale(list);
+    MakeSprites(list, log);
     stats_ = {};
     lastTexture_ = nullptr;
+    DrawBars(list, log);
+    DrawItems(list, 0, list.items.size(), log);
+    EndDraw(list);
+}
 
+bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
+    drawn_ = &list;
+    // Sharper sprites for a settled window size: the same list, another
+    // picture.
+    if (UpdateRasterScale(list)) {
+        shown_.Forget();
+        DropLayer();
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const size_t n = list.items.size();
+    // Behind a pop-up's dim the scene stands still: it is drawn once, with
+    // the dim, and kept while the dim stays as it is.
+    const size_t dim = TopDim(list, log);
+    const bool keepFrozen = dim > 0 && layer_ && frozen_ && layerSet_.size() == n &&
+                            layerCount_ == dim && layerW_ == w && layerH_ == h &&
+                            shown_.SameAt(list, dim - 1, w, h);
+    if ((keepFrozen && shown_.SameFrom(list, dim - 1, w, h)) || shown_.Same(list, w, h)) {
+        drawn_ = &list_;
+        return false;
+    }
+    MakeSprites(list, log);
+    stats_ = {};
+    lastTexture_ = nullptr;
+    if (dim > 0 && !keepFrozen) {
+        DropLayer();
+        plan_.assign(n, 0);
+        std::fill(plan_.begin(), plan_.begin() + static_cast<std::ptrdiff_t>(dim), 1);
+        frozen_ = BakeLayer(list, plan_, w, h, log);
+    } else if (dim == 0 && !(layer_ && !frozen_ && LayerHolds(list, w, h))) {
+        // A layer that lasted a few frames only (things taking turns to
+        // move) cost more than it saved: none for a while.
+        if (layer_ && layerAge_ < kLayerShortLife) bakeHold_ = kLayerHold;
+        DropLayer();
+        // What stays the same now, kept once the same things stay the same
+        // two frames running (a thing crossing the screen changes that every
+        // frame, and a layer baked for one frame only is wasted work).
+        PlanLayer(list, w, h);
+        size_t kept = 0;
+        for (uint8_t k : plan_)
+            kept += k;
+        const size_t same = shown_.SamePrefix(list, w, h);
+        if (bakeHold_ == 0 && kept >= kLayerItems && plan_ == lastPlan_) {
+            BakeLayer(list, plan_, w, h, log);
+        } else if (bakeHold_ == 0 && same >= kLayerItems) {
+            // Meanwhile the items before the first change: nothing drawn
+            // anew ever lies under them.
+            prefix_.assign(n, 0);
+            std::fill(prefix_.begin(), prefix_.begin() + static_cast<std::ptrdiff_t>(same), 1);
+            BakeLayer(list, prefix_, w, h, log);
+        }
+        lastPlan_ = plan_;
+    }
+    if (bakeHold_ > 0) --bakeHold_;
+    if (layer_) {
+        ++layerAge_;
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        clipping_ = false;
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+        stats_.fromLayer = layerCount_;
+        for (size_t i = 0; i < n; ++i)
+            if (!layerSet_[i]) DrawOne(list.items[i], log);
+    } else {
+        DrawBars(list, log);
+        DrawItems(list, 0, n, log);
+    }
+    EndDraw(list);
+    shown_.Remember(list, w, h);
+    return true;
+}
+
+namespace {
+
+// Where an item may leave pixels, a little generously (filtering, turns).
+Rect Reach(const DrawItem& item) {
+    const float r = item.angle == 0
+                        ? 0
+                        : 0.5f * std::sqrt(item.size.x * item.size.x + item.size.y * item.size.y);
+    const float hw = (item.angle == 0 ? item.size.x / 2 : r) + 2;
+    const float hh = (item.angle == 0 ? item.size.y / 2 : r) + 2;
+    return {item.center.x - hw, item.center.y - hh, 2 * hw, 2 * hh};
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+} // namespace
+
+// An item may be kept in the layer, under everything drawn anew, when it is
+// as it was shown and nothing drawn anew before it reaches where it draws
+// (drawn later from the layer, it would otherwise end up beneath that).
+// The items drawn anew are checked one by one against each kept item that
+// follows them.
+void SdlRenderer::PlanLayer(const DrawList& list, int w, int h) {
+    const size_t n = list.items.size();
+    plan_.assign(n, 0);
+    fresh_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const Rect reach = Reach(list.items[i]);
+        bool keep = shown_.SameAt(list, i, w, h);
+        for (size_t j = 0; keep && j < fresh_.size(); ++j)
+            keep = !Overlap(reach, fresh_[j]);
+        if (keep)
+            plan_[i] = 1;
+        else
+            fresh_.push_back(reach);
+    }
+}
+
+// Whether the layer still shows its items as they are now, under the items
+// drawn anew, in their order.
+bool SdlRenderer::LayerHolds(const DrawList& list, int w, int h) {
+    const size_t n = list.items.size();
+    if (layerSet_.size() != n || layerW_ != w || layerH_ != h) return false;
+    fresh_.clear();
+    for (size_t i = 0; i < n; ++i) {
+        const Rect reach = Reach(list.items[i]);
+        if (!layerSet_[i]) {
+            fresh_.push_back(reach);
+            continue;
+        }
+        if (!shown_.SameAt(list, i, w, h)) return false;
+        for (const Rect& r : fresh_)
+            if (Overlap(reach, r)) return false;
+    }
+    return true;
+}
+
+// The layer has the window's own pixel format, so that drawing into it
+// blends exactly as drawing into the window does, and copying it out is a
+// plain copy.
+bool SdlRenderer::BakeLayer(const DrawList& list, const std::vector<uint8_t>& set, int w, int h,
+                            Log& log) {
+    if (!layer_) {
+        if (!SDL_RenderTargetSupported(renderer_)) return false;
+        SDL_Window* window = SDL_RenderGetWindow(renderer_);
+        Uint32 format = window ? SDL_GetWindowPixelFormat(window) : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+        if (format == SDL_PIXELFORMAT_UNKNOWN) format = SDL_PIXELFORMAT_ARGB8888;
+        layer_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!layer_) return false;
+        SDL_SetTextureBlendMode(layer_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(layer_, SDL_ScaleModeNearest);
+        layerW_ = w;
+        layerH_ = h;
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_) != 0) {
+        DropLayer();
+        return false;
+    }
+    DrawBars(list, log);
+    layerCount_ = 0;
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (set[i]) {
+            DrawOne(list.items[i], log);
+            ++layerCount_;
+        }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    lastTexture_ = nullptr;
+    layerSet_ = set;
+    layerAge_ = 0;
+    return true;
+}
+
+void SdlRenderer::DropLayer() {
+    if (layer_) SDL_DestroyTexture(layer_);
+    layer_ = nullptr;
+    layerSet_.clear();
+    layerCount_ = 0;
+    frozen_ = false;
+    layerW_ = layerH_ = 0;
+}
+
+// A pop-up's dim: a see-through plain colour over the whole view, the
+// topmost of them. One past its index, or 0 when there is none.
+size_t SdlRenderer::TopDim(const DrawList& list, Log& log) {
+    constexpr float kDimAlpha = 0.3f;
+    const Rect& v = list.viewport;
+    for (size_t i = list.items.size(); i-- > 0;) {
+        const DrawItem& item = list.items[i];
+        if (item.kind == DrawItem::Kind::Text || item.angle != 0 || item.fill < 1 ||
+            item.color.a < kDimAlpha || item.color.a >= 1 ||
+            item.center.x - item.size.x / 2 > v.x || item.center.x + item.size.x / 2 < v.x + v.w ||
+            item.center.y - item.size.y / 2 > v.y || item.center.y + item.size.y / 2 < v.y + v.h)
+            continue;
+        if (item.kind == DrawItem::Kind::Rect) return i + 1;
+        const int level = DetailLevel(item, rasterScale_);
+        const SpriteRegion* r =
+            sprites_.Get(item.name, RasterSide(item.refSize.x, rasterScale_, level),
+                         RasterSide(item.refSize.y, rasterScale_, level), log);
+        if (r && r->uniform) return i + 1;
+    }
+    return 0;
+}
+
+void SdlRenderer::DrawBars(const DrawList& list, Log& log) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipping_ = false;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -141,9 +377,14 @@ void SdlRenderer::Draw(const DrawList& list, Log& log) {
         SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
         SDL_RenderFillRect(renderer_, &v);
     }
+}
 
-    for (const DrawItem& item : list.items)
-        DrawOne(item, log);
+void SdlRenderer::DrawItems(const DrawList& list, size_t from, size_t to, Log& log) {
+    for (size_t i = from; i < to; ++i)
+        DrawOne(list.items[i], log);
+}
+
+void SdlRenderer::EndDraw(const DrawList& list) {
     stats_.items = list.items.size();
     stats_.textures = sprites_.textures();
     sprites_.EndFrame();

@@ -4,10 +4,12 @@
 #include "platform/backends/sdl/sprite_cache.h"
 #include "platform/backends/sdl/text_cache.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/drawn_frame.h"
 #include "platform/render/render_backend.h"
 
 #include <SDL.h>
 #include <string>
+#include <vector>
 
 namespace zb::sdl {
 
@@ -17,6 +19,10 @@ struct RendererConfig {
     bool atlas = true;
     std::string cacheDir{}; // rasterised sprites kept between runs; empty: none
     bool bakeTints = true;  // off: tints drawn by SDL itself (for comparing)
+    // A window keeps its picture: Render draws only when the picture would
+    // differ from the one drawn last, and composes what stayed the same
+    // under the changed items from one texture (see DrawChanges).
+    bool onlyChanges = false;
 };
 
 class SdlRenderer : public RenderBackend {
@@ -29,6 +35,19 @@ public:
     void Render(World& world) override;
     // Draws a list built elsewhere (tests leave items out of it).
     void Draw(const DrawList& list, Log& log);
+    // Draws `list` only when it differs from the list drawn last by this
+    // call: the leading items the two share are kept in a texture of their
+    // own and copied in one go, and only the items after them are drawn.
+    // Behind a pop-up's dim (a see-through plain colour over the whole view)
+    // the scene is drawn once with the dim and kept so while the dim stays:
+    // what moves under it is not drawn again. False: nothing was drawn and
+    // the picture in the renderer is still the last one.
+    bool DrawChanges(const DrawList& list, Log& log);
+    // Whether the last Render drew a new picture (to be presented).
+    bool drew() const { return drew_; }
+    // The picture shown was lost or must be shown again (the window was
+    // uncovered, resized, or took or lost the focus): the next Render draws.
+    void Invalidate() { shown_.Forget(); }
 
     // While off, Render draws nothing; effects still run because a renderer
     // is attached (a screenshot run before its frame, a minimised window).
@@ -39,13 +58,25 @@ public:
         size_t items = 0;
         size_t textureSwitches = 0;
         size_t textures = 0;
+        size_t fromLayer = 0; // leading items copied from the kept layer
     };
     const Stats& stats() const { return stats_; }
     const DrawList& drawList() const { return list_; }
     const SpriteCache& sprites() const { return sprites_; }
 
 private:
-    void UpdateRasterScale(const DrawList& list);
+    // True when the sprites are now drawn for another window scale.
+    bool UpdateRasterScale(const DrawList& list);
+    void DrawItems(const DrawList& list, size_t from, size_t to, Log& log);
+    void DrawBars(const DrawList& list, Log& log);
+    void EndDraw(const DrawList& list);
+    // Draws the items of `list` marked in `set` into the layer texture.
+    bool BakeLayer(const DrawList& list, const std::vector<uint8_t>& set, int w, int h, Log& log);
+    void PlanLayer(const DrawList& list, int w, int h);
+    bool LayerHolds(const DrawList& list, int w, int h);
+    void DropLayer();
+    void MakeSprites(const DrawList& list, Log& log);
+    size_t TopDim(const DrawList& list, Log& log);
     void ForgetOtherScenes(World& world);
     void DrawOne(const DrawItem& item, Log& log);
     bool CoversView(const DrawItem& item, Log& log);
@@ -75,6 +106,23 @@ private:
     bool clipping_ = false;
     SDL_Texture* lastTexture_ = nullptr;
     Stats stats_;
+    bool onlyChanges_ = false;
+    bool drew_ = false;
+    DrawnFrame shown_; // what DrawChanges drew last
+    // The items of the shown list marked in `layerSet_` (`layerCount_` of
+    // them), with the bars and the background under them, drawn once.
+    SDL_Texture* layer_ = nullptr;
+    int layerW_ = 0, layerH_ = 0;
+    std::vector<uint8_t> layerSet_;
+    size_t layerCount_ = 0;
+    // Scratch, kept for its memory: the items the layer could keep now and
+    // last frame, and where the items drawn anew reach.
+    std::vector<uint8_t> plan_, lastPlan_, prefix_;
+    std::vector<Rect> fresh_;
+    std::vector<SpriteCache::Want> wants_;
+    bool frozen_ = false; // the layer ends with a dim: kept while it stays
+    int layerAge_ = 0;    // frames drawn from it since it was made
+    int bakeHold_ = 0;    // drawn frames to go before another is made
 };
 
 } // namespace zb::sdl

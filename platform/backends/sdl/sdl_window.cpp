@@ -125,6 +125,27 @@ WindowKey ClassifyKey(const SDL_Keysym& key) {
     return WindowKey::None;
 }
 
+namespace {
+
+// Window events after which the picture on screen may be gone or stale.
+bool RedrawsWindow(Uint8 event) {
+    switch (event) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>& feed) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(window_, &ww, &wh);
@@ -147,6 +168,7 @@ bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>&
             // A press that the window will never see released (focus went
             // elsewhere) ends here, so no tool stays stuck to the pointer.
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input_.Cancel(map, feed);
+            if (RedrawsWindow(e.window.event)) redraw_ = true;
             break;
         default:
             input_.Handle(e, map, ww, wh, feed);

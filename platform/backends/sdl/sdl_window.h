@@ -64,6 +64,14 @@ public:
     // Handles the pending events: game input goes through `map` to `feed`.
     // False once the player closed the window.
     bool Poll(PointerMap& map, const std::function<void(const InputEvent&)>& feed);
+    // Whether the picture must be drawn again although nothing in it
+    // changed (the window was uncovered, resized, shown, or took or lost
+    // the focus) since the last call.
+    bool TakeRedraw() {
+        const bool r = redraw_;
+        redraw_ = false;
+        return r;
+    }
     void ToggleFullscreen();
     // The picture window managers show for the game (taskbar, title bar,
     // switcher). The window keeps its own copy.
@@ -83,6 +91,7 @@ private:
     FramePacer pacer_{false};
     bool presented_ = false;
     SdlInput input_;
+    bool redraw_ = true;
 };
 
 // Frame times for the game: real time between frames, clamped so that a

@@ -5,8 +5,11 @@
 
 #include <SDL_image.h>
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <iterator>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace zb::sdl {
@@ -183,17 +186,8 @@ bool SpriteCache::LoadKept(std::string_view content, int w, int h, SpriteRegion&
     return true;
 }
 
-bool SpriteCache::Make(const std::string& name, int w, int h, SpriteRegion& region,
-                       std::string& error) {
-    const std::string path = dir_ + "/" + name;
-    std::string data = ReadFile(path, error);
-    if (!error.empty()) return false;
-    const bool svg = EndsWith(name, ".svg");
-    if (svg && disk_ && LoadKept(data, w, h, region)) {
-        ++made_.loaded;
-        return true;
-    }
-    SpritePixels out;
+bool SpriteCache::Rasterise(const std::string& data, bool svg, int w, int h, SpritePixels& out,
+                            std::string& error) {
     std::string drawn = svg ? StretchSvg(data, w, h) : std::string();
     const std::string& source = svg ? drawn : data;
     SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
@@ -212,6 +206,11 @@ bool SpriteCache::Make(const std::string& name, int w, int h, SpriteRegion& regi
         return false;
     }
     out.Describe();
+    return true;
+}
+
+bool SpriteCache::Keep(const std::string& data, bool svg, SpritePixels& out, SpriteRegion& region,
+                       std::string& error) {
     ++made_.rasterised;
     if (svg && disk_) disk_->Store(data, out);
     if (!Place(out, region)) {
@@ -220,6 +219,93 @@ bool SpriteCache::Make(const std::string& name, int w, int h, SpriteRegion& regi
     }
     Describe(out, region);
     return true;
+}
+
+bool SpriteCache::Make(const std::string& name, int w, int h, SpriteRegion& region,
+                       std::string& error) {
+    const std::string path = dir_ + "/" + name;
+    std::string data = ReadFile(path, error);
+    if (!error.empty()) return false;
+    const bool svg = EndsWith(name, ".svg");
+    if (svg && disk_ && LoadKept(data, w, h, region)) {
+        ++made_.loaded;
+        return true;
+    }
+    SpritePixels out;
+    return Rasterise(data, svg, w, h, out, error) && Keep(data, svg, out, region, error);
+}
+
+void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
+    struct Job {
+        std::string name, data;
+        int w, h;
+        bool svg;
+        SpritePixels pixels;
+        std::string error;
+        bool ok = false;
+    };
+    std::vector<Job> jobs;
+    for (const Want& want : wants) {
+        const int w = std::max(want.w, 1), h = std::max(want.h, 1);
+        if (entries_.count(KeyRef{want.name, w, h}) || failed_.count(want.name) ||
+            !PlainFileName(want.name))
+            continue;
+        bool queued = false;
+        for (const Job& j : jobs)
+            queued = queued || (j.w == w && j.h == h && j.name == want.name);
+        if (queued) continue;
+        Job job{std::string(want.name), {}, w, h, EndsWith(want.name, ".svg"), {}, {}};
+        job.data = ReadFile(dir_ + "/" + job.name, job.error);
+        if (!job.error.empty()) continue;
+        SpriteRegion region;
+        if (job.svg && disk_ && LoadKept(job.data, w, h, region)) {
+            ++made_.loaded;
+            region.lastUsed = frame_;
+            entries_.emplace(Key{job.name, w, h}, std::move(region));
+            continue;
+        }
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.size() < 2) { // Get draws a single one as well
+        ReportDiskProblems(log);
+        return;
+    }
+#ifdef __EMSCRIPTEN__
+    const size_t threads = 1; // the page's build has no threads
+#else
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min<size_t>({jobs.size(), cores, 8});
+#endif
+    std::atomic<size_t> next{0};
+    auto work = [&jobs, &next] {
+        for (size_t i; (i = next++) < jobs.size();)
+            jobs[i].ok = Rasterise(jobs[i].data, jobs[i].svg, jobs[i].w, jobs[i].h, jobs[i].pixels,
+                                   jobs[i].error);
+    };
+    std::vector<std::thread> pool;
+    try {
+        for (size_t t = 1; t < threads; ++t)
+            pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // Fewer threads then; this one works through the rest.
+    }
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    // Textures are made on this thread, in the order asked for.
+    for (Job& job : jobs) {
+        SpriteRegion region;
+        if (!job.ok || !Keep(job.data, job.svg, job.pixels, region, job.error)) continue;
+        region.lastUsed = frame_;
+        entries_.emplace(Key{job.name, job.w, job.h}, std::move(region));
+    }
+    ReportDiskProblems(log);
+}
+
+void SpriteCache::ReportDiskProblems(Log& log) {
+    if (disk_)
+        for (const std::string& problem : disk_->TakeProblems())
+            log.Error(problem);
 }
 
 bool SpriteCache::Place(const SpritePixels& s, SpriteRegion& out) {

@@ -62,6 +62,15 @@ public:
     // unreadable, not a plain file name) gives nullptr and one error line in
     // `log`, the first time only.
     const SpriteRegion* Get(std::string_view name, int w, int h, Log& log);
+    struct Want {
+        std::string_view name;
+        int w, h;
+    };
+    // Makes the sprites of `wants` that are not made yet, as Get would;
+    // those to be drawn from their SVG are drawn side by side on several
+    // threads (a first start has dozens to draw for its first frame). What
+    // cannot be made is left for Get to report.
+    void MakeAll(const std::vector<Want>& wants, Log& log);
     // Drops every texture (the window scale changed, another scene began).
     void Clear();
     // Called after each drawn frame: sprites with a texture of their own that
@@ -104,6 +113,14 @@ private:
     };
 
     bool Make(const std::string& name, int w, int h, SpriteRegion& out, std::string& error);
+    // Draws `data` (an SVG when `svg`, else a picture file) at w x h pixels;
+    // touches nothing of the cache, so that several can run at once.
+    void ReportDiskProblems(Log& log);
+    static bool Rasterise(const std::string& data, bool svg, int w, int h, SpritePixels& out,
+                          std::string& error);
+    // Keeps freshly drawn pixels: on disk, then in a texture.
+    bool Keep(const std::string& data, bool svg, SpritePixels& pixels, SpriteRegion& region,
+              std::string& error);
     // The sprite from the disk cache, when it has it.
     bool LoadKept(std::string_view content, int w, int h, SpriteRegion& out);
     // A kept sprite read from disk straight into a texture of its own.

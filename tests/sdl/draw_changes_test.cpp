@@ -1,0 +1,311 @@
+// A window that keeps its picture: the renderer draws only a picture that
+// changed, composes the unchanged leading items from one kept layer with
+// exactly the pixels of a full drawing, and the window presents nothing
+// while the screen stands still, and again after a tap, a resize and an
+// expose.
+#include "platform/backends/sdl/sdl_renderer.h"
+#include "platform/backends/sdl/sdl_window.h"
+#include "platform/backends/sdl/surface_target.h"
+#include "platform/physics2d/collider.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/tween/tweens.h"
+#include "support/engine_world.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 340, kH = 192;
+
+zb::DrawItem Sprite(const char* name, zb::Vec2 center, zb::Vec2 size, float angle = 0) {
+    zb::DrawItem item;
+    item.name = name;
+    item.center = center;
+    item.size = size;
+    item.refSize = {size.x * 4, size.y * 4};
+    item.angle = angle;
+    return item;
+}
+
+std::vector<uint32_t> Pixels(const zb::sdl::SurfaceTarget& t) {
+    std::vector<uint32_t> p;
+    for (int y = 0; y < t.height(); ++y)
+        for (int x = 0; x < t.width(); ++x)
+            p.push_back(t.Pixel(x, y));
+    return p;
+}
+
+zb::DrawList Base(zb::Vec2 shadeSize) {
+    zb::DrawList base;
+    base.viewport = {0, 0, kW, kH};
+    base.windowScale = kH / 768.0f;
+    base.items = {Sprite("bg_menu.svg", {170, 96}, {340, 192}),
+                  Sprite("btn_play.svg", {100, 80}, {80, 40}),
+                  Sprite("arrow_left.svg", {250, 120}, {40, 40}, 30)};
+    zb::DrawItem shade;
+    shade.kind = zb::DrawItem::Kind::Rect;
+    shade.center = {170, 96};
+    shade.size = shadeSize;
+    shade.color = {0, 0, 0, 0.5f};
+    base.items.push_back(shade);
+    base.items.push_back(Sprite("btn_ok.svg", {170, 96}, {60, 30}));
+    return base;
+}
+
+struct Frame {
+    const char* what;
+    std::function<void(zb::DrawList&)> change;
+    bool drawn;
+    size_t fromLayer;
+    // The change is under a pop-up's dim: the picture keeps the scene as it
+    // was when the dim came.
+    bool underDim = false;
+};
+
+// Each frame's picture, drawn from what changed, is the picture a full
+// drawing gives of what is to be seen, and a frame with nothing new to be
+// seen draws nothing.
+void Play(zb::DrawList list, const std::vector<Frame>& frames) {
+    std::string error;
+    auto target = zb::sdl::SurfaceTarget::Create(kW, kH, error);
+    auto full = zb::sdl::SurfaceTarget::Create(kW, kH, error);
+    ASSERT_TRUE(target && full) << error;
+    zb::sdl::RendererConfig config{ZB_CONTENT_DIR "/sprites", "", true, ""};
+    zb::sdl::SdlRenderer changes(target->renderer(), config), whole(full->renderer(), config);
+    zbtest::EngineWorld t;
+    zb::DrawList seen = list;
+    for (const Frame& f : frames) {
+        f.change(list);
+        // Under the dim (the shade, item 3) the items stay as they were seen.
+        std::vector<zb::DrawItem> under(seen.items.begin(), seen.items.begin() + 3);
+        seen = list;
+        if (f.underDim) std::copy(under.begin(), under.end(), seen.items.begin());
+        EXPECT_EQ(changes.DrawChanges(list, t.log()), f.drawn) << f.what;
+        if (f.drawn) {
+            EXPECT_EQ(changes.stats().fromLayer, f.fromLayer) << f.what;
+        }
+        whole.Draw(seen, t.log());
+        EXPECT_TRUE(Pixels(*target) == Pixels(*full)) << f.what;
+    }
+    EXPECT_EQ(t.log().ErrorCount(), 0);
+}
+
+// The layer keeps the items that stayed as they were and that nothing drawn
+// anew lies under, once the same items stayed so two frames running.
+TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
+    auto moveTop = [](zb::DrawList& l) { l.items[4].center.y += 3; };
+    Play(Base({200, 100}),
+         {
+             {"the first picture", [](zb::DrawList&) {}, true, 0},
+             {"the top item moves: the items under it are kept", moveTop, true, 4},
+             {"and again: the rest is kept", moveTop, true, 4},
+             {"and on", moveTop, true, 4},
+             {"and on", moveTop, true, 4},
+             {"and on", moveTop, true, 4},
+             {"nothing changed", [](zb::DrawList&) {}, false, 0},
+             {"an item under the shade fades", [](zb::DrawList& l) { l.items[1].color.a = 0.5f; },
+              true, 0},
+             {"the top item grows", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+             {"and on", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+             {"and on", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+             {"and on", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+             {"an item comes on top",
+              [](zb::DrawList& l) {
+                  l.items.push_back(Sprite("arrow_right.svg", {30, 30}, {30, 30}));
+              },
+              true, 5},
+             {"it turns", [](zb::DrawList& l) { l.items[5].angle = 45; }, true, 5},
+             {"it turns on", [](zb::DrawList& l) { l.items[5].angle = 60; }, true, 5},
+             {"and on", [](zb::DrawList& l) { l.items[5].angle = 70; }, true, 5},
+             {"and on", [](zb::DrawList& l) { l.items[5].angle = 80; }, true, 5},
+             {"it goes, the shade deepens",
+              [](zb::DrawList& l) {
+                  l.items.pop_back();
+                  l.items[3].color.a = 0.7f;
+              },
+              true, 3},
+             {"the background changes",
+              [](zb::DrawList& l) {
+                  l.background = {0.5f, 0.2f, 0.2f, 1};
+              },
+              true, 0},
+         });
+}
+
+// An item that pulses under others that do not reach it: the items after it
+// are kept in the layer too, and a kept one it comes to lie under is not.
+TEST(DrawChanges, KeepsTheItemsAboveAChangeThatDoNotReachIt) {
+    auto pulse = [](zb::DrawList& l) { l.items[1].size.x += 2; };
+    Play(Base({40, 20}), {
+                             {"the first picture", [](zb::DrawList&) {}, true, 0},
+                             {"a button pulses", pulse, true, 0},
+                             {"and again: everything else is kept", pulse, true, 3},
+                             {"and again", pulse, true, 3},
+                             {"and again", pulse, true, 3},
+                             {"the top item moves over it: still drawn above it",
+                              [](zb::DrawList& l) {
+                                  l.items[4].center = {100, 80};
+                              },
+                              true, 3},
+                             {"the button moves under the arrow, a kept item",
+                              [](zb::DrawList& l) {
+                                  l.items[1].center = {250, 120};
+                              },
+                              true, 0},
+                             {"it pulses there: the arrow is drawn anew above it", pulse, true, 3},
+                             {"and again", pulse, true, 3},
+                         });
+}
+
+// Things taking turns to move: a layer that lasts a frame or two costs more
+// than it saves, and none is made for a while after one.
+TEST(DrawChanges, MakesNoLayerForAWhileAfterOneThatDidNotLast) {
+    auto pulse = [](zb::DrawList& l) { l.items[1].size.x += 2; };
+    auto turn = [](zb::DrawList& l) { l.items[2].angle += 5; };
+    std::vector<Frame> frames = {
+        {"the first picture", [](zb::DrawList&) {}, true, 0},
+        {"a button pulses", pulse, true, 0},
+        {"and again: the rest is kept", pulse, true, 3},
+        {"the arrow turns instead", turn, true, 0},
+    };
+    for (int i = 0; i < 20; ++i)
+        frames.push_back({"it turns on: no layer yet", turn, true, 0});
+    Play(Base({40, 20}), frames);
+}
+
+// Behind a pop-up's dim over the whole view the scene is drawn once: what
+// moves under it is not drawn until the dim changes or goes.
+TEST(DrawChanges, TheSceneBehindADimIsDrawnOnce) {
+    auto moveTop = [](zb::DrawList& l) { l.items[4].center.y += 3; };
+    auto fadeUnder = [](zb::DrawList& l) { l.items[1].color.a -= 0.2f; };
+    Play(Base({340, 192}),
+         {
+             {"the pop-up comes", [](zb::DrawList&) {}, true, 4},
+             {"the panel moves", moveTop, true, 4},
+             {"nothing changed", [](zb::DrawList&) {}, false, 0},
+             {"an item under the dim fades", fadeUnder, false, 0, true},
+             {"the panel moves over it", moveTop, true, 4, true},
+             {"the dim deepens: the scene as it is now",
+              [fadeUnder](zb::DrawList& l) {
+                  fadeUnder(l);
+                  l.items[3].color.a = 0.7f;
+              },
+              true, 4},
+             {"an item comes on top",
+              [](zb::DrawList& l) {
+                  l.items.push_back(Sprite("arrow_right.svg", {30, 30}, {30, 30}));
+              },
+              true, 4},
+             {"the dim goes", [](zb::DrawList& l) { l.items.erase(l.items.begin() + 3); }, true, 0},
+         });
+}
+
+// Grows a little at every press: a tap changes the picture.
+class TapGrows : public zb::Component {
+public:
+    void OnPointerDown() override {
+        zb::Vec3 s = object().localScale();
+        object().SetLocalScale({s.x * 1.1f, s.y * 1.1f, 1});
+    }
+};
+
+void TestTypes(zb::Registry& r) {
+    zb::RegisterEngineTypes(r);
+    r.Add<TapGrows>("TapGrows");
+}
+
+// The window's loop as the game runs it: events, the frame, a present only
+// when the renderer drew.
+struct WindowLoop {
+    zb::sdl::Window& window;
+    zb::sdl::SdlRenderer& renderer;
+    zb::World& world;
+    zb::sdl::PointerMap pointer;
+
+    int Frames(int n) {
+        int presents = 0;
+        for (int i = 0; i < n; ++i) {
+            int w = 0, h = 0;
+            window.DrawableSize(w, h);
+            world.screen().width = w;
+            world.screen().height = h;
+            pointer.SetGeometry(window.PixelsPerPoint(), world.mainCamera()->Viewport());
+            window.Poll(pointer, [this](const zb::InputEvent& e) { world.input().Push(e); });
+            if (window.TakeRedraw()) renderer.Invalidate();
+            world.Step(1.0 / 60);
+            if (renderer.drew()) {
+                window.Present();
+                ++presents;
+            }
+        }
+        return presents;
+    }
+};
+
+void PushMouse(Uint32 type, zb::Vec2 at) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+}
+
+TEST(DrawChanges, AStillWindowPresentsNothingUntilATapAResizeOrAnExpose) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        std::string error;
+        auto window = zb::sdl::Window::Open({"still", kW * 2, kH * 2, false, false}, error);
+        ASSERT_TRUE(window) << error;
+        zb::sdl::RendererConfig config{ZB_CONTENT_DIR "/sprites", "", true, ""};
+        config.onlyChanges = true;
+        zb::sdl::SdlRenderer renderer(window->renderer(), config);
+        zbtest::EngineWorld t({}, &TestTypes);
+        zb::Object& bg = t.w().CreateObject("bg");
+        bg.AddComponent<zb::SpriteRenderer>().sprite = "bg_menu.svg";
+        bg.GetComponent<zb::SpriteRenderer>()->size = {17.7f, 10};
+        zb::Object& button = t.w().CreateObject("button");
+        auto& sprite = button.AddComponent<zb::SpriteRenderer>();
+        sprite.sprite = "btn_play.svg";
+        sprite.size = {3, 1.5f};
+        sprite.sortingOrder = 1;
+        button.AddComponent<zb::BoxCollider2D>().size = {3, 1.5f};
+        button.AddComponent<TapGrows>();
+        t.w().tweens().Move(button, {0, 1, 0}, 0.5f);
+        t.w().SetRenderer(&renderer);
+        WindowLoop loop{*window, renderer, t.w(), {}};
+
+        EXPECT_GT(loop.Frames(30), 20) << "the move is drawn frame by frame";
+        // The move ended by frame 30 (and the raster scale settled).
+        loop.Frames(15);
+        EXPECT_EQ(loop.Frames(60), 0) << "a second with nothing changed";
+
+        const zb::Vec2 at = t.ScreenOf({0, 1, 0});
+        PushMouse(SDL_MOUSEBUTTONDOWN, at);
+        PushMouse(SDL_MOUSEBUTTONUP, at);
+        EXPECT_EQ(loop.Frames(3), 1) << "a tap that changed the picture";
+        EXPECT_EQ(loop.Frames(60), 0);
+
+        SDL_SetWindowSize(SDL_RenderGetWindow(window->renderer()), kW * 3, kH * 3);
+        EXPECT_GE(loop.Frames(20), 1) << "a resize";
+        EXPECT_EQ(loop.Frames(60), 0);
+
+        SDL_Event expose{};
+        expose.type = SDL_WINDOWEVENT;
+        expose.window.event = SDL_WINDOWEVENT_EXPOSED;
+        expose.window.windowID = SDL_GetWindowID(SDL_RenderGetWindow(window->renderer()));
+        SDL_PushEvent(&expose);
+        EXPECT_EQ(loop.Frames(3), 1) << "an expose";
+        EXPECT_EQ(loop.Frames(60), 0);
+        EXPECT_EQ(t.log().ErrorCount(), 0);
+        t.w().SetRenderer(nullptr);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+} // namespace
