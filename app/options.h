@@ -37,6 +37,7 @@ struct Options {
     std::optional<bool> fullscreen; // --fullscreen / --window; unset: a window
     bool verbose = false;           // information lines of the log also on stdout
     bool switchScan = false;        // the focus moves by itself; one key acts
+    std::string lang;               // --lang: a code of the game's languages; empty: automatic
     // Not from the command line: where the content was found at start-up.
     zb::ContentPaths content;
     // Set when nobody is at the controls: maxSeconds is then a watchdog, and

@@ -8,6 +8,7 @@
 #include "platform/render/text.h"
 #include "platform/services/log.h"
 #include "platform/services/prefs.h"
+#include "platform/text/texts.h"
 
 void ConcentAndPolicy::Start() {
     // Asked at every start until a parent has answered; an app closed with
@@ -76,9 +77,9 @@ void ConcentAndPolicy::OpenToChange() {
     // The privacy text would cover the question.
     if (privacyPanel) privacyPanel->SetActive(false);
     zb::Prefs& prefs = world().prefs();
-    const char* now = !prefs.HasKey("ConsentSet")       ? "Not answered yet."
-                      : prefs.GetInt("ConsentSet") == 1 ? "Now: personalised ads."
-                                                        : "Now: only non-personalised ads.";
+    const char* now = !prefs.HasKey("ConsentSet")       ? zb::N_("Not answered yet.")
+                      : prefs.GetInt("ConsentSet") == 1 ? zb::N_("Now: personalised ads.")
+                                                        : zb::N_("Now: only non-personalised ads.");
     if (currentAnswer) currentAnswer->text = now;
     changing_ = true;
     if (consentPanel) consentPanel->SetActive(true);

@@ -31,12 +31,14 @@ public:
     // Bound to the privacy panels: behind the gate, opens the consent
     // panel with the answer in force, to keep or change it.
     void ChangeConsent();
+    // Opens the consent panel with the answer in force, to keep or change
+    // it, for a caller that has passed the gate already (the parents' corner).
+    void OpenToChange();
 
     static void Register(zb::Registry& registry);
 
 private:
     void Answer(int consent);
-    void OpenToChange();
 
     bool changing_ = false; // opened by ChangeConsent: the gate is passed
 };

@@ -8,6 +8,7 @@
 #include "platform/services/log.h"
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
+#include "platform/text/texts.h"
 #include "platform/time/time.h"
 #include "services/audio_manager.h"
 
@@ -17,7 +18,7 @@ void Click(zb::World& world) {
     if (AudioManager* audio = AudioManager::instance(world)) audio->Play("Click");
 }
 
-constexpr const char* kRestText = "Too many wrong answers.\nPlease wait a minute.";
+constexpr const char* kRestText = zb::N_("Too many wrong answers.\nPlease wait a minute.");
 
 } // namespace
 

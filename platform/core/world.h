@@ -58,6 +58,7 @@ class Registry;
 class RenderBackend;
 class SceneManager;
 class Settings;
+class Texts;
 class Time;
 class Timers;
 class Trace;
@@ -147,6 +148,9 @@ public:
     const Modal& modal() const { return *modal_; }
     Trace& trace() { return *trace_; }
     Settings& settings() { return *settings_; }
+    // What a person reads, in their language.
+    Texts& texts() { return *texts_; }
+    const Texts& texts() const { return *texts_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     const Registry& registry() const { return *registry_; }
@@ -230,6 +234,7 @@ private:
     std::unique_ptr<Log> log_;
     std::unique_ptr<Trace> trace_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Texts> texts_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Random> visualRandom_;
     std::unique_ptr<Random> freshRandom_;

@@ -14,6 +14,7 @@
 #include "platform/render/text.h"
 #include "platform/sdk/local_ads.h"
 #include "platform/services/trace.h"
+#include "platform/text/texts.h"
 #include "platform/time/time.h"
 
 #include <algorithm>
@@ -82,10 +83,6 @@ nlohmann::ordered_json SortingOrder(const Object& o) {
     return nullptr;
 }
 
-} // namespace
-
-namespace {
-
 nlohmann::ordered_json RectJson(const Rect& r) {
     return {Rounded(r.x), Rounded(r.y), Rounded(r.x + r.w), Rounded(r.y + r.h)};
 }
@@ -127,18 +124,20 @@ void TraceSnapshot(World& world) {
         const Vec3 scale = o->lossyScale();
         auto* collider = o->GetComponent<Collider2D>();
         auto* button = o->GetComponent<Button>();
-        trace.Emit(
-            "object",
-            {{"path", o->Path()},
-             {"name", o->name()},
-             {"active", o->activeInHierarchy()},
-             {"rect", ScreenRect(world, *o)},
-             {"collider", collider ? nlohmann::ordered_json(collider->enabled()) : nullptr},
-             {"alpha", Alpha(*o)},
-             {"scale", {Rounded(scale.x), Rounded(scale.y)}},
-             {"rotation", Rounded(o->rotation().z)},
-             {"sortingOrder", SortingOrder(*o)},
-             {"interactable", button ? nlohmann::ordered_json(button->interactable) : nullptr}});
+        nlohmann::ordered_json line = {
+            {"path", o->Path()},
+            {"name", o->name()},
+            {"active", o->activeInHierarchy()},
+            {"rect", ScreenRect(world, *o)},
+            {"collider", collider ? nlohmann::ordered_json(collider->enabled()) : nullptr},
+            {"alpha", Alpha(*o)},
+            {"scale", {Rounded(scale.x), Rounded(scale.y)}},
+            {"rotation", Rounded(o->rotation().z)},
+            {"sortingOrder", SortingOrder(*o)},
+            {"interactable", button ? nlohmann::ordered_json(button->interactable) : nullptr}};
+        // What a label reads, in the language in use; no key without one.
+        if (auto* t = o->GetComponent<Text>()) line["text"] = std::string(world.texts().Shown(*t));
+        trace.Emit("object", std::move(line));
     }
 }
 

@@ -36,6 +36,10 @@ public:
     std::function<void(const std::string& url, bool opened)> onOpen; // trace hook, at the outcome
 
     bool internetReachable = true;
+    // Removes what the game keeps on disk besides its preferences and
+    // analytics (the drawn sprites); false, with the reason, when some stays.
+    // None: nothing of the kind is kept.
+    std::function<bool(std::string& error)> eraseCache;
 
 private:
     void Tell(const std::string& url, bool opened, const Outcome& outcome);

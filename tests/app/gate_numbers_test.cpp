@@ -19,7 +19,7 @@ std::string FirstQuestion(const zbtest::TempDir& dir, std::vector<std::string> a
     app::ParseResult parsed = app::ParseOptions(args);
     EXPECT_TRUE(parsed.error.empty()) << parsed.error;
     app::Options o = parsed.options;
-    o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+    o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR, ZB_LOCALE_DIR};
     std::string error;
     auto session = app::Session::Create(o, {}, error);
     if (!session) {
