@@ -274,7 +274,11 @@ void SdlRenderer::PlanLayer(const DrawList& list, int w, int h) {
 // drawn anew, in their order.
 bool SdlRenderer::LayerHolds(const DrawList& list, int w, int h) {
     const size_t n = list.items.size();
-    if (layerSet_.size() != n || layerW_ != w || layerH_ != h) return false;
+    if (layerW_ != w || layerH_ != h) return false;
+    // Items come and go (particles): the kept ones are found again further
+    // on, in the same order, and checked as they are found.
+    const bool followed = layerSet_.size() != n;
+    if (followed && !FollowLayer(list, w, h)) return false;
     fresh_.clear();
     for (size_t i = 0; i < n; ++i) {
         const Rect reach = Reach(list.items[i]);
@@ -282,10 +286,28 @@ bool SdlRenderer::LayerHolds(const DrawList& list, int w, int h) {
             fresh_.push_back(reach);
             continue;
         }
-        if (!shown_.SameAt(list, i, w, h)) return false;
+        if (!followed && !shown_.SameAt(list, i, w, h)) return false;
         for (const Rect& r : fresh_)
             if (Overlap(reach, r)) return false;
     }
+    return true;
+}
+
+// Marks in `list` the items kept in the layer, matched in order to the
+// shown ones they are the same as; the items between them are drawn anew.
+bool SdlRenderer::FollowLayer(const DrawList& list, int w, int h) {
+    const size_t n = list.items.size();
+    if (layerSet_.size() != shown_.size()) return false;
+    followed_.assign(n, 0);
+    size_t i = 0;
+    for (size_t shown = 0; shown < layerSet_.size(); ++shown) {
+        if (!layerSet_[shown]) continue;
+        while (i < n && !shown_.SameAs(list, i, shown, w, h))
+            ++i;
+        if (i == n) return false;
+        followed_[i++] = 1;
+    }
+    layerSet_.swap(followed_);
     return true;
 }
 
