@@ -211,6 +211,25 @@ TEST(DrawChanges, KeepsTheLayerWhileItemsComeAndGoBetweenKeptOnes) {
                          });
 }
 
+// A layer made of the few items before a change is made anew, fuller, once
+// the change goes on in the same place and everything else stays.
+TEST(DrawChanges, MakesAFullerLayerOnceWhatChangesSettles) {
+    zb::DrawList list = Base({40, 20});
+    list.items = {list.items[0],
+                  Sprite("btn_play.svg", {40, 40}, {30, 30}),
+                  Sprite("arrow_left.svg", {150, 150}, {20, 20}),
+                  Sprite("arrow_right.svg", {200, 150}, {20, 20}),
+                  Sprite("btn_ok.svg", {250, 150}, {20, 20}),
+                  Sprite("particle_dot.svg", {300, 150}, {20, 20})};
+    auto turn = [](zb::DrawList& l) { l.items[2].angle += 10; };
+    Play(list, {
+                   {"the first picture", [](zb::DrawList&) {}, true, 0},
+                   {"an arrow turns: the items before it are kept", turn, true, 2},
+                   {"it turns on: all but the arrow are kept", turn, true, 5},
+                   {"and on", turn, true, 5},
+               });
+}
+
 // Things taking turns to move: a layer that lasts a frame or two costs more
 // than it saves, and none is made for a while after one.
 TEST(DrawChanges, MakesNoLayerForAWhileAfterOneThatDidNotLast) {

@@ -212,6 +212,19 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
             BakeLayer(list, prefix_, w, h, log);
         }
         lastPlan_ = plan_;
+    } else if (dim == 0 && bakeHold_ == 0) {
+        // The layer holds but may keep far less than could be kept now (it
+        // was made of the items before a change that has since stopped): a
+        // fuller one is made once the same fuller plan holds two frames.
+        PlanLayer(list, w, h);
+        size_t kept = 0;
+        for (uint8_t k : plan_)
+            kept += k;
+        if (kept >= layerCount_ + kLayerItems && plan_ == lastPlan_) {
+            DropLayer();
+            BakeLayer(list, plan_, w, h, log);
+        }
+        lastPlan_ = plan_;
     }
     if (bakeHold_ > 0) --bakeHold_;
     if (layer_) {
