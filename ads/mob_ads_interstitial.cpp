@@ -1,6 +1,7 @@
 // The interstitial rotation over InterstitialIds and its handlers.
 #include "ads/mob_ads_bind.h"
 #include "ads/mob_ads_network.h"
+#include "platform/core/world.h"
 #include "platform/services/log.h"
 #include "platform/time/time.h"
 
@@ -22,6 +23,7 @@ void MobAdsNetwork::LoadInterstitial(int id) {
         interstitial->Destroy();
         interstitial.reset();
     }
+    interstitialHold_.End();
     interstitial = sdk->CreateInterstitial(InterstitialIds[static_cast<size_t>(id)]);
     zb::AdEvents events;
     events.loaded = Bind(&MobAdsNetwork::HandleInterstitialLoaded);
@@ -58,10 +60,12 @@ void MobAdsNetwork::HandleInterstitialFailedToLoad(const std::string& message) {
 
 void MobAdsNetwork::HandleInterstitialOpened() {
     world().log().Info("HandleInterstitialOpened event received");
+    interstitialHold_ = world().modal().Hold("interstitial ad");
 }
 
 void MobAdsNetwork::HandleInterstitialClosed() {
     world().log().Info("HandleInterstitialClosed event received");
+    interstitialHold_.End();
     if (interstitial) interstitial->Unsubscribe();
     LoadInterstitial();
 }

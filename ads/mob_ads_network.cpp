@@ -62,12 +62,22 @@ bool MobAdsNetwork::PartnerConsent() {
     return prefs.HasKey("ConsentSet") && prefs.GetInt("ConsentSet") == 1;
 }
 
+// Once per run: callers ask at every menu start and after every consent
+// answer, and a second start of the SDK would load every format again and
+// throw the first ads away.
 void MobAdsNetwork::InitializeAds() {
-    if (initialized) return;
+    if (initialized || initializing_) return;
     zb::AdsSdk* sdk = Sdk();
     if (!sdk) return;
+    initializing_ = true;
     sdk->SetPartnerConsent(PartnerConsent());
     sdk->Initialize(Bind(&MobAdsNetwork::HandleInitializationComplete));
+}
+
+void MobAdsNetwork::SetConsent(int consent) {
+    world().prefs().SetInt("ConsentSet", consent);
+    ApplyConsent();
+    InitializeAds();
 }
 
 void MobAdsNetwork::ApplyConsent() {
@@ -87,7 +97,10 @@ void MobAdsNetwork::ApplyConsent() {
 }
 
 void MobAdsNetwork::HandleInitializationComplete(const zb::AdInitStatus&) {
+    // Only the first completion loads the formats.
+    if (initialized) return;
     initialized = true;
+    initializing_ = false;
     if (intersitialUsed) LoadInterstitial(0);
     if (bannerUsed) loadBanner();
     if (rewardedAdUsed) CreateAndLoadRewardedAd();
@@ -98,6 +111,8 @@ void MobAdsNetwork::HandleInitializationComplete(const zb::AdInitStatus&) {
 zb::AdRequest MobAdsNetwork::CreateAdRequest() {
     zb::AdRequest request;
     request.AddKeyword("game");
+    // The players are small children: every request says so.
+    request.TagForChildDirectedTreatment(true);
     if (world().prefs().GetInt("ConsentSet") != 1) request.AddExtra("npa", "1");
     return request;
 }

@@ -7,6 +7,7 @@
 // at creation. Everyone reaches it through `instance(world)`.
 #include "ads/load_backoff.h"
 #include "platform/core/component.h"
+#include "platform/core/modal.h"
 #include "platform/sdk/ads_sdk.h"
 #include "platform/sdk/local_ads.h"
 
@@ -50,7 +51,12 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    // Starts the SDK once per run; later calls do nothing.
     void InitializeAds();
+    // Stores a grown-up's answer about personalised ads ("ConsentSet": 1
+    // yes, 0 no) and applies it at once, as ApplyConsent does, starting the
+    // SDK if it has not started. Any panel that asks the question calls this.
+    void SetConsent(int consent);
     // The consent panel's answer, given at any time: the partner network's
     // consent is set again, and once the formats have loaded, every ad asked
     // for before is replaced by one asked for with the answer.
@@ -103,6 +109,10 @@ private:
     void DropAds();
 
     bool noSdkLogged_ = false;
+    bool initializing_ = false; // asked, not yet complete
+    // A full-screen ad on screen holds play until it closes or goes.
+    zb::ModalHold interstitialHold_;
+    zb::ModalHold rewardedHold_;
     bool bannerHidden_ = false; // a replaced banner stays hidden
     // A failed interstitial or rewarded load is retried at this pace rather
     // than at once (the banner is not reloaded after a failure).

@@ -2,6 +2,7 @@
 // close, failed show and failed load.
 #include "ads/mob_ads_bind.h"
 #include "ads/mob_ads_network.h"
+#include "platform/core/world.h"
 #include "platform/services/log.h"
 #include "platform/time/time.h"
 
@@ -69,9 +70,11 @@ void MobAdsNetwork::HandleRewardedAdFailedToLoad(const std::string& message) {
 
 void MobAdsNetwork::HandleRewardedAdOpening() {
     world().log().Info("RewardedAdOpening event received");
+    rewardedHold_ = world().modal().Hold("rewarded ad");
 }
 
 void MobAdsNetwork::HandleRewardedAdFailedToShow(const std::string& message) {
+    rewardedHold_.End();
     RemoveRewardedEvents();
     Run(failAction);
     CreateAndLoadRewardedAd();
@@ -79,6 +82,7 @@ void MobAdsNetwork::HandleRewardedAdFailedToShow(const std::string& message) {
 }
 
 void MobAdsNetwork::HandleRewardedAdClosed() {
+    rewardedHold_.End();
     RemoveRewardedEvents();
     CreateAndLoadRewardedAd();
     world().log().Info("RewardedAdClosed event received");

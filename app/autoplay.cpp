@@ -137,7 +137,7 @@ private:
     }
 
     void MainMenu(zb::World& w) {
-        for (const char* m : {"NoButton", "PolicyOk", "PrivacyOkay", "Accept", "Playbtn"})
+        for (const char* m : {"NoButton", "PolicyOk", "PrivacyOkay", "Decline", "Playbtn"})
             if (TapButton(w, m)) return;
         idle_ = 10;
     }

@@ -203,9 +203,10 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     // Links open in a new tab, preferences are kept by the page.
     zb::web::ConnectPage(world);
 #else
-    world.app().opener = [&world, &opener = run->opener_](const std::string& url) {
+    world.app().opener = [&world, &opener = run->opener_](const std::string& url,
+                                                          zb::Application::Outcome done) {
         std::string why;
-        if (opener.Open(url, &why)) return true;
+        if (opener.Open(url, &why, std::move(done))) return true;
         world.log().Error(why);
         return false;
     };

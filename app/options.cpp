@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "app/session.h"
+#include "menus/languages.h"
 
 #include "platform/sdk/local_ads.h"
 
@@ -134,6 +135,8 @@ std::string HelpText(int patients) {
            "  --window              start in a window (the default)\n"
            "  --ads SETTINGS        local ad network settings: fill=0..1, latency=SECONDS,\n"
            "                        message=TEXT, panel=1 (the ads test panel)\n"
+           "  --lang CODE           show the texts in this language (en, de, fr, es, it,\n"
+           "                        pt_BR, nl, pl, tr, ru) instead of the system's\n"
            "  --verbose             also print the game's information lines on stdout\n"
            "  --switch-scan         one-switch play: the focus moves by itself every 1.5 s\n"
            "                        (settings: \"switchScan\", \"switchScanPeriod\"), one key\n"
@@ -234,6 +237,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seed") {
             if (!integer(0, INT64_MAX, n)) return r;
             o.seed = static_cast<uint64_t>(n);
+            o.seedGiven = true;
         } else if (a == "--max-seconds") {
             if (!value(s)) return r;
             double d;
@@ -277,6 +281,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.width = static_cast<int>(w);
             o.height = static_cast<int>(h);
             o.sizeGiven = true;
+        } else if (a == "--lang") {
+            if (!value(s)) return r;
+            o.lang = OfferedLanguage(s);
+            if (o.lang.empty()) {
+                std::string codes;
+                for (const std::string& c : GameLanguageCodes())
+                    codes += (codes.empty() ? "" : ", ") + c;
+                r.error = "--lang: '" + s + "' is not one of the game's languages (" + codes + ")";
+                return r;
+            }
         } else if (a == "--ads") {
             if (!value(o.adsSettings)) return r;
             zb::LocalAdSettings check;

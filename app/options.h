@@ -16,6 +16,7 @@ struct Options {
     int rounds = 1;
     std::optional<int> animal; // autoplay: only this patient
     uint64_t seed = 1;
+    bool seedGiven = false; // --seed on the command line
     std::optional<double> maxSeconds;
     std::string dataDir; // empty: the user's data directory
     bool offline = false;
@@ -36,6 +37,7 @@ struct Options {
     std::optional<bool> fullscreen; // --fullscreen / --window; unset: a window
     bool verbose = false;           // information lines of the log also on stdout
     bool switchScan = false;        // the focus moves by itself; one key acts
+    std::string lang;               // --lang: a code of the game's languages; empty: automatic
     // Not from the command line: where the content was found at start-up.
     zb::ContentPaths content;
     // Set when nobody is at the controls: maxSeconds is then a watchdog, and

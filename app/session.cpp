@@ -1,8 +1,10 @@
 #include "app/session.h"
 
+#include "app/cache_dir.h"
 #include "app/focus_play.h"
-
+#include "app/preferred_locales.h"
 #include "game/register_game.h"
+#include "menus/languages.h"
 #include "platform/core/registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/letterbox.h"
@@ -16,6 +18,8 @@
 #include "platform/services/log.h"
 #include "platform/services/settings.h"
 #include "platform/services/trace.h"
+#include "platform/text/language.h"
+#include "platform/text/texts.h"
 #include "platform/time/time.h"
 #include "services/game_state.h"
 #include "services/scenes.h"
@@ -74,6 +78,23 @@ zb::InputEvent MapEvent(zb::InputEvent e, const zb::Screen& from, const zb::Scre
     e.x = p.x;
     e.y = p.y;
     return e;
+}
+
+// The texts' language: --lang for this run, else the parents' choice, else
+// the system's (or the browser's) own; "automatic" means --lang or the
+// system's.
+void ChooseStartLanguage(zb::World& w, const Options& options) {
+    zb::Texts& texts = w.texts();
+    texts.SetFolder(options.content.locale);
+    texts.automaticLanguage = options.lang.empty()
+                                  ? zb::PickLanguage(PreferredLocales(), GameLanguageCodes())
+                                  : options.lang;
+    if (options.lang.empty()) {
+        ShowChosenLanguage(w);
+        return;
+    }
+    std::string error;
+    if (!texts.Use(options.lang, &error)) w.log().Error("Texts stay English: " + error);
 }
 
 } // namespace
@@ -204,6 +225,9 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     config.prefsPath = dataDir + "/prefs.json";
     config.soundsDir = options.content.sounds;
     config.seed = options.seed;
+    // Runs that must repeat exactly keep even the gate's numbers seeded.
+    config.repeatable = options.headless || options.unpaced || !options.replayFile.empty() ||
+                        options.seedGiven || !options.screenshotFile.empty();
     config.online = !options.offline;
     config.screenWidth = options.width;
     config.screenHeight = options.height;
@@ -259,6 +283,14 @@ std::unique_ptr<Session> Session::Create(const Options& options, zb::Backends ba
     // The input lock belongs to the world: no scene's component holds it.
     w.trace().stateWriter = [&w](nlohmann::json& state) {
         state["inputLock"] = GameState::Of(w).isDrag();
+    };
+    ChooseStartLanguage(w, options);
+    // A parent deleting the game's data takes the drawn sprites too.
+    w.app().eraseCache = [dir = CacheDirFor(options)](std::string& why) {
+        std::error_code ec;
+        if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        if (ec) why = "cannot delete " + dir + ": " + ec.message();
+        return !ec;
     };
     if (!options.replayFile.empty())
         s->AddDriver(std::make_unique<ReplayDriver>(std::move(script), options.quitAfterReplay));

@@ -26,7 +26,7 @@ struct TreatmentRun {
     TreatmentRun(zb::RenderBackend* renderer, int w, int h) {
         app::Options o;
         o.startScene = 3;
-        o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+        o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR, ZB_LOCALE_DIR};
         o.offline = true;
         o.width = w;
         o.height = h;

@@ -3,6 +3,7 @@
 # Layout, relative to the prefix (the defaults; /usr in the Debian package):
 #   bin/zunderbay                                 the game
 #   share/zunderbay/{scenes,sprites,icons,sounds} its content
+#   share/zunderbay/locale/LANG.mo                its message catalogues
 #   share/applications/<id>.desktop               the menu entry
 #   share/metainfo/<id>.metainfo.xml              AppStream metadata
 #   share/icons/hicolor/{scalable,NxN}/apps/<id>  the icon, SVG and PNGs
@@ -44,7 +45,7 @@ endif()
 # the built sounds, so the game runs from here without installing. It is read
 # at run time and never installed.
 file(GENERATE OUTPUT $<TARGET_FILE_DIR:zunderbay>/zunderbay-build-tree.json
-     CONTENT "{\"content\": \"${ZB_CONTENT_DIR}\", \"sounds\": \"${ZB_SOUNDS_DIR}\"}\n")
+     CONTENT "{\"content\": \"${ZB_CONTENT_DIR}\", \"sounds\": \"${ZB_SOUNDS_DIR}\", \"locale\": \"${ZB_LOCALE_DIR}\"}\n")
 
 set(_zb_dist ${CMAKE_CURRENT_SOURCE_DIR}/dist)
 set(ZB_ICON_SVG ${ZB_CONTENT_DIR}/icons/zunderbay.svg)
@@ -119,8 +120,10 @@ install(DIRECTORY ${ZB_CONTENT_DIR}/scenes ${ZB_CONTENT_DIR}/sprites ${ZB_CONTEN
         DESTINATION ${ZB_INSTALL_CONTENTDIR}
         PATTERN "*.md" EXCLUDE)
 install(FILES ${ZB_SOUND_FILES} DESTINATION ${ZB_INSTALL_CONTENTDIR}/sounds)
-install(FILES ${_zb_dist}/${ZB_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${_zb_dist}/${ZB_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${ZB_CATALOGUE_FILES} DESTINATION ${ZB_INSTALL_CONTENTDIR}/locale)
+# The menu entry and the metadata with their translations (po/CMakeLists.txt).
+install(FILES ${ZB_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${ZB_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${ZB_ICON_SVG} RENAME ${ZB_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # The licence is in copyright, word for word: a second copy would be one too many.

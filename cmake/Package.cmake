@@ -40,7 +40,9 @@ with pliers, putting new teeth in, scraping dirt, mending cracked teeth in a
 small puzzle, tapping germs away and giving injections.
 
 Played with the mouse or a finger; nothing needs reading. Ads come from a
-built-in local test network and analytics are kept on the computer only.
+built-in local test network that sends nothing off the computer (a real ad
+network would receive each request's keywords and flags: made for children,
+personalised or not); analytics are kept on the computer only.
 Free software under the MIT (Expat) licence.")
 
 include(CPack)

@@ -111,10 +111,9 @@ void MainMenuManager::RateUs() {
     });
 }
 
-// Rated only when the page really went to the opener: a failed start would
-// otherwise silence the rate-us pop-up for good.
+// Only the rate-us pop-up records a rating; this is just the store page.
 void MainMenuManager::OpenStorePage() {
-    if (world().app().OpenURL(StorePageUrl(world()))) world().prefs().SetInt("IsWeRated", 1);
+    world().app().OpenURL(StorePageUrl(world()));
 }
 
 void MainMenuManager::PrivacyPanel() {

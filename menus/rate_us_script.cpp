@@ -77,14 +77,15 @@ void RateUsScript::rateUsButton() {
     });
 }
 
-// Rated only when the page really went to the opener; otherwise it asks
-// again later, as after Later.
+// Rated only once the page has really opened (the opener may tell frames
+// later, after this scene has gone); otherwise the counter stays at 0 and
+// the next counted start asks again.
 void RateUsScript::RateConfirmed() {
     Resume();
-    if (world().app().OpenURL(StorePageUrl(world())))
-        world().prefs().SetInt("IsWeRated", 1);
-    else
-        GameState::Of(world()).iterationCounter = afterHowMuchIteration;
+    zb::World& w = world();
+    w.app().OpenURL(StorePageUrl(w), [&w](bool opened) {
+        if (opened) w.prefs().SetInt("IsWeRated", 1);
+    });
     HideRateUs();
 }
 

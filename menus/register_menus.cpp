@@ -5,6 +5,8 @@
 #include "menus/loading_scene.h"
 #include "menus/main_menu_manager.h"
 #include "menus/parental_gate.h"
+#include "menus/parents_corner.h"
+#include "menus/play_time_reminder.h"
 #include "menus/rate_us_script.h"
 #include "menus/selection_manager.h"
 #include "menus/setting_handler.h"
@@ -19,4 +21,7 @@ void RegisterMenusTypes(zb::Registry& registry) {
     ExitPopUp::Register(registry);
     RateUsScript::Register(registry);
     ParentalGate::Register(registry);
+    ParentsCorner::Register(registry);
+    PlayTimeReminder::Register(registry);
+    ParentalGateMemory::Register(registry);
 }

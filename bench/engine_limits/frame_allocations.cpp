@@ -49,7 +49,7 @@ std::unique_ptr<app::Session> Start(const std::string& data, app::Options& o) {
     std::filesystem::remove_all(data);
     o.headless = true;
     o.autoplay = true;
-    o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+    o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR, ZB_LOCALE_DIR};
     o.dataDir = data;
     std::string error;
     auto session = app::Session::Create(o, {}, error);

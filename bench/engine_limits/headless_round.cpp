@@ -27,7 +27,7 @@ double PlayRound(int run) {
     app::Options o;
     o.headless = true;
     o.autoplay = true;
-    o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+    o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR, ZB_LOCALE_DIR};
     o.dataDir = data.string();
     std::string error;
     auto session = app::Session::Create(o, {}, error);

@@ -34,7 +34,7 @@ void MeasureTreatment(Meter& m) {
     app::Options o;
     o.headless = true;
     o.startScene = 3;
-    o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+    o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR, ZB_LOCALE_DIR};
     o.dataDir = data.string();
     std::string error;
     auto session = app::Session::Create(o, {}, error);

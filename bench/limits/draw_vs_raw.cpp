@@ -213,7 +213,7 @@ int DrawVsRawInner(int argc, char** argv) {
         return 1;
     }
     app::Options o;
-    o.content = {ContentDir(), SoundsDir()};
+    o.content = {ContentDir(), SoundsDir(), ContentDir() + "/locale"};
     o.startScene = 3;
     o.offline = true;
     o.dataDir = data;

@@ -177,14 +177,20 @@ void CheckBinding(LoadContext& ctx, Object* const& target, const std::string& me
         for (const auto& c : target->components()) {
             const TypeInfo* t = c->type();
             if (!t) continue;
-            types += (types.empty() ? "" : ", ") + t->name;
+            if (!types.empty()) types += ", ";
+            types += t->name;
             const MethodInfo* m = t->FindMethod(method);
             if (!m) continue;
             named = m;
             if (m->param == MessageArg::Kind::None || m->param == given) return;
         }
-        const std::string on =
-            "'" + target->Path() + "' (" + (types.empty() ? "no components" : types) + ")";
+        // Appended piece by piece: GCC 12's -Wrestrict misreads a chain of
+        // temporaries here in optimised builds.
+        std::string on = "'";
+        on += target->Path();
+        on += "' (";
+        on += types.empty() ? std::string("no components") : types;
+        on += ")";
         if (named)
             throw FieldError("operation '" + method + "' of " + on + " needs " +
                              (named->param == MessageArg::Kind::Int ? "an int" : "a bool") +

@@ -19,6 +19,7 @@
 #include "platform/services/random.h"
 #include "platform/services/settings.h"
 #include "platform/services/trace.h"
+#include "platform/text/texts.h"
 #include "platform/time/time.h"
 #include "platform/time/timers.h"
 #include "platform/tween/tweens.h"
@@ -33,8 +34,11 @@ World::World(WorldConfig config, Backends backends)
     : registry_(config.registry), time_(std::make_unique<Time>()),
       input_(std::make_unique<Input>()), pointer_(std::make_unique<PointerRouter>(*this)),
       log_(std::make_unique<Log>()), trace_(std::make_unique<Trace>()),
-      settings_(std::make_unique<Settings>()), random_(std::make_unique<Random>(config.seed)),
+      settings_(std::make_unique<Settings>()), texts_(std::make_unique<Texts>()),
+      random_(std::make_unique<Random>(config.seed)),
       visualRandom_(std::make_unique<Random>(config.seed ^ 0x9e3779b97f4a7c15ull)),
+      freshRandom_(std::make_unique<Random>(config.repeatable ? config.seed ^ 0x5851f42d4c957f2dull
+                                                              : FreshSeed())),
       app_(std::make_unique<Application>()) {
     if (!registry_) throw std::invalid_argument("World needs a registry");
     screen_.width = config.screenWidth;
@@ -101,6 +105,9 @@ void World::Step(double dt) {
     // 6-7. Timed calls and waits, then tweens, in scaled time.
     timers_->Update();
     tweens_->Update(time_->deltaTime());
+    // Links whose outcome is known at once (headless, refused) tell it here,
+    // never inside the call that asked.
+    app_->RunOutcomes();
     // 8. Visual-only animation.
     VisualUpdate(time_->deltaTime());
     // 9. Render.

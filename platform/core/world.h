@@ -58,6 +58,7 @@ class Registry;
 class RenderBackend;
 class SceneManager;
 class Settings;
+class Texts;
 class Time;
 class Timers;
 class Trace;
@@ -69,6 +70,9 @@ struct WorldConfig {
     std::string prefsPath;              // empty: in memory
     std::string soundsDir;              // generated clips
     uint64_t seed = 1;
+    // A run that must repeat exactly (headless, a replay, a given seed).
+    // Otherwise freshRandom() differs between starts.
+    bool repeatable = true;
     bool online = true;
     int screenWidth = 1360;
     int screenHeight = 768;
@@ -144,6 +148,9 @@ public:
     const Modal& modal() const { return *modal_; }
     Trace& trace() { return *trace_; }
     Settings& settings() { return *settings_; }
+    // What a person reads, in their language.
+    Texts& texts() { return *texts_; }
+    const Texts& texts() const { return *texts_; }
     Screen& screen() { return screen_; }
     const Screen& screen() const { return screen_; }
     const Registry& registry() const { return *registry_; }
@@ -187,6 +194,10 @@ public:
     // Visual effects draw their own random numbers, so that drawing or not
     // drawing never changes the game's random sequence.
     Random& visualRandom() { return *visualRandom_; }
+    // Numbers a player must not be able to learn by restarting (the parental
+    // gate's questions): from the system's random device unless the run is
+    // repeatable, then seeded like the rest.
+    Random& freshRandom() { return *freshRandom_; }
 
 private:
     friend class Object;
@@ -223,8 +234,10 @@ private:
     std::unique_ptr<Log> log_;
     std::unique_ptr<Trace> trace_;
     std::unique_ptr<Settings> settings_;
+    std::unique_ptr<Texts> texts_;
     std::unique_ptr<Random> random_;
     std::unique_ptr<Random> visualRandom_;
+    std::unique_ptr<Random> freshRandom_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Application> app_;
     std::unique_ptr<AudioSystem> audio_;

@@ -14,6 +14,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
 #include "platform/sdk/local_ads.h"
+#include "platform/text/texts.h"
 #include "platform/time/time.h"
 
 #include <algorithm>
@@ -175,7 +176,7 @@ private:
         if (!txt.isActiveAndEnabled() || txt.text.empty()) return;
         DrawItem item;
         item.kind = DrawItem::Kind::Text;
-        item.name = txt.text;
+        item.name = world_.texts().Shown(txt);
         item.color = txt.color;
         item.color.a *= alpha;
         Vec2 at = t.Apply({p.x, p.y});
@@ -304,7 +305,7 @@ private:
         if (!txt.isActiveAndEnabled() || txt.text.empty()) return;
         DrawItem item = CanvasItem(o, txt.size, centre, t);
         item.kind = DrawItem::Kind::Text;
-        item.name = txt.text;
+        item.name = world_.texts().Shown(txt);
         item.color = txt.color;
         item.color.a *= alpha;
         item.fontPixels = FontSize(txt.style) / canvasRefPerUnit_ * Abs(o.lossyScale().y) *
@@ -389,7 +390,8 @@ private:
             out_.items.push_back(
                 Overlay(DrawItem::Kind::Rect, badge, {r.h, r.h}, {0.38f, 0.72f, 0.95f, 1}));
             OverlaySprite("test_ad_icon.svg", badge, {r.h * 0.75f, r.h * 0.75f});
-            OverlayText("Test ad", c, {r.w - 2 * r.h, r.h}, r.h * 0.42f, ink);
+            OverlayText(world_.texts().Translate(N_("Test ad")), c, {r.w - 2 * r.h, r.h},
+                        r.h * 0.42f, ink);
         }
         if (!v.fullScreen) return;
         const Rect& s = v.screenRect;
@@ -403,19 +405,27 @@ private:
         // in the advertiser's grey rather than the game's brown.
         float card = side * 0.45f;
         OverlaySprite("test_ad.svg", c, {card, card});
-        OverlayText("Test ad", {c.x, c.y + card * 0.09f}, {card * 0.84f, card * 0.153f},
-                    card * 0.12f, {0.24f, 0.27f, 0.31f, 1});
-        char line[48] = "";
+        OverlayText(world_.texts().Translate(N_("Test ad")), {c.x, c.y + card * 0.09f},
+                    {card * 0.84f, card * 0.153f}, card * 0.12f, {0.24f, 0.27f, 0.31f, 1});
+        // The count goes in where the translation has "%d"; a translation is
+        // never used as a format (a broken catalogue cannot reach printf).
+        char count[16] = "";
         int seconds = static_cast<int>(std::ceil(v.secondsLeft));
+        std::snprintf(count, sizeof count, "%d", seconds);
+        std::string_view line;
         if (rewarded && v.rewardEarned)
-            std::snprintf(line, sizeof line, "Reward earned");
+            line = world_.texts().Translate(N_("Reward earned"));
         else if (rewarded)
-            std::snprintf(line, sizeof line, "Reward in %d", seconds);
+            line = world_.texts().Translate(N_("Reward in %d"));
         else if (!v.closable)
-            std::snprintf(line, sizeof line, "%d", seconds);
-        if (line[0])
-            OverlayText(line, {c.x, s.y + s.h * 0.84f}, {s.w * 0.8f, s.h * 0.12f}, side * 0.07f,
+            line = "%d";
+        if (!line.empty()) {
+            std::string& words = out_.scratch;
+            words.assign(line);
+            if (size_t at = words.find("%d"); at != std::string::npos) words.replace(at, 2, count);
+            OverlayText(words, {c.x, s.y + s.h * 0.84f}, {s.w * 0.8f, s.h * 0.12f}, side * 0.07f,
                         white);
+        }
         if (v.closable) {
             const Rect& x = v.closeRect;
             OverlaySprite("btn_close.svg", {x.x + x.w / 2, x.y + x.h / 2}, {x.w, x.h});

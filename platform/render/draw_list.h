@@ -57,6 +57,7 @@ struct DrawList {
     std::vector<DrawItem> worldItems;
     std::vector<const Canvas*> canvases;
     std::vector<std::string> spareStrings; // last frame's texts, for their memory
+    std::string scratch;                   // an overlay text being put together
 };
 
 // Rebuilds `out` for the world's current state and screen size.

@@ -48,7 +48,8 @@ void RegisterRenderTypes(Registry& r) {
         .Enum("style", &Text::style, kTextStyles)
         .Field("size", &Text::size)
         .Field("color", &Text::color)
-        .Field("sortingOrder", &Text::sortingOrder);
+        .Field("sortingOrder", &Text::sortingOrder)
+        .Field("translate", &Text::translate);
     r.Add<Button>("Button")
         .Field("interactable", &Button::interactable)
         .Records<ButtonCall>("onClick", &Button::onClick, [](RecordBuilder<ButtonCall>& b) {

@@ -36,6 +36,8 @@ public:
     Vec2 size{300, 60}; // the box
     Color color{0.2f, 0.15f, 0.1f, 1};
     int sortingOrder = 0; // world labels only
+    // False for what reads the same in every language (digits, the name).
+    bool translate = true;
 };
 
 } // namespace zb

@@ -12,7 +12,9 @@
 #include "platform/render/particle_system.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text.h"
+#include "platform/sdk/local_ads.h"
 #include "platform/services/trace.h"
+#include "platform/text/texts.h"
 #include "platform/time/time.h"
 
 #include <algorithm>
@@ -81,12 +83,28 @@ nlohmann::ordered_json SortingOrder(const Object& o) {
     return nullptr;
 }
 
+nlohmann::ordered_json RectJson(const Rect& r) {
+    return {Rounded(r.x), Rounded(r.y), Rounded(r.x + r.w), Rounded(r.y + r.h)};
+}
+
+// What the local ad network has on screen, drawn over the game.
+nlohmann::ordered_json AdsOnScreen(World& world) {
+    const AdOverlayView v = AdOverlayOf(world);
+    nlohmann::ordered_json ads;
+    ads["banner"] = v.bannerShown ? RectJson(v.bannerRect) : nullptr;
+    ads["fullScreen"] = v.fullScreen ? nlohmann::ordered_json(std::string(v.format)) : nullptr;
+    ads["close"] = v.fullScreen && v.closable ? RectJson(v.closeRect) : nullptr;
+    ads["clickGated"] = v.clickGated;
+    return ads;
+}
+
 } // namespace
 
 nlohmann::ordered_json StateOf(World& world) {
     nlohmann::ordered_json state;
     state["timeScale"] = Rounded(world.time().timeScale());
     state["listenerVolume"] = Rounded(world.audio().listenerVolume());
+    if (LocalAdsOf(world)) state["ads"] = AdsOnScreen(world);
     nlohmann::json written = nlohmann::json::object();
     if (world.trace().stateWriter) world.trace().stateWriter(written);
     for (Object* o : world.AllObjects())
@@ -106,18 +124,20 @@ void TraceSnapshot(World& world) {
         const Vec3 scale = o->lossyScale();
         auto* collider = o->GetComponent<Collider2D>();
         auto* button = o->GetComponent<Button>();
-        trace.Emit(
-            "object",
-            {{"path", o->Path()},
-             {"name", o->name()},
-             {"active", o->activeInHierarchy()},
-             {"rect", ScreenRect(world, *o)},
-             {"collider", collider ? nlohmann::ordered_json(collider->enabled()) : nullptr},
-             {"alpha", Alpha(*o)},
-             {"scale", {Rounded(scale.x), Rounded(scale.y)}},
-             {"rotation", Rounded(o->rotation().z)},
-             {"sortingOrder", SortingOrder(*o)},
-             {"interactable", button ? nlohmann::ordered_json(button->interactable) : nullptr}});
+        nlohmann::ordered_json line = {
+            {"path", o->Path()},
+            {"name", o->name()},
+            {"active", o->activeInHierarchy()},
+            {"rect", ScreenRect(world, *o)},
+            {"collider", collider ? nlohmann::ordered_json(collider->enabled()) : nullptr},
+            {"alpha", Alpha(*o)},
+            {"scale", {Rounded(scale.x), Rounded(scale.y)}},
+            {"rotation", Rounded(o->rotation().z)},
+            {"sortingOrder", SortingOrder(*o)},
+            {"interactable", button ? nlohmann::ordered_json(button->interactable) : nullptr}};
+        // What a label reads, in the language in use; no key without one.
+        if (auto* t = o->GetComponent<Text>()) line["text"] = std::string(world.texts().Shown(*t));
+        trace.Emit("object", std::move(line));
     }
 }
 

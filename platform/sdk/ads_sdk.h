@@ -19,10 +19,13 @@ class LocalAdNetwork;
 class World;
 
 // What one load asks for: targeting keywords and string extras for the
-// network (for example "npa" = "1": non-personalised ads only).
+// network (for example "npa" = "1": non-personalised ads only), and whether
+// the app is directed at children (the network then treats the request
+// under its rules for children's apps).
 struct AdRequest {
     std::vector<std::string> keywords;
     std::map<std::string, std::string> extras;
+    bool childDirected = false;
 
     AdRequest& AddKeyword(std::string keyword) {
         keywords.push_back(std::move(keyword));
@@ -32,7 +35,16 @@ struct AdRequest {
         extras[std::move(key)] = std::move(value);
         return *this;
     }
+    AdRequest& TagForChildDirectedTreatment(bool directed) {
+        childDirected = directed;
+        return *this;
+    }
 };
+
+// Asked by the SDK before a click on an ad may leave the app: `proceed`
+// runs only once a grown-up has confirmed; dropping it leaves the click
+// without effect. Without a gate no click goes anywhere.
+using AdClickGate = std::function<void(std::function<void()> proceed)>;
 
 // Banner sizes: the standard 320 x 50 strip, or the full screen width with a
 // height the SDK picks for the screen.
@@ -121,6 +133,8 @@ public:
     // Asks that the app pause while a full-screen ad is shown (where the
     // platform supports it).
     virtual void SetPauseAppWhileShowing(bool pause) = 0;
+    // The check every click on an ad passes first (none: clicks do nothing).
+    virtual void SetClickGate(AdClickGate gate) { (void)gate; }
 
     virtual std::unique_ptr<BannerAd> CreateBanner(const std::string& unit, AdSize size,
                                                    AdPosition position) = 0;

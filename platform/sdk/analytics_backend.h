@@ -16,6 +16,9 @@ public:
     virtual void CustomEvent(const std::string& name, const AnalyticsParams& params) = 0;
     virtual void Flush() = 0;
     virtual bool initializeOnStartup() const = 0;
+    // Forgets every event kept so far (a parent deleting the game's data);
+    // false, with the reason, when they stay.
+    virtual bool Erase(std::string& error) = 0;
 };
 
 // Keeps events in memory; tests read them.
@@ -35,6 +38,10 @@ public:
         ++flushes;
     }
     bool initializeOnStartup() const override { return startsWithApp; }
+    bool Erase(std::string&) override {
+        events.clear();
+        return true;
+    }
 
     std::vector<Event> events;
     int flushes = 0;

@@ -138,6 +138,7 @@ void LocalAdCore::Load(uint64_t id, const AdRequest& request) {
         auto line = Line("load", id, *s);
         line["keywords"] = request.keywords;
         line["extras"] = request.extras;
+        line["childDirected"] = request.childDirected;
         line["gdprConsent"] = consent;
         if (refused) line["result"] = refused;
         Record(std::move(line));
@@ -335,17 +336,20 @@ void LocalAdCore::TickOverlay(Input& input) {
         s = Find(id);
         if (!s || overlayAd != id) return;
     }
+    // While the gate asks about a click, the ad waits behind it.
+    if (gatedAd) return;
     const Places v = Layout();
     const Vec2 p = input.pointer();
+    const bool settling = elapsed < kAdInputGraceSeconds;
     if (input.rawDown()) {
         swallowing = true;
+        if (settling) return;
         if (v.closable && v.closeRect.Contains(p.x, p.y)) {
             Close(id, "close control");
         } else if (s->format == Format::Interstitial) {
-            RecordEvent("leftApplication", id, *s);
-            Call(s->events.leftApplication);
+            Click(id);
         }
-    } else if (v.closable && input.rawKeyDown(Key::Escape)) {
+    } else if (v.closable && !settling && input.rawKeyDown(Key::Escape)) {
         Close(id, "back key");
     } else if (world && !world->renderer() && elapsed >= settings.adLength) {
         Close(id, "countdown");
@@ -358,14 +362,57 @@ void LocalAdCore::TickBanner(Input& input) {
     const Vec2 p = input.pointer();
     if (!v.bannerShown || !v.bannerRect.Contains(p.x, p.y)) return;
     swallowing = true;
-    const uint64_t id = ShownBanner();
+    Click(ShownBanner());
+}
+
+namespace {
+
+// Held by the `proceed` handed to the gate: when the gate lets it go, run or
+// not, the ad stops waiting.
+struct GateTicket {
+    std::weak_ptr<LocalAdCore> core;
+    uint64_t ad = 0;
+    ~GateTicket() {
+        if (auto c = core.lock(); c && c->gatedAd == ad) c->gatedAd = 0;
+    }
+};
+
+} // namespace
+
+void LocalAdCore::Click(uint64_t id) {
+    Slot* s = Find(id);
+    if (!s || s->state == State::Destroyed || gatedAd) return;
+    RecordCall("click", id, *s, clickGate ? "gate" : "no gate");
+    if (!clickGate) return;
+    gatedAd = id;
+    auto ticket = std::make_shared<GateTicket>();
+    ticket->core = self;
+    ticket->ad = id;
+    AdClickGate gate = clickGate;
+    gate([ticket] {
+        if (auto c = ticket->core.lock()) {
+            c->gatedAd = 0;
+            c->ClickConfirmed(ticket->ad);
+        }
+    });
+}
+
+void LocalAdCore::ClickConfirmed(uint64_t id) {
+    Slot* s = Find(id);
+    if (!s || s->state == State::Destroyed) return;
+    if (world) world->app().OpenURL(settings.clickUrl);
+    if (s->format == Format::Interstitial) {
+        RecordEvent("leftApplication", id, *s);
+        Call(s->events.leftApplication);
+        return;
+    }
     using Handler = std::function<void()> AdEvents::*;
     static const std::pair<const char*, Handler> kClick[] = {
         {"opening", &AdEvents::opening},
         {"leftApplication", &AdEvents::leftApplication},
         {"closed", &AdEvents::closed}};
     for (const auto& [event, handler] : kClick) {
-        Slot* s = Find(id);
+        s = Find(id);
         if (!s || s->state == State::Destroyed) return;
         RecordEvent(event, id, *s);
         Call(s->events.*handler);
@@ -381,8 +428,10 @@ bool LocalAdCore::Tick(Input& input) {
     }
     if (overlayAd) {
         TickOverlay(input);
-        covered = true;
-    } else if (!covered) {
+        // Stepped aside for the gate, it leaves the input to the game (all
+        // but the press that clicked).
+        covered = covered || swallowing || !gatedAd;
+    } else if (!covered && !gatedAd) {
         TickBanner(input);
         covered = swallowing;
     }
@@ -411,7 +460,7 @@ LocalAdCore::Places LocalAdCore::Layout() const {
     }
     if (overlayAd && ads.count(overlayAd)) {
         v.closable = Now() - shownAt >= settings.closeDelay;
-        float side = std::max(44.0f, std::round(std::min(w, h) * 0.08f));
+        float side = std::max(kAdCloseControlMinSide, std::round(std::min(w, h) * 0.08f));
         float margin = std::round(side / 4);
         v.closeRect = {w - margin - side, margin, side, side};
     }
@@ -424,6 +473,7 @@ AdOverlayView LocalAdCore::View() const {
     const Places places = Layout();
     v.screenRect = {0, 0, static_cast<float>(world->screen().width),
                     static_cast<float>(world->screen().height)};
+    v.clickGated = gatedAd != 0;
     if (places.bannerShown) {
         v.bannerShown = true;
         v.bannerUnit = ads.at(ShownBanner()).unit;
@@ -434,7 +484,7 @@ AdOverlayView LocalAdCore::View() const {
         if (it == ads.end()) return v;
         const Slot& s = it->second;
         const double elapsed = Now() - shownAt;
-        v.fullScreen = true;
+        v.fullScreen = !v.clickGated;
         v.format = FormatName(s.format);
         v.unit = s.unit;
         v.closable = places.closable;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -61,6 +62,9 @@ struct LocalAdCore {
     bool swallowing = false; // a press that began on an ad, until it is released
     bool consent = false;
     bool pause = false;
+    std::weak_ptr<LocalAdCore> self; // for the gate's tickets
+    AdClickGate clickGate;
+    uint64_t gatedAd = 0; // an ad whose click waits for the gate
     uint64_t rng = 0;
     bool keepJournal = false;
     std::vector<nlohmann::ordered_json> journal;
@@ -109,6 +113,9 @@ struct LocalAdCore {
     void Close(uint64_t id, const char* how);
     // A press on a shown banner is a click on the ad.
     void TickBanner(Input& input);
+    // A click asks the gate first; only a confirmed one leaves the app.
+    void Click(uint64_t id);
+    void ClickConfirmed(uint64_t id);
 
     // The most recently created banner that is on screen, or 0.
     uint64_t ShownBanner() const;

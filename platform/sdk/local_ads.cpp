@@ -95,6 +95,7 @@ LocalAdNetwork::LocalAdNetwork(const LocalAdSettings& settings)
     detail::ClampLocalAdSettings(s, core_->warnings);
     core_->settings = s;
     core_->rng = s.seed;
+    core_->self = core_;
 }
 
 LocalAdNetwork::~LocalAdNetwork() = default;
@@ -129,6 +130,10 @@ void LocalAdNetwork::SetPauseAppWhileShowing(bool pause) {
     // Recorded only: no platform we run on pauses the app for an ad.
     core_->pause = pause;
     if (core_->Recording()) core_->Record({{"op", "pauseWhileShowing"}, {"pause", pause}});
+}
+
+void LocalAdNetwork::SetClickGate(AdClickGate gate) {
+    core_->clickGate = std::move(gate);
 }
 
 std::unique_ptr<BannerAd> LocalAdNetwork::CreateBanner(const std::string& unit, AdSize size,

@@ -9,13 +9,22 @@
 //   that takes every pointer press and key from the game. Its close control
 //   (top right) appears after `closeDelay` seconds; the back key closes it
 //   then too. A rewarded ad grants its reward when its `adLength` countdown
-//   completes; closing it earlier grants nothing. A tap on an interstitial
-//   outside the close control counts as a click (leaving the application).
+//   completes; closing it earlier grants nothing. For its first second on
+//   screen it ignores every press and key, so that a tap meant for the game
+//   does nothing. A later tap on an interstitial outside the close control
+//   is a click.
+// - A click (on an interstitial's body or a banner) goes to the click gate
+//   first; while the gate is open the ad steps aside (the full-screen ad is
+//   neither drawn nor takes input). Only a confirmed click opens the
+//   advertiser's address (`clickUrl`) and reports leaving the application;
+//   with no gate set a click does nothing.
 // - Headless (no renderer) an overlay closes itself when its countdown ends
 //   (the reward is earned first) unless input has closed it.
 // - A loaded banner is a strip at the top or bottom of the screen until it
 //   is hidden or destroyed; a press on it is a click and does not reach the
 //   game.
+// - Nothing leaves the device: no socket is opened, and the requests (their
+//   keywords, extras and child-directed flag) go only to the trace.
 // - Every call and event goes to the trace as an "ad" line; a load line
 //   carries its request and the partner consent it went out with.
 #include "platform/input/screen.h"
@@ -44,7 +53,15 @@ struct LocalAdSettings {
     double adLength = 5.0;   // seconds of a full-screen ad (the reward countdown)
     uint64_t seed = 1;       // the fill roll
     bool testPanel = false;  // developers: open the ads test panel
+    // Where a confirmed click on a test ad goes (the advertiser's page).
+    std::string clickUrl = "https://example.com/";
 };
+
+// The full-screen ad's close control is never smaller than this, in screen
+// pixels, so that small fingers find it.
+inline constexpr float kAdCloseControlMinSide = 80;
+// Seconds a new full-screen ad ignores input.
+inline constexpr double kAdInputGraceSeconds = 1.0;
 
 // Reads "key=value,key=value" over `settings`: fill (0..1), latency
 // (seconds, 0..60), message (text without commas), panel (0 or 1). On a bad
@@ -69,6 +86,7 @@ struct AdOverlayView {
     bool closable = false;  // the close control is shown and works
     bool rewardEarned = false;
     Rect closeRect;
+    bool clickGated = false; // a click waits for the gate; the ad steps aside
 };
 
 namespace detail {
@@ -85,6 +103,7 @@ public:
     void Initialize(std::function<void(const AdInitStatus&)> onComplete) override;
     void SetPartnerConsent(bool gdprConsent) override;
     void SetPauseAppWhileShowing(bool pause) override;
+    void SetClickGate(AdClickGate gate) override;
     std::unique_ptr<BannerAd> CreateBanner(const std::string& unit, AdSize size,
                                            AdPosition position) override;
     std::unique_ptr<InterstitialAd> CreateInterstitial(const std::string& unit) override;

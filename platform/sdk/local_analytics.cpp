@@ -80,6 +80,17 @@ void LocalAnalytics::CustomEvent(const std::string& name, const AnalyticsParams&
     if (std::fputs(text.c_str(), file_) < 0) Fail(std::strerror(errno));
 }
 
+bool LocalAnalytics::Erase(std::string& error) {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    failed_ = false;
+    if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
+        error = "cannot delete " + path_ + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
 void LocalAnalytics::Flush() {
     if (file_ && !failed_ && std::fflush(file_) != 0) Fail(std::strerror(errno));
 }

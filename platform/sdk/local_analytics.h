@@ -25,6 +25,8 @@ public:
     void CustomEvent(const std::string& name, const AnalyticsParams& params) override;
     void Flush() override;
     bool initializeOnStartup() const override { return startsWithApp_; }
+    // Closes the file and removes it; the next event starts a new one.
+    bool Erase(std::string& error) override;
     // Seconds since the epoch written with each event; replaceable so that
     // headless runs stay repeatable.
     std::function<double()> clock;

@@ -56,6 +56,8 @@ bool ReadMarker(const fs::path& file, ContentPaths& out, std::string& why) {
     }
     out.root = j["content"].get<std::string>();
     out.sounds = j["sounds"].get<std::string>();
+    if (j.contains("locale") && j["locale"].is_string())
+        out.locale = j["locale"].get<std::string>();
     return true;
 }
 
@@ -65,6 +67,7 @@ ContentSearch DefaultContentSearch(const char* argv0) {
     ContentSearch s;
     s.contentEnv = Env("ZB_CONTENT_DIR");
     s.soundsEnv = Env("ZB_SOUNDS_DIR");
+    s.localeEnv = Env("ZB_LOCALE_DIR");
 #ifdef ZB_PACKED_CONTENT_DIR
     s.packedRoot = ZB_PACKED_CONTENT_DIR;
 #endif
@@ -88,6 +91,9 @@ bool FindContent(const ContentSearch& s, ContentPaths& out, std::string& error) 
     auto withSounds = [&s](ContentPaths p) {
         if (p.sounds.empty()) p.sounds = p.root + "/sounds";
         if (!s.soundsEnv.empty()) p.sounds = s.soundsEnv;
+        // Catalogues are not required: without them every text is English.
+        if (p.locale.empty()) p.locale = p.root + "/locale";
+        if (!s.localeEnv.empty()) p.locale = s.localeEnv;
         return p;
     };
     auto accept = [&](ContentPaths p) {
@@ -109,18 +115,18 @@ bool FindContent(const ContentSearch& s, ContentPaths& out, std::string& error) 
     };
 
     if (!s.contentEnv.empty()) {
-        if (accept({s.contentEnv, ""})) return true;
+        if (accept({s.contentEnv, "", ""})) return true;
         return fail("ZB_CONTENT_DIR must name a folder with scenes/ and sprites/ "
                     "(and ZB_SOUNDS_DIR one with the built clips, if they are elsewhere).");
     }
-    if (!s.packedRoot.empty() && accept({s.packedRoot, ""})) return true;
+    if (!s.packedRoot.empty() && accept({s.packedRoot, "", ""})) return true;
     if (!s.executable.empty()) {
         const fs::path dir = fs::path(s.executable).parent_path();
         if (!s.installRelative.empty()) {
             fs::path installed = (dir / s.installRelative).lexically_normal();
             std::string root = installed.string();
             if (root.size() > 1 && root.back() == '/') root.pop_back();
-            if (accept({root, ""})) return true;
+            if (accept({root, "", ""})) return true;
         }
         ContentPaths built;
         std::string why;

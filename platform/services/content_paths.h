@@ -7,7 +7,8 @@
 //
 // The search, first match wins:
 //  1. the environment: ZB_CONTENT_DIR names the root, ZB_SOUNDS_DIR the clips
-//     (default: the root's sounds/), for development;
+//     (default: the root's sounds/) and ZB_LOCALE_DIR the catalogues
+//     (default: the root's locale/), for development;
 //  2. a packed root compiled in by a build that packs its content into a
 //     virtual file system (the browser build sets ZB_PACKED_CONTENT_DIR);
 //  3. the install: the data folder relative to the executable's folder, as
@@ -22,6 +23,7 @@ namespace zb {
 struct ContentPaths {
     std::string root;   // holds scenes/, sprites/ and icons/
     std::string sounds; // the clips (.wav, .ogg)
+    std::string locale; // the compiled message catalogues (in an install, the root's locale/)
 
     std::string scenes() const { return root + "/scenes"; }
     std::string sprites() const { return root + "/sprites"; }
@@ -29,7 +31,7 @@ struct ContentPaths {
 };
 
 // The marker the build writes next to the game binary: JSON with the keys
-// "content" and "sounds". Never installed.
+// "content" and "sounds" (and "locale", the built catalogues). Never installed.
 inline constexpr const char* kBuildTreeMarker = "zunderbay-build-tree.json";
 
 // What the search looks at; `DefaultContentSearch` fills it for this process.
@@ -39,6 +41,7 @@ struct ContentSearch {
     std::string packedRoot;      // empty unless the build packs its content
     std::string executable;      // absolute path of the running program, or empty
     std::string installRelative; // from the executable's folder to the installed root
+    std::string localeEnv;       // ZB_LOCALE_DIR, empty when unset
 };
 
 ContentSearch DefaultContentSearch(const char* argv0);

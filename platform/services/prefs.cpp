@@ -188,6 +188,17 @@ int CreateTemp(const std::string& path, std::string& tmp) {
 
 // Temporary file, fsync, rename, fsync of the folder: a crash at any moment
 // leaves either the old file or the new one, never a torn one.
+bool Prefs::DeleteAll() {
+    values_.clear();
+    unsaved_ = false;
+    if (path_.empty()) return true;
+    if (::unlink(path_.c_str()) != 0 && errno != ENOENT) {
+        log_.Error("Cannot delete preferences " + path_ + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
 bool Prefs::Save() {
     nlohmann::json doc = nlohmann::json::object();
     for (const auto& [k, v] : values_)

@@ -23,6 +23,9 @@ public:
     bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
     int GetInt(const std::string& key) const;
     void SetInt(const std::string& key, int value);
+    // Forgets every preference and removes the file (a later change writes
+    // a new one). False, logged, when the file stays.
+    bool DeleteAll();
     // Empty when the preferences live in memory only (none given, or a file
     // that had to be refused).
     const std::string& path() const { return path_; }

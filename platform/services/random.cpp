@@ -1,5 +1,8 @@
 #include "platform/services/random.h"
 
+#include <chrono>
+#include <random>
+
 namespace zb {
 
 namespace {
@@ -46,6 +49,18 @@ int Random::Range(int minInclusive, int maxExclusive) {
         r = Next();
     } while (r >= limit);
     return static_cast<int>(minInclusive + static_cast<int64_t>(r % span));
+}
+
+uint64_t FreshSeed() {
+    uint64_t seed =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    try {
+        std::random_device device;
+        seed ^= (static_cast<uint64_t>(device()) << 32) ^ device();
+    } catch (...) {
+        // No device: the clock alone still differs between starts.
+    }
+    return seed;
 }
 
 float Random::Value() {

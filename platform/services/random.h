@@ -21,4 +21,8 @@ private:
     uint32_t s_[4];
 };
 
+// A seed that differs between starts: the system's random device, mixed with
+// the clock in case the device is missing.
+uint64_t FreshSeed();
+
 } // namespace zb

@@ -13,11 +13,15 @@ extern char** environ;
 namespace zb {
 
 SystemOpener::~SystemOpener() {
-    // An opener still running is left to the system; it is not waited for.
+    // An opener still running is left to the system; it is not waited for,
+    // and whoever asked is gone by now: nobody is told.
+    for (Child& c : children_)
+        c.done = nullptr;
     Reap();
 }
 
-bool SystemOpener::Open(const std::string& url, std::string* error) {
+bool SystemOpener::Open(const std::string& url, std::string* error,
+                        std::function<void(bool opened)> done) {
     std::string prog = program_;
     std::string arg = url;
     char* argv[] = {prog.data(), arg.data(), nullptr};
@@ -33,7 +37,7 @@ bool SystemOpener::Open(const std::string& url, std::string* error) {
             *error = "Cannot start " + program_ + " to open " + url + ": " + std::strerror(rc);
         return false;
     }
-    children_.push_back({pid, url});
+    children_.push_back({pid, url, std::move(done)});
     return true;
 }
 
@@ -45,15 +49,20 @@ void SystemOpener::Reap(std::vector<std::string>* failures) {
             ++i;
             continue;
         }
-        // Ended (or no longer ours to wait for): forget it.
-        if (got > 0 && failures && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        // Ended (or no longer ours to wait for): forget it. One that is no
+        // longer ours has opened nothing we know of.
+        const bool opened = got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if (got > 0 && failures && !opened) {
             std::string how = WIFEXITED(status)
                                   ? "exit status " + std::to_string(WEXITSTATUS(status))
                                   : "signal " + std::to_string(WTERMSIG(status));
             failures->push_back(program_ + " could not open " + children_[i].url + " (" + how +
                                 ")");
         }
+        std::function<void(bool)> done = std::move(children_[i].done);
         children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+        // Told last: `done` may start another opener.
+        if (done) done(opened);
     }
 }
 

@@ -47,6 +47,7 @@ TEST(MobAdsConsent, EveryRequestFollowsTheConsentPreference) {
         for (const auto& load : loads) {
             SCOPED_TRACE(load.dump());
             EXPECT_EQ(load["keywords"], nlohmann::json::array({"game"}));
+            EXPECT_EQ(load["childDirected"], true) << "the players are small children";
             EXPECT_EQ(load["extras"],
                       c.npa ? nlohmann::json({{"npa", "1"}}) : nlohmann::json::object());
         }
@@ -117,6 +118,19 @@ TEST(MobAdsStart, InitialisationLoadsEveryFormatAndAsksToPause) {
     ads.InitializeAds();
     w.t.Run(1);
     EXPECT_EQ(w.Lines("initialize").size(), 1u) << "once initialised, asking again does nothing";
+}
+
+TEST(MobAdsStart, AskingAgainBeforeTheStartCompletesDoesNothing) {
+    AdsWorld w;
+    MobAdsNetwork& ads = w.LoadService();
+    w.t.Step();
+    ads.InitializeAds();
+    w.t.Step();
+    ads.InitializeAds();
+    w.t.Run(1.1);
+    EXPECT_EQ(w.Lines("initialize").size(), 1u);
+    for (const char* format : {"banner", "interstitial", "rewarded"})
+        EXPECT_EQ(w.Lines("load", format).size(), 1u) << format;
 }
 
 TEST(MobAdsStart, ThePackageNameIsLoggedAtStart) {
@@ -249,10 +263,12 @@ TEST(MobAdsInterstitial, TheOverlayTakesThePointerAndTheGameGoesOnAfterItCloses)
     }
     EXPECT_EQ(tap.downs, 1) << "no press reaches the game under the ad";
     EXPECT_TRUE(zb::AdOverlayOf(w.t.w()).fullScreen);
+    EXPECT_TRUE(w.t.w().modal().locked()) << "the ad holds play";
 
     w.t.Run(2);
     EXPECT_FALSE(zb::AdOverlayOf(w.t.w()).fullScreen);
     EXPECT_EQ(w.t.log().Count("HandleInterstitialClosed event received"), 1);
+    EXPECT_FALSE(w.t.w().modal().locked());
     tapIt();
     EXPECT_EQ(tap.downs, 2);
 }

@@ -19,7 +19,7 @@ TEST(RunOutcome, TheWatchdogEndsAStalledSelfPlayedRunAsAFailure) {
         o.autoplay = true;
         o.maxSeconds = 5; // far shorter than a round
         o.stallWatchdog = watchdog;
-        o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+        o.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR, ZB_LOCALE_DIR};
         o.dataDir = dir / (watchdog ? "watched" : "asked");
         std::string error;
         auto session = app::Session::Create(o, {}, error);

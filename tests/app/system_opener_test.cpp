@@ -1,6 +1,8 @@
 // The desktop opener: a stand-in xdg-open on PATH receives the address as
-// its one argument, no shell reads it, the child is reaped, and an opener
-// that is missing or fails says so.
+// its one argument, no shell reads it, the child is reaped, an opener that
+// is missing or fails says so, and the address counts as opened only when
+// the opener exits with status 0.
+#include "platform/services/application.h"
 #include "platform/services/system_opener.h"
 #include "support/run_game.h"
 
@@ -75,6 +77,42 @@ TEST(SystemOpener, AMissingOrFailingOpenerIsReported) {
     const auto failures = ReapAll(failing);
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("exit status 3"), std::string::npos) << failures[0];
+}
+
+TEST(SystemOpener, AnAddressCountsAsOpenedOnlyOnExitStatusZero) {
+    struct Case {
+        int status;
+        bool opened;
+    };
+    for (const Case& c : {Case{0, true}, Case{4, false}, Case{1, false}}) {
+        SCOPED_TRACE(c.status);
+        zbtest::TempDir dir("opener_status");
+        WriteStandIn(dir.path, "zb-test-open", c.status);
+        zb::SystemOpener opener((dir.path / "zb-test-open").string());
+        zb::Application app;
+        app.opener = [&opener](const std::string& url, zb::Application::Outcome done) {
+            std::string why;
+            return opener.Open(url, &why, std::move(done));
+        };
+        std::vector<std::pair<std::string, bool>> traced;
+        app.onOpen = [&traced](const std::string& url, bool opened) {
+            traced.push_back({url, opened});
+        };
+        int told = 0;
+        bool opened = !c.opened;
+        ASSERT_TRUE(app.OpenURL("https://example.org/", [&](bool o) {
+            ++told;
+            opened = o;
+        }));
+        EXPECT_EQ(told, 0) << "the opener is not waited for";
+        ReapAll(opener);
+        EXPECT_EQ(told, 0) << "told in the game's frame";
+        app.RunOutcomes();
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(traced,
+                  (std::vector<std::pair<std::string, bool>>{{"https://example.org/", c.opened}}));
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #ifdef ZB_HAVE_SDL
 #include "ads/mob_ads_network.h"
 #include "desktop/ink_probe.h"
+#include "menus/concent_and_policy.h"
 #include "menus/parental_gate.h"
 #include "platform/backends/sdl/font_lookup.h"
 #include "platform/backends/sdl/text_fit.h"
@@ -12,6 +13,9 @@
 #include "platform/render/text.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/services/prefs.h"
+#include "platform/services/settings.h"
+#include "platform/text/texts.h"
+#include "support/po_file.h"
 #include "support/test_world.h"
 
 #include <algorithm>
@@ -63,8 +67,10 @@ protected:
     // Draws the world's frame without its labels, then with each label that
     // `mine` picks alone, and checks where its letters land. Returns how
     // many labels were checked.
+    // `floor`: the share of its style's size a label may shrink to (1: none).
     static size_t CheckFrame(const std::string& view, zbtest::TestWorld& t,
-                             const std::function<bool(const zb::DrawItem&)>& mine) {
+                             const std::function<bool(const zb::DrawItem&)>& mine,
+                             double floor = 1) {
         zb::DrawList list;
         zb::BuildDrawList(t.w(), list);
         zb::DrawList bare = list;
@@ -102,12 +108,18 @@ protected:
                 fitter_->Fit(l.name, px, static_cast<int>(std::floor(l.size.x + 0.01f)),
                              static_cast<int>(std::floor(l.size.y + 0.01f)));
             EXPECT_TRUE(fit.fits) << what << " does not fit its box";
-            EXPECT_EQ(fit.pixels, px)
-                << what << " had to shrink to fit its box: its size is " << fit.width << " x "
-                << fit.height << " at " << px << " px, the box " << l.size.x << " x " << l.size.y;
+            const int least = static_cast<int>(std::ceil(px * floor - 1e-6));
+            EXPECT_GE(fit.pixels, least)
+                << what << " had to shrink to fit its box: to " << fit.pixels << " px of " << px
+                << " (no less than " << least << "): its size is " << fit.width << " x "
+                << fit.height << ", the box " << l.size.x << " x " << l.size.y;
         }
         return labels.size();
     }
+
+    // Every view of every scene in `language`: English at its styles' sizes,
+    // the others no smaller than `floor` of them.
+    static void CheckEveryView(const std::string& language, double floor);
 
     static std::string* font_;
     static zbtest::InkProbe* probe_;
@@ -118,8 +130,13 @@ std::string* TextFits::font_ = nullptr;
 zbtest::InkProbe* TextFits::probe_ = nullptr;
 zb::sdl::TextFitter* TextFits::fitter_ = nullptr;
 
+constexpr double kLanguageFloor = 0.8;
+
 // A second start of the game: no first-start notice over the menu.
-void Load(zbtest::TestWorld& t, const std::string& scene) {
+void Load(zbtest::TestWorld& t, const std::string& scene, const std::string& language = "en") {
+    t.w().texts().SetFolder(ZB_LOCALE_DIR);
+    std::string error;
+    ASSERT_TRUE(t.w().texts().Use(language, &error)) << error;
     t.w().prefs().SetInt("AdsPopUp", 1);
     t.w().prefs().SetInt("ConsentSet", 1);
     zb::SceneLoader::LoadFile(t.w(), scene);
@@ -136,6 +153,17 @@ zb::Object* PopUpOf(zb::Object& o) {
 }
 
 TEST_F(TextFits, EveryLabelOfEveryScenePopUpAndPanel) {
+    CheckEveryView("en", 1);
+}
+
+// A long German word may make a label smaller, but never unreadably so:
+// four fifths of its style's size at least (then reflow or a wider box).
+TEST_F(TextFits, EveryLabelInEveryLanguage) {
+    for (const std::string& code : zbtest::Linguas())
+        CheckEveryView(code, kLanguageFloor);
+}
+
+void TextFits::CheckEveryView(const std::string& language, double floor) {
     std::vector<std::string> scenes;
     for (const auto& e : std::filesystem::directory_iterator(ZB_CONTENT_DIR "/scenes"))
         if (e.path().extension() == ".json") scenes.push_back(e.path().string());
@@ -149,7 +177,7 @@ TEST_F(TextFits, EveryLabelOfEveryScenePopUpAndPanel) {
         std::vector<std::string> popUps{""};
         {
             zbtest::TestWorld t;
-            Load(t, scene);
+            Load(t, scene, language);
             for (zb::Object* o : t.w().AllObjects()) {
                 if (!o->GetComponent<zb::Text>()) continue;
                 ++labels;
@@ -161,7 +189,7 @@ TEST_F(TextFits, EveryLabelOfEveryScenePopUpAndPanel) {
         }
         for (const std::string& popUp : popUps) {
             zbtest::TestWorld t;
-            Load(t, scene);
+            Load(t, scene, language);
             std::vector<zb::Text*> texts; // the view's own labels
             for (zb::Object* o : t.w().AllObjects()) {
                 zb::Object* p = PopUpOf(*o);
@@ -172,27 +200,42 @@ TEST_F(TextFits, EveryLabelOfEveryScenePopUpAndPanel) {
                 for (zb::Object* a = &text->object(); a; a = a->parent())
                     a->SetActive(true);
             // Pop-ups that the game fills as it opens them are opened by it:
-            // the parental gate asks its question, and a digit is typed.
-            for (zb::Object* o : t.w().AllObjects())
+            // the parental gate asks its question, and a digit is typed; the
+            // consent panel, opened to change the answer, shows the longest
+            // answer in force.
+            for (zb::Object* o : t.w().AllObjects()) {
                 if (auto* gate = o->GetComponent<ParentalGate>();
                     gate && gate->panel && gate->panel->activeSelf()) {
                     gate->panel->SetActive(false);
                     gate->Ask({});
                     gate->Digit(8);
                 }
+                if (auto* consent = o->GetComponent<ConcentAndPolicy>();
+                    consent && consent->consentPanel && consent->consentPanel->activeSelf()) {
+                    t.w().prefs().SetInt("ConsentSet", 0);
+                    t.w().settings().Set("parentalGate", false);
+                    consent->ChangeConsent();
+                    t.w().settings().Set("parentalGate", true);
+                }
+            }
             t.Step();
-            std::string view = name + (popUp.empty() ? "" : " with " + popUp + " open");
+            std::string view =
+                name + (popUp.empty() ? "" : " with " + popUp + " open") + " (" + language + ")";
             for (zb::Object* o : t.w().AllObjects()) {
                 auto* text = o->GetComponent<zb::Text>();
                 if (text && text->isActiveAndEnabled() && text->text.empty())
                     ADD_FAILURE() << view << ": " << o->Path()
                                   << " is empty: open its pop-up the way the game fills it";
             }
-            size_t checked = CheckFrame(view, t, [&](const zb::DrawItem& item) {
-                return std::any_of(texts.begin(), texts.end(), [&](const zb::Text* text) {
-                    return item.name.data() == text->text.data();
-                });
-            });
+            const zb::Texts& shown = t.w().texts();
+            size_t checked = CheckFrame(
+                view, t,
+                [&](const zb::DrawItem& item) {
+                    return std::any_of(texts.begin(), texts.end(), [&](const zb::Text* text) {
+                        return item.name.data() == shown.Shown(*text).data();
+                    });
+                },
+                floor);
             EXPECT_EQ(checked, texts.size()) << view << ": every label is drawn";
             ++views;
         }

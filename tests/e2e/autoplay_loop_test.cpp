@@ -83,7 +83,8 @@ TEST(AutoplayLoop, FourRoundsFromAFreshStartThenASecondStart) {
     std::string prefs = zbtest::ReadFile(data + "/prefs.json");
     auto stored = nlohmann::json::parse(prefs);
     EXPECT_EQ(stored["AdsPopUp"], 1);
-    EXPECT_EQ(stored["ConsentSet"], 1);
+    // The bot is no grown-up: it declines personalised ads.
+    EXPECT_EQ(stored["ConsentSet"], 0);
 
     // A second start: no privacy panel, no first-time event.
     ASSERT_EQ(zbtest::RunGame({"--headless", "--autoplay", "--rounds", "1", "--data-dir", data,

@@ -14,8 +14,8 @@ namespace {
 using nlohmann::json;
 
 // Taps on a 1360x768 screen: the privacy notice's OK, the consent answer
-// after 2 s, Play once the intro is over.
-const json kPolicyOk = {680, 594};
+// after 2 s (Accept through the parental gate), Play once the intro is over.
+const json kPolicyOk = {680, 642};
 const json kAccept = {460, 534};
 const json kDecline = {900, 534};
 const json kPlay = {680, 608};
@@ -42,7 +42,24 @@ TEST(ConsentRun, AnAnswerAfterTwoSecondsCountsForEveryLaterRequestAndNoEarlierAd
     for (const Case& c : {Case{"decline", kDecline, 0}, Case{"accept", kAccept, 1}}) {
         SCOPED_TRACE(c.name);
         zbtest::TempDir dir(std::string("consent_") + c.name);
-        WriteTaps(dir / "taps.jsonl", {{10, kPolicyOk}, {120, c.button}, {200, kPlay}});
+        std::vector<std::pair<int, json>> taps = {{10, kPolicyOk}, {120, c.button}};
+        if (c.stored == 1) {
+            // What the gate will ask, from a dry run of the same taps.
+            WriteTaps(dir / "dry.jsonl", taps);
+            ASSERT_EQ(zbtest::RunGame({"--headless", "--data-dir", dir / "dry", "--replay",
+                                       dir / "dry.jsonl", "--trace", dir / "dry.trace",
+                                       "--max-seconds", "2.5"}),
+                      0);
+            const int answer = zbtest::GateAnswerIn(zbtest::ReadJsonLines(dir / "dry.trace"));
+            ASSERT_GE(answer, 10);
+            int frame = 140;
+            for (char d : std::to_string(answer)) {
+                taps.push_back({frame, {zbtest::GateKey(d).first, zbtest::GateKey(d).second}});
+                frame += 10;
+            }
+        }
+        taps.push_back({200, kPlay});
+        WriteTaps(dir / "taps.jsonl", taps);
         ASSERT_EQ(zbtest::RunGame({"--headless", "--data-dir", dir / "data", "--replay",
                                    dir / "taps.jsonl", "--trace", dir / "trace.jsonl",
                                    "--max-seconds", "10"},
@@ -58,7 +75,7 @@ TEST(ConsentRun, AnAnswerAfterTwoSecondsCountsForEveryLaterRequestAndNoEarlierAd
                 EXPECT_EQ(l["value"], c.stored);
                 answeredAt = l["frame"];
             }
-        ASSERT_GE(answeredAt, 120);
+        ASSERT_GE(answeredAt, c.stored == 1 ? 150 : 120) << "Accept counts once the gate is passed";
 
         std::set<int> earlierAds;
         std::map<std::string, int> loadsAfter;

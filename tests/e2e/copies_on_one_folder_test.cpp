@@ -32,7 +32,8 @@ TEST(CopiesOnOneFolder, EachPlaysAndWritesWholeFiles) {
             }
             const auto prefs =
                 nlohmann::json::parse(zbtest::ReadFile(data + "/prefs.json"), nullptr, false);
-            EXPECT_TRUE(prefs.is_object() && prefs.value("ConsentSet", 0) == 1)
+            // The bot answers the consent question: no grown-up, it declines.
+            EXPECT_TRUE(prefs.is_object() && prefs.value("ConsentSet", -1) == 0)
                 << what << ": " << prefs.dump();
             for (const auto& e : std::filesystem::directory_iterator(data))
                 EXPECT_EQ(e.path().filename().string().rfind("prefs.json.", 0), std::string::npos)

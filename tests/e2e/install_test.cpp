@@ -55,6 +55,26 @@ void ExpectDesktopFiles(const fs::path& prefix) {
         EXPECT_TRUE(fs::is_regular_file(prefix / f)) << "not installed: " << f;
     EXPECT_FALSE(fs::exists(prefix / "bin/zunderbay-build-tree.json"))
         << "the build tree's marker was installed";
+    // The menu entry a German desktop reads (LANGUAGE=de), and the game's
+    // own catalogues beside its content.
+    const std::string entry = zbtest::ReadFile((prefix / files[0]).string());
+    EXPECT_NE(entry.find("\nGenericName[de]=Zahnarztspiel für Kinder\n"), std::string::npos)
+        << entry;
+    EXPECT_TRUE(fs::is_regular_file(prefix / "share/zunderbay/locale/de.mo"));
+}
+
+// The installed game shows its first panel in German with --lang de: it
+// found the catalogues it was installed with.
+std::string FirstTitleInGerman(const std::string& binary, const zbtest::TempDir& dir) {
+    const std::string trace = dir / "german.jsonl";
+    Shell("env -u ZB_CONTENT_DIR -u ZB_SOUNDS_DIR -u ZB_LOCALE_DIR '" + binary +
+              "' --headless --offline --lang de --max-seconds 0.1 --data-dir '" + dir / "german" +
+              "' --trace '" + trace + "'",
+          dir / "german.txt");
+    for (const auto& line : zbtest::ReadJsonLines(trace))
+        if (line["kind"] == "object" && line["path"] == "PopupCanvas/ConsentPanel/ConsentTitle")
+            return line["text"];
+    return "(no consent title)";
 }
 
 TEST(InstalledGame, RunsFromAnInstallMovedElsewhere) {
@@ -71,6 +91,7 @@ TEST(InstalledGame, RunsFromAnInstallMovedElsewhere) {
 
     const std::string binary = (moved / "bin/zunderbay").string();
     EXPECT_EQ(PlayOneRound(binary, dir), "");
+    EXPECT_EQ(FirstTitleInGerman(binary, dir), "Werbung hält dieses\nSpiel kostenlos.");
 
     // No path of this build is compiled into the program.
     ASSERT_EQ(Shell("objcopy -O binary --only-section=.rodata '" + binary + "' '" +
@@ -79,7 +100,7 @@ TEST(InstalledGame, RunsFromAnInstallMovedElsewhere) {
               0)
         << zbtest::ReadFile(dir / "objcopy.txt");
     const std::string rodata = zbtest::ReadFile(dir / "rodata.bin");
-    for (const char* path : {ZB_CONTENT_DIR, ZB_SOUNDS_DIR})
+    for (const char* path : {ZB_CONTENT_DIR, ZB_SOUNDS_DIR, ZB_LOCALE_DIR})
         EXPECT_EQ(rodata.find(path), std::string::npos) << path << " is compiled in";
 
     // Without its content the game says so and fails.

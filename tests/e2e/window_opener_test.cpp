@@ -1,7 +1,8 @@
 // Rate in a real window under a virtual display, with a stand-in xdg-open
 // first on PATH: a grown-up passing the parental gate starts it once with the
 // store address as its only argument and the game reaps it; a wrong answer
-// starts nothing and stores nothing.
+// starts nothing. The main menu's Rate stores no rating either way (only the
+// rate-us pop-up's does).
 #include "support/run_game.h"
 
 #include <chrono>
@@ -36,14 +37,14 @@ struct Taps {
     }
 };
 
-// The privacy notice's OK, Accept, then Rate once the 2.4 s intro has
+// The privacy notice's OK, Decline, then Rate once the 2.4 s intro has
 // brought the menu's buttons to life. The window runs --unpaced (1/60 s a
 // frame), so frame numbers mean the same game time as in a headless run.
 constexpr int kDigitsFrom = 200;
 Taps ToTheGate() {
     Taps t;
-    t.At(10, 680, 594);
-    t.At(20, 460, 534);
+    t.At(10, 680, 642);
+    t.At(20, 880, 534);
     t.At(170, 1280, 684);
     return t;
 }
@@ -72,7 +73,7 @@ Gate ReadGate(const zbtest::TempDir& dir) {
             g.answer = a * b;
         }
         const std::string path = l.value("path", "");
-        const std::string prefix = "ParentalGateCanvas/ParentalGate/Digit";
+        const std::string prefix = "ParentalGateCanvas/ParentalGate/Keypad/Digit";
         if (l["kind"] == "object" && l["frame"] == 180 && path.rfind(prefix, 0) == 0 &&
             path.size() == prefix.size() + 1) {
             const auto& r = l["rect"];
@@ -195,11 +196,10 @@ TEST(WindowRun, RatePassesTheGateAndTheSystemOpenerRunsOnceAndIsReaped) {
         if (pass) {
             EXPECT_EQ(starts, 1) << log;
             EXPECT_EQ(args, std::vector<std::string>{kStorePage});
-            EXPECT_EQ(prefs.value("IsWeRated", 0), 1);
         } else {
             EXPECT_EQ(starts, 0) << log;
-            EXPECT_FALSE(prefs.contains("IsWeRated"));
         }
+        EXPECT_FALSE(prefs.contains("IsWeRated"));
     }
 }
 

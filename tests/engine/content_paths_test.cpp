@@ -67,7 +67,7 @@ TEST_F(ContentSearchTest, FindsTheFirstUsableCandidate) {
          "prefix/share/zunderbay", "prefix/share/zunderbay/sounds"},
     };
     for (const Case& c : cases) {
-        zb::ContentSearch s{P(c.contentEnv), P(c.soundsEnv), P(c.packed), P(c.exe), c.relative};
+        zb::ContentSearch s{P(c.contentEnv), P(c.soundsEnv), P(c.packed), P(c.exe), c.relative, ""};
         zb::ContentPaths found;
         std::string error;
         ASSERT_TRUE(zb::FindContent(s, found, error)) << c.what << ": " << error;
@@ -103,7 +103,7 @@ TEST_F(ContentSearchTest, NothingUsableIsAnErrorThatSaysWhereItLooked) {
          {"zunderbay-build-tree.json: not a JSON object"}},
     };
     for (const Case& c : cases) {
-        zb::ContentSearch s{P(c.contentEnv), "", "", P(c.exe), "../share/zunderbay"};
+        zb::ContentSearch s{P(c.contentEnv), "", "", P(c.exe), "../share/zunderbay", ""};
         zb::ContentPaths found;
         std::string error;
         EXPECT_FALSE(zb::FindContent(s, found, error)) << c.what;

@@ -236,11 +236,21 @@ TEST_F(LocalAds, AShownInterstitialCoversTheScreenUntilItsCloseControlIsUsed) {
     EXPECT_EQ(rec.events.back(), "opening");
     EXPECT_FALSE(ad->IsLoaded()) << "an ad is shown once";
 
-    // The close control does nothing before its countdown: the tap is a
-    // click on the ad.
+    EXPECT_GE(v.closeRect.w, zb::kAdCloseControlMinSide);
+    EXPECT_GE(v.closeRect.h, zb::kAdCloseControlMinSide);
+
+    // In its first second the ad ignores every tap; after it, the close
+    // control does nothing before its countdown: the tap is a click on the
+    // ad, which asks the gate.
+    int asked = 0;
+    net().SetClickGate([&asked](std::function<void()>) { ++asked; });
     Tap(Centre(v.closeRect));
-    EXPECT_TRUE(zb::AdOverlayOf(t.w()).fullScreen);
-    EXPECT_EQ(rec.Count("left"), 1);
+    EXPECT_EQ(asked, 0);
+    t.Run(1);
+    Tap(Centre(v.closeRect));
+    EXPECT_TRUE(zb::AdOverlayOf(t.w()).fullScreen) << "the gate let go of the click";
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(rec.Count("left"), 0);
 
     t.Run(10);
     v = zb::AdOverlayOf(t.w());
@@ -342,7 +352,7 @@ TEST_F(LocalAds, ALoadedBannerIsAStripUntilHiddenAndAPressOnItIsAClick) {
     t.Up(Centre(v.bannerRect));
     t.Step();
     EXPECT_FALSE(t.w().input().pointerUp());
-    EXPECT_EQ(rec.events, (std::vector<std::string>{"loaded", "opening", "left", "closed"}));
+    EXPECT_EQ(rec.events, (std::vector<std::string>{"loaded"})) << "no gate, no click";
 
     banner->Hide();
     EXPECT_FALSE(zb::AdOverlayOf(t.w()).bannerShown);
@@ -353,6 +363,75 @@ TEST_F(LocalAds, ALoadedBannerIsAStripUntilHiddenAndAPressOnItIsAClick) {
     EXPECT_TRUE(zb::AdOverlayOf(t.w()).bannerShown);
     banner->Destroy();
     EXPECT_FALSE(zb::AdOverlayOf(t.w()).bannerShown);
+}
+
+// A click asks the gate, and the full-screen ad steps aside while it asks:
+// the game gets the input. Only a confirmed click opens the advertiser's
+// address and reports leaving the app; one the gate lets go of does nothing.
+TEST_F(LocalAds, AClickLeavesTheAppOnlyWhenTheGateConfirmsIt) {
+    NullRenderer desktop;
+    t.w().SetRenderer(&desktop);
+    struct Case {
+        const char* name;
+        bool interstitial;
+        bool confirmed;
+        std::vector<std::string> events; // after "loaded" (and "opening")
+    };
+    const Case cases[] = {
+        {"interstitial, confirmed", true, true, {"left"}},
+        {"interstitial, let go", true, false, {}},
+        {"banner, confirmed", false, true, {"opening", "left", "closed"}},
+        {"banner, let go", false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.events.clear();
+        std::function<void()> proceed;
+        net().SetClickGate([&proceed](std::function<void()> p) { proceed = std::move(p); });
+        std::unique_ptr<zb::InterstitialAd> ad;
+        std::unique_ptr<zb::BannerAd> banner;
+        zb::Vec2 at{680, 384};
+        if (c.interstitial) {
+            ad = LoadedInterstitial();
+            ad->Show();
+            t.Run(1.1);
+        } else {
+            banner = net().CreateBanner("unit-b", zb::AdSize::SmartBanner, zb::AdPosition::Top);
+            banner->Subscribe(rec.Ad());
+            banner->Load({});
+            t.Run(0.6);
+            at = Centre(zb::AdOverlayOf(t.w()).bannerRect);
+        }
+        const size_t before = rec.events.size();
+        const size_t urls = t.w().app().openedUrls().size();
+        Tap(at);
+        ASSERT_TRUE(proceed) << "the gate was asked";
+        EXPECT_EQ(rec.events.size(), before) << "nothing before the answer";
+        EXPECT_TRUE(zb::AdOverlayOf(t.w()).clickGated);
+        EXPECT_FALSE(zb::AdOverlayOf(t.w()).fullScreen) << "it steps aside for the gate";
+        t.Down({680, 384});
+        t.Step();
+        EXPECT_TRUE(t.w().input().pointerDown()) << "the gate gets the input";
+        t.Up({680, 384});
+        t.Step();
+        if (c.confirmed) {
+            std::function<void()> go = std::move(proceed);
+            go();
+        } else {
+            proceed = nullptr;
+        }
+        EXPECT_FALSE(zb::AdOverlayOf(t.w()).clickGated);
+        EXPECT_EQ(zb::AdOverlayOf(t.w()).fullScreen, c.interstitial) << "it comes back";
+        EXPECT_EQ(std::vector<std::string>(rec.events.begin() + static_cast<long>(before),
+                                           rec.events.end()),
+                  c.events);
+        EXPECT_EQ(t.w().app().openedUrls().size(), urls + (c.confirmed ? 1 : 0));
+        if (c.confirmed) {
+            EXPECT_EQ(t.w().app().openedUrls().back(), "https://example.com/");
+        }
+        if (ad) ad->Destroy();
+        if (banner) banner->Destroy();
+    }
 }
 
 TEST_F(LocalAds, AStandardBannerAtTheBottomIsCentred) {
@@ -373,7 +452,7 @@ TEST_F(LocalAds, EveryCallAndEventGoesToTheTrace) {
     net().SetPartnerConsent(false);
     auto ad = net().CreateInterstitial("unit-i");
     zb::AdRequest request;
-    request.AddKeyword("game").AddExtra("npa", "1");
+    request.AddKeyword("game").AddExtra("npa", "1").TagForChildDirectedTreatment(true);
     ad->Load(request);
     t.Run(0.6);
     t.w().trace().Flush();
@@ -394,6 +473,7 @@ TEST_F(LocalAds, EveryCallAndEventGoesToTheTrace) {
     EXPECT_EQ(lines[2]["unit"], "unit-i");
     EXPECT_EQ(lines[2]["keywords"], nlohmann::json::array({"game"}));
     EXPECT_EQ(lines[2]["extras"], nlohmann::json({{"npa", "1"}}));
+    EXPECT_EQ(lines[2]["childDirected"], true);
     EXPECT_EQ(lines[3]["op"], "event");
     EXPECT_EQ(lines[3]["event"], "loaded");
     EXPECT_GT(lines[3]["frame"].get<int>(), lines[2]["frame"].get<int>());

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       "a refused value is named once: " + parsed.error);
         return 0;
     }
-    parsed.options.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+    parsed.options.content = {ZB_CONTENT_DIR, ZB_SOUNDS_DIR, ZB_LOCALE_DIR};
     std::string error;
     auto session = app::Session::Create(parsed.options, {}, error);
     ZB_FUZZ_CHECK(session != nullptr, "values the command line took start the game: " + error);

@@ -6,6 +6,8 @@
 #include "platform/services/settings.h"
 #include "platform/time/time.h"
 
+#include <algorithm>
+
 namespace zbtest {
 namespace {
 
@@ -61,7 +63,7 @@ TEST(MainMenu, PlayIsDeadDuringTheIntroAndLiveAfterIt) {
     MenuRun run;
     run.Launch();
     run.Tap(kPolicy + "/OkButton");
-    run.Tap(kConsent + "/AcceptButton");
+    run.Tap(kConsent + "/DeclineButton");
     // 2.4 s of intro; the taps above took four frames of it.
     run.Run(2.2);
     run.Tap(kPlay);
@@ -82,7 +84,7 @@ TEST(MainMenu, TheLockedMenuIgnoresItsButtons) {
     MenuRun run;
     run.Launch();
     run.Tap(kPolicy + "/OkButton");
-    run.Tap(kConsent + "/AcceptButton");
+    run.Tap(kConsent + "/DeclineButton");
     run.Run(3);
     auto hold = run.w().modal().Hold("test");
     run.Tap(kPlay);
@@ -98,7 +100,7 @@ TEST(MainMenu, ThePrivacyButtonClosesTheExitPopUpAndOkBringsTheBackKeyBack) {
     MenuRun run;
     run.Launch();
     run.Tap(kPolicy + "/OkButton");
-    run.Tap(kConsent + "/AcceptButton");
+    run.Tap(kConsent + "/DeclineButton");
     run.Run(3);
     PressBack(run);
     ASSERT_TRUE(run.Shown(kExit));
@@ -143,6 +145,133 @@ TEST(MainMenu, DecliningConsentStoresZeroAndLaterStartsKeepIt) {
     EXPECT_FALSE(run.Shown(kConsent)) << "asked only once";
     ASSERT_TRUE(run.Pref("ConsentSet", v));
     EXPECT_EQ(v, 0) << "a parent's decline is not overwritten by the next start";
+}
+
+// The ad loads asked for from `from` on in the network's journal, and whether
+// each asked for personalised ads (no "npa") with the partner's consent.
+std::vector<bool> PersonalLoadsFrom(MenuRun& run, size_t from) {
+    std::vector<bool> personal;
+    const auto& journal = zb::LocalAdsOf(run.w())->journal();
+    for (size_t i = from; i < journal.size(); ++i) {
+        const auto& l = journal[i];
+        if (l.value("op", "") != "load") continue;
+        EXPECT_EQ(l["childDirected"], true) << l.dump();
+        const bool npa = l["extras"].contains("npa");
+        EXPECT_EQ(l["gdprConsent"].get<bool>(), !npa) << l.dump();
+        personal.push_back(!npa);
+    }
+    return personal;
+}
+
+TEST(MainMenu, AcceptCountsOnlyOnceAGrownUpHasPassedTheGate) {
+    struct Case {
+        const char* name;
+        int outcome; // 0 wrong answer, 1 closed, 2 passed
+    };
+    for (const Case& c : {Case{"wrong answer", 0}, Case{"gate closed", 1}, Case{"passed", 2}}) {
+        SCOPED_TRACE(c.name);
+        MenuRun run;
+        run.Launch();
+        run.Tap(kPolicy + "/OkButton");
+        run.Run(1);
+        const size_t before = zb::LocalAdsOf(run.w())->journal().size();
+        run.Tap(kConsent + "/AcceptButton");
+        ASSERT_TRUE(run.Shown(MenuRun::kGate));
+        EXPECT_TRUE(run.Shown(kConsent)) << "the question stays under the gate";
+        if (c.outcome == 0) run.FailGate();
+        if (c.outcome == 1) run.Tap(MenuRun::kGate + "/CloseButton");
+        if (c.outcome == 2) run.PassGate();
+        run.Run(2);
+        int v = -1;
+        const bool passed = c.outcome == 2;
+        EXPECT_EQ(run.Pref("ConsentSet", v), passed);
+        if (passed) {
+            EXPECT_EQ(v, 1);
+        }
+        EXPECT_EQ(run.Shown(kConsent), !passed);
+        const std::vector<bool> personal = PersonalLoadsFrom(run, before);
+        if (passed) {
+            EXPECT_EQ(personal, std::vector<bool>(3, true))
+                << "every format asked again, personalised";
+        } else {
+            EXPECT_EQ(std::count(personal.begin(), personal.end(), true), 0);
+        }
+    }
+}
+
+TEST(MainMenu, TheAnswerCanBeChangedLaterBehindTheGateAndCountsAtOnce) {
+    const std::string kAnswer = kConsent + "/CurrentAnswer";
+    auto answerText = [&](MenuRun& run) { return run.Get(kAnswer).GetComponent<zb::Text>()->text; };
+    MenuRun run;
+    run.LaunchLater(); // accepted, through the gate
+    run.Run(1);
+    EXPECT_FALSE(run.Shown(kConsent));
+
+    // From the menu's privacy notice: a wrong answer changes nothing.
+    run.Tap(kPrivacyBtn);
+    run.Tap(kPolicy + "/AdsChoiceButton");
+    EXPECT_FALSE(run.Shown(kPolicy));
+    run.FailGate();
+    EXPECT_FALSE(run.Shown(kConsent));
+
+    run.Tap(kPrivacyBtn);
+    run.Tap(kPolicy + "/AdsChoiceButton");
+    run.PassGate();
+    ASSERT_TRUE(run.Shown(kConsent));
+    EXPECT_EQ(answerText(run), "Now: personalised ads.");
+    size_t before = zb::LocalAdsOf(run.w())->journal().size();
+    run.Tap(kConsent + "/DeclineButton");
+    run.Run(1);
+    int v = -1;
+    ASSERT_TRUE(run.Pref("ConsentSet", v));
+    EXPECT_EQ(v, 0);
+    EXPECT_FALSE(run.Shown(kConsent));
+    EXPECT_EQ(PersonalLoadsFrom(run, before), std::vector<bool>(3, false));
+    EXPECT_FALSE(zb::LocalAdsOf(run.w())->partnerConsent());
+
+    // From the consent panel's own privacy text, at a first start: the gate
+    // is passed on the way, so Accept there counts at once.
+    MenuRun fresh;
+    fresh.Launch();
+    fresh.Tap(kPolicy + "/OkButton");
+    fresh.Tap(kConsent + "/PrivacyButton");
+    fresh.Tap("PopupCanvas/PrivacyPanel/AdsChoiceButton");
+    fresh.PassGate();
+    EXPECT_FALSE(fresh.Shown("PopupCanvas/PrivacyPanel"));
+    ASSERT_TRUE(fresh.Shown(kConsent));
+    EXPECT_EQ(answerText(fresh), "Not answered yet.");
+    fresh.Run(1);
+    before = zb::LocalAdsOf(fresh.w())->journal().size();
+    fresh.Tap(kConsent + "/AcceptButton");
+    EXPECT_FALSE(fresh.Shown(MenuRun::kGate));
+    fresh.Run(1);
+    ASSERT_TRUE(fresh.Pref("ConsentSet", v));
+    EXPECT_EQ(v, 1);
+    EXPECT_EQ(PersonalLoadsFrom(fresh, before), std::vector<bool>(3, true));
+    EXPECT_TRUE(zb::LocalAdsOf(fresh.w())->partnerConsent());
+}
+
+// The consent component and the menu both ask the service to start; the SDK
+// starts once and each format is asked for once, at every start.
+TEST(MainMenu, OneSdkStartAndOneLoadPerFormatAtEveryStart) {
+    struct Case {
+        const char* name;
+        int consent; // -1: not answered yet (a first start)
+    };
+    for (const Case& c :
+         {Case{"first start", -1}, Case{"after a decline", 0}, Case{"after an accept", 1}}) {
+        SCOPED_TRACE(c.name);
+        MenuRun run;
+        if (c.consent >= 0) {
+            run.Launch();
+            run.w().prefs().SetInt("ConsentSet", c.consent);
+        }
+        run.Launch();
+        run.Run(3);
+        EXPECT_EQ(run.AdCalls("initialize", ""), 1);
+        for (const char* format : {"banner", "interstitial", "rewarded"})
+            EXPECT_EQ(run.AdCalls("load", format), 1) << format;
+    }
 }
 
 TEST(MainMenu, TheConsentPanelOpensAndClosesItsPrivacyText) {

@@ -66,6 +66,7 @@ public:
         Launch(0, online);
         Tap("PopupCanvas/PrivacyPolicyPanel/OkButton");
         Tap("PopupCanvas/ConsentPanel/AcceptButton");
+        PassGate();
         Launch(0, online);
         Run(3);
     }
@@ -132,7 +133,7 @@ public:
     }
     void TypeOnGate(int number) {
         for (char c : std::to_string(number))
-            Tap(kGate + "/Digit" + std::string(1, c));
+            Tap(kGate + "/Keypad/Digit" + std::string(1, c));
     }
     void PassGate() {
         ASSERT_TRUE(Shown(kGate)) << "the parental gate is not open";

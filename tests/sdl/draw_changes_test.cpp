@@ -325,7 +325,10 @@ void PushMouse(Uint32 type, zb::Vec2 at) {
 }
 
 TEST(DrawChanges, AStillWindowPresentsNothingUntilATapAResizeOrAnExpose) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // The dummy driver: a framebuffer with no GL stack behind it (the
+    // offscreen one loads EGL, whose libraries leak at exit and are unloaded
+    // before the leak checker can name them).
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     {
         std::string error;

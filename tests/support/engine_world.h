@@ -24,7 +24,7 @@ namespace zbtest {
 // This source tree's content and this build's sounds, as the game finds them
 // when it runs from the build tree.
 inline zb::ContentPaths BuildTreeContent() {
-    return {ZB_CONTENT_DIR, ZB_SOUNDS_DIR};
+    return {ZB_CONTENT_DIR, ZB_SOUNDS_DIR, ZB_LOCALE_DIR};
 }
 
 struct TestWorldOptions {

@@ -93,7 +93,7 @@ private:
             for (size_t i = 0; i < items.size(); ++i)
                 if (!items[i].object && items[i].next) return static_cast<int>(i);
         if (scene == 0) {
-            for (const char* m : {"NoButton", "PolicyOk", "PrivacyOkay", "Accept", "Playbtn"})
+            for (const char* m : {"NoButton", "PolicyOk", "PrivacyOkay", "Decline", "Playbtn"})
                 if (int i = Find(f, m); i >= 0) return i;
             return -1;
         }

@@ -30,7 +30,7 @@ test("a tap on Play reaches the selection, and a tap on the patient starts a tre
     await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/PrivacyPolicyPanel/OkButton"),
       isSound("Click"), { touch: true, what: "the notice's click" });
     assert.equal(await audioState(), "running");
-    await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/ConsentPanel/AcceptButton"),
+    await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/ConsentPanel/DeclineButton"),
       (l) => l.kind === "prefs" && l.key === "ConsentSet" && l.frame > 0, { touch: true, what: "the answer stored" });
     await game.pressUntil(await snapshotPoint(game, 300, "MenuCanvas/PlayButton"),
       (l) => l.kind === "scene" && l.index === 1, { touch: true, what: "the loading screen" });
@@ -92,7 +92,7 @@ test("the store page opens in a new tab that has no hold on the game's page", as
     const { page } = game;
     await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/PrivacyPolicyPanel/OkButton"),
       (l) => l.kind === "sound" && l.name === "Click", { what: "the notice's click" });
-    await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/ConsentPanel/AcceptButton"),
+    await game.pressUntil(await pointOf(page, "main_menu.json", "PopupCanvas/ConsentPanel/DeclineButton"),
       (l) => l.kind === "prefs" && l.key === "ConsentSet", { what: "the answer stored" });
     // A grown-up's device: the parental gate turned off in the settings,
     // which the game reads at its next start.

@@ -102,6 +102,9 @@ int SDLCALL TTF_FontHeight(const TTF_Font* font) {
 int SDLCALL TTF_FontLineSkip(const TTF_Font* font) {
     ZB_FORWARD(Ttf, TTF_FontLineSkip, 0, font);
 }
+int SDLCALL TTF_GlyphIsProvided32(TTF_Font* font, Uint32 ch) {
+    ZB_FORWARD(Ttf, TTF_GlyphIsProvided32, 0, font, ch);
+}
 int SDLCALL TTF_SizeUTF8(TTF_Font* font, const char* text, int* w, int* h) {
     ZB_FORWARD(Ttf, TTF_SizeUTF8, -1, font, text, w, h);
 }

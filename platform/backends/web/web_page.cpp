@@ -43,13 +43,15 @@ void OpenInNewTab(const std::string& url) {
 
 void ConnectPage(World& world) {
     const std::string host = world.settings().GetString("storeHost", kDefaultStoreHost);
-    world.app().opener = [host, &world](const std::string& url) {
+    // The page cannot learn more than that the tab was asked for.
+    world.app().opener = [host, &world](const std::string& url, Application::Outcome done) {
         const std::string address = BrowserAddress(url, host);
         if (address.empty()) {
             world.log().Error("cannot open " + url + " in a browser");
             return false;
         }
         OpenInNewTab(address);
+        if (done) done(true);
         return true;
     };
     // Called once the file is written (the trace hook is told after the
