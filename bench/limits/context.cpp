@@ -333,18 +333,27 @@ const Run& Context::WindowedRound(std::string& why) {
     }
     // A player's second game: the first fills the sprite cache (in quick
     // mode the one round measured is that first one).
-    const std::string data = Folder("round");
+    roundData_ = Folder("round");
     Command c;
-    c.args = {GameBinary(), "--autoplay", "--rounds", "1", "--data-dir", data};
+    c.args = {GameBinary(), "--autoplay", "--rounds", "1", "--data-dir", roundData_};
     c.window = true;
     c.probe = true;
     c.timeoutSeconds = 900;
-    if (!quick_) Start(c);
+    if (!quick_) {
+        firstRound_ = Start(c);
+        if (!firstRound_->started || firstRound_->status != 0)
+            roundProblem_ = "the first round did not finish: " + firstRound_->output.substr(0, 400);
+    }
     round_ = Start(c);
-    if (!round_->started || round_->status != 0)
+    if (roundProblem_.empty() && (!round_->started || round_->status != 0))
         roundProblem_ = "the round did not finish: " + round_->output.substr(0, 400);
     why = roundProblem_;
     return *round_;
+}
+
+const Run& Context::FirstWindowedRound(std::string& why) {
+    const Run& second = WindowedRound(why);
+    return firstRound_ ? *firstRound_ : second;
 }
 
 const IdleRuns& Context::Idle(std::string& why) {

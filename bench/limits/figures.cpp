@@ -10,6 +10,7 @@ Result WindowMemory(Context&);
 Result IdleCpu(Context&);
 Result IdleScreens(Context&);
 Result WindowRate(Context&);
+Result Round1080(Context&);
 Result InstallSize(Context&);
 Result DrawVsRaw(Context&);
 int DrawVsRawInner(int argc, char** argv);
@@ -27,6 +28,7 @@ const std::vector<Figure>& Figures() {
         {"idle CPU, 10 s in the selection scene", IdleCpu},
         {"idle CPU, every waiting screen, two sizes", IdleScreens},
         {"frames a second and CPU in a window", WindowRate},
+        {"a self-played round at 1920x1080", Round1080},
         {"stripped binary + content + sounds", InstallSize},
         {"drawing vs raw SDL calls of the same frame", DrawVsRaw, DrawVsRawInner},
         {"tween step, 10,000 live float tweens", TweenStep},

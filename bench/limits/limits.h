@@ -107,6 +107,11 @@ public:
     // A whole round played by the bot in a window, measured once and shared
     // by the figures that need it.
     const Run& WindowedRound(std::string& why);
+    // The first of those rounds (cold sprite cache, fresh data); the same
+    // run as WindowedRound in quick mode, where only one is played.
+    const Run& FirstWindowedRound(std::string& why);
+    // The data folder of those rounds, its sprite cache filled.
+    const std::string& RoundData() const { return roundData_; }
     // The selection scene left alone, and the bare window, measured once.
     const IdleRuns& Idle(std::string& why);
 
@@ -117,7 +122,8 @@ private:
     std::string display_, displayProblem_;
     bool displayTried_ = false;
     std::optional<bool> valgrind_;
-    std::optional<Run> round_;
+    std::optional<Run> round_, firstRound_;
+    std::string roundData_;
     std::string roundProblem_;
     std::optional<IdleRuns> idle_;
     std::string idleProblem_;

@@ -49,10 +49,10 @@ bool DrawnFrame::SameFrame(const DrawList& list, int outW, int outH) const {
            list.background == background_ && list.windowScale == windowScale_;
 }
 
-bool DrawnFrame::SameItem(const DrawList& list, size_t i) const {
-    const Kept& k = items_[i];
+bool DrawnFrame::SameItem(const DrawList& list, size_t i, size_t shown) const {
+    const Kept& k = items_[shown];
     const DrawItem& now = list.items[i];
-    const size_t end = i + 1 < items_.size() ? items_[i + 1].nameAt : names_.size();
+    const size_t end = shown + 1 < items_.size() ? items_[shown + 1].nameAt : names_.size();
     return SameLook(now, k.item) &&
            now.name == std::string_view(names_).substr(k.nameAt, end - k.nameAt);
 }
@@ -61,14 +61,14 @@ size_t DrawnFrame::SamePrefix(const DrawList& list, int outW, int outH) const {
     if (!SameFrame(list, outW, outH)) return 0;
     const size_t n = std::min(list.items.size(), items_.size());
     for (size_t i = 0; i < n; ++i)
-        if (!SameItem(list, i)) return i;
+        if (!SameItem(list, i, i)) return i;
     return n;
 }
 
 bool DrawnFrame::SameFrom(const DrawList& list, size_t from, int outW, int outH) const {
     if (!SameFrame(list, outW, outH) || list.items.size() != items_.size()) return false;
     for (size_t i = from; i < items_.size(); ++i)
-        if (!SameItem(list, i)) return false;
+        if (!SameItem(list, i, i)) return false;
     return true;
 }
 

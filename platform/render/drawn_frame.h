@@ -29,15 +29,21 @@ public:
     // Whether item `i` of `list` is the shown picture's item `i`.
     bool SameAt(const DrawList& list, size_t i, int outW, int outH) const {
         return SameFrame(list, outW, outH) && i < list.items.size() && i < items_.size() &&
-               SameItem(list, i);
+               SameItem(list, i, i);
     }
+    // Whether item `i` of `list` is the shown picture's item `shown`.
+    bool SameAs(const DrawList& list, size_t i, size_t shown, int outW, int outH) const {
+        return SameFrame(list, outW, outH) && i < list.items.size() && shown < items_.size() &&
+               SameItem(list, i, shown);
+    }
+    size_t size() const { return items_.size(); }
     bool Same(const DrawList& list, int outW, int outH) const {
         return SameFrom(list, 0, outW, outH);
     }
 
 private:
     bool SameFrame(const DrawList& list, int outW, int outH) const;
-    bool SameItem(const DrawList& list, size_t i) const;
+    bool SameItem(const DrawList& list, size_t i, size_t shown) const;
     struct Kept {
         DrawItem item; // its name left empty: the name is in `names_`
         size_t nameAt = 0;

@@ -68,11 +68,11 @@ TweenRef& TweenRef::SetEase(Ease ease) {
     }
     return *this;
 }
-TweenRef& TweenRef::OnStart(std::function<void()> fn) {
+TweenRef& TweenRef::OnStart(TweenCallback fn) {
     if (auto* s = tweens_ ? tweens_->Get(index_, generation_) : nullptr) s->onStart = std::move(fn);
     return *this;
 }
-TweenRef& TweenRef::OnComplete(std::function<void()> fn) {
+TweenRef& TweenRef::OnComplete(TweenCallback fn) {
     if (auto* s = tweens_ ? tweens_->Get(index_, generation_) : nullptr)
         s->onComplete = std::move(fn);
     return *this;
@@ -201,8 +201,8 @@ template <class Entry> void Tweens::CompactFamily(std::vector<Entry>& entries) {
             s.alive = false;
             s.cancelled = false;
             ++s.generation;
-            s.onStart = nullptr;
-            s.onComplete = nullptr;
+            s.onStart.Reset();
+            s.onComplete.Reset();
             s.object = nullptr;
             s.component = nullptr;
             s.link = nullptr;
@@ -440,22 +440,29 @@ void Tweens::StepQuiet(double dt) {
 
 // Every tween in creation order. Arrays may grow under the callbacks (new
 // tweens wait for the next frame) but are compacted only afterwards, so
-// indices hold while references may not.
+// indices hold while references may not. A family is walked on its own up
+// to the next tween of another family: what callbacks add comes after
+// `limit`, so those bounds hold while it is walked.
 void Tweens::StepInOrder(double dt) {
     const uint64_t limit = nextSequence_;
     size_t i[3] = {0, 0, 0};
     auto next = [&](auto& entries, size_t k) {
         return k < entries.size() && entries[k].sequence < limit ? entries[k].sequence : UINT64_MAX;
     };
+    auto run = [&](auto& entries, size_t& k, uint64_t bound) {
+        do
+            StepOne(entries, k++, dt);
+        while (next(entries, k) < bound);
+    };
     while (true) {
         uint64_t a = next(transforms_, i[0]), b = next(floats_, i[1]), c = next(colors_, i[2]);
         if (a == UINT64_MAX && b == UINT64_MAX && c == UINT64_MAX) break;
         if (a < b && a < c)
-            StepOne(transforms_, i[0]++, dt);
+            run(transforms_, i[0], std::min(b, c));
         else if (b < c)
-            StepOne(floats_, i[1]++, dt);
+            run(floats_, i[1], std::min(a, c));
         else
-            StepOne(colors_, i[2]++, dt);
+            run(colors_, i[2], std::min(a, b));
     }
 }
 

@@ -19,9 +19,9 @@
 // the order the tweens were made.
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
+#include "platform/tween/callback.h"
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <vector>
 
@@ -54,8 +54,8 @@ public:
         : tweens_(tweens), index_(index), generation_(generation) {}
     TweenRef& SetDelay(float seconds);
     TweenRef& SetEase(Ease ease);
-    TweenRef& OnStart(std::function<void()> fn);
-    TweenRef& OnComplete(std::function<void()> fn);
+    TweenRef& OnStart(TweenCallback fn);
+    TweenRef& OnComplete(TweenCallback fn);
     // The tween is dropped when `owner` is removed or destroyed.
     TweenRef& SetLink(const Component& owner);
     bool alive() const;
@@ -156,7 +156,7 @@ private:
         Object* object = nullptr;
         Component* component = nullptr; // the target of a float or colour tween
         const Component* link = nullptr;
-        std::function<void()> onStart, onComplete;
+        TweenCallback onStart, onComplete;
     };
 
     uint32_t NewSlot(Family family, uint32_t position, Object& object, Component* component);

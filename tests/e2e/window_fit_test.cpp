@@ -25,11 +25,7 @@ TEST(WindowFit, TheDefaultWindowFitsASmallDesktopWithAPanel) {
                << "' >'" << dir / "log.txt"
                << "' 2>&1 &\n"
                << "game=$!\n"
-               << "for i in $(seq 100); do\n"
-               << "  win=$(xdotool search --name '^Zunderbay$' 2>/dev/null | head -1)\n"
-               << "  [ -n \"$win\" ] && break; sleep 0.1\n"
-               << "done\n"
-               << "sleep 1\n"
+               << zbtest::kFindGameWindow << "sleep 1\n"
                << "xdotool getwindowgeometry \"$win\" >'" << dir / "geometry.txt"
                << "'\n"
                << "kill -TERM $game; wait $game\n";

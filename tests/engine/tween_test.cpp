@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 struct Tweening : ::testing::Test {
@@ -209,6 +212,34 @@ TEST_F(Tweening, CallbacksOfAllKindsComeInCreationOrder) {
     t.Run(0.5);
     EXPECT_EQ(order, (std::vector<std::string>{"fill end", "move end", "fade end", "color end",
                                                "turn end"}));
+}
+
+// Callbacks of any size are kept whole, run once and let go of what they
+// hold when they ran, when their tween is killed or its target goes; an
+// empty std::function is no callback at all.
+TEST_F(Tweening, CallbacksKeepWhatTheyCaptureUntilTheyAreDone) {
+    auto held = std::make_shared<int>(0);
+    struct Big {
+        std::shared_ptr<int> held;
+        char padding[200];
+        void operator()() const { ++*held; }
+    };
+    zb::Object& a = Make("runs");
+    zb::Object& b = Make("killed");
+    zb::Object& c = Make("destroyed");
+    tw().Move(a, {1, 0, 0}, 0.1f).OnStart([held] { ++*held; }).OnComplete(Big{held, {}});
+    zb::TweenRef killed = tw().Move(b, {1, 0, 0}, 0.1f).OnComplete(Big{held, {}});
+    tw().Scale(c, 2, 0.1f).OnComplete([held] { *held += 100; });
+    tw().Scale(a, 2, 0.1f)
+        .OnStart(std::function<void()>())
+        .OnComplete(std::function<void()>([held] { ++*held; }));
+    EXPECT_EQ(held.use_count(), 6);
+    killed.Kill();
+    t.w().Destroy(c);
+    t.Run(0.2);
+    tw().Purge();
+    EXPECT_EQ(*held, 3);
+    EXPECT_EQ(held.use_count(), 1);
 }
 
 // Frames in which no tween starts or ends take a shorter road than frames

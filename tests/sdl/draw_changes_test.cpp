@@ -113,15 +113,16 @@ TEST(DrawChanges, ComposesTheFullPictureFromTheKeptLayer) {
              {"and on", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
              {"and on", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
              {"and on", [](zb::DrawList& l) { l.items[4].size.x += 4; }, true, 4},
+             // the layer stays: the top item, still now, is drawn anew
              {"an item comes on top",
               [](zb::DrawList& l) {
                   l.items.push_back(Sprite("arrow_right.svg", {30, 30}, {30, 30}));
               },
-              true, 5},
-             {"it turns", [](zb::DrawList& l) { l.items[5].angle = 45; }, true, 5},
-             {"it turns on", [](zb::DrawList& l) { l.items[5].angle = 60; }, true, 5},
-             {"and on", [](zb::DrawList& l) { l.items[5].angle = 70; }, true, 5},
-             {"and on", [](zb::DrawList& l) { l.items[5].angle = 80; }, true, 5},
+              true, 4},
+             {"it turns", [](zb::DrawList& l) { l.items[5].angle = 45; }, true, 4},
+             {"it turns on", [](zb::DrawList& l) { l.items[5].angle = 60; }, true, 4},
+             {"and on", [](zb::DrawList& l) { l.items[5].angle = 70; }, true, 4},
+             {"and on", [](zb::DrawList& l) { l.items[5].angle = 80; }, true, 4},
              {"it goes, the shade deepens",
               [](zb::DrawList& l) {
                   l.items.pop_back();
@@ -159,6 +160,74 @@ TEST(DrawChanges, KeepsTheItemsAboveAChangeThatDoNotReachIt) {
                              {"it pulses there: the arrow is drawn anew above it", pulse, true, 3},
                              {"and again", pulse, true, 3},
                          });
+}
+
+// Particles that come and go between kept items shift the items after them
+// in the list: the kept items are found again and the layer stays, until a
+// newcomer lies under one of them.
+TEST(DrawChanges, KeepsTheLayerWhileItemsComeAndGoBetweenKeptOnes) {
+    auto pulse = [](zb::DrawList& l) { l.items[1].size.x += 2; };
+    auto dot = [](zb::Vec2 at) { return Sprite("particle_dot.svg", at, {10, 10}); };
+    Play(Base({40, 20}), {
+                             {"the first picture", [](zb::DrawList&) {}, true, 0},
+                             {"a button pulses", pulse, true, 0},
+                             {"and again: the rest is kept", pulse, true, 3},
+                             {"a particle comes after it",
+                              [&](zb::DrawList& l) {
+                                  pulse(l);
+                                  l.items.insert(l.items.begin() + 2, dot({300, 30}));
+                              },
+                              true, 3},
+                             {"it drifts",
+                              [&](zb::DrawList& l) {
+                                  pulse(l);
+                                  l.items[2].center.y += 4;
+                              },
+                              true, 3},
+                             {"a second one comes",
+                              [&](zb::DrawList& l) {
+                                  pulse(l);
+                                  l.items.insert(l.items.begin() + 2, dot({20, 170}));
+                              },
+                              true, 3},
+                             {"the first goes",
+                              [&](zb::DrawList& l) {
+                                  pulse(l);
+                                  l.items.erase(l.items.begin() + 3);
+                              },
+                              true, 3},
+                             {"one comes under the arrow, a kept item",
+                              [&](zb::DrawList& l) {
+                                  pulse(l);
+                                  l.items.insert(l.items.begin() + 2, dot({250, 120}));
+                              },
+                              true, 0},
+                             {"a kept item changes as one goes: the items before it are kept",
+                              [&](zb::DrawList& l) {
+                                  l.items.erase(l.items.begin() + 2);
+                                  l.items[3].angle += 10;
+                              },
+                              true, 2},
+                         });
+}
+
+// A layer made of the few items before a change is made anew, fuller, once
+// the change goes on in the same place and everything else stays.
+TEST(DrawChanges, MakesAFullerLayerOnceWhatChangesSettles) {
+    zb::DrawList list = Base({40, 20});
+    list.items = {list.items[0],
+                  Sprite("btn_play.svg", {40, 40}, {30, 30}),
+                  Sprite("arrow_left.svg", {150, 150}, {20, 20}),
+                  Sprite("arrow_right.svg", {200, 150}, {20, 20}),
+                  Sprite("btn_ok.svg", {250, 150}, {20, 20}),
+                  Sprite("particle_dot.svg", {300, 150}, {20, 20})};
+    auto turn = [](zb::DrawList& l) { l.items[2].angle += 10; };
+    Play(list, {
+                   {"the first picture", [](zb::DrawList&) {}, true, 0},
+                   {"an arrow turns: the items before it are kept", turn, true, 2},
+                   {"it turns on: all but the arrow are kept", turn, true, 5},
+                   {"and on", turn, true, 5},
+               });
 }
 
 // Things taking turns to move: a layer that lasts a frame or two costs more

@@ -10,6 +10,14 @@
 
 namespace zbtest {
 
+// Shell lines for a script under a virtual display: wait up to ten seconds
+// for the game's window and leave its id in $win.
+inline constexpr const char* kFindGameWindow =
+    "for i in $(seq 100); do\n"
+    "  win=$(xdotool search --name '^Zunderbay$' 2>/dev/null | head -1)\n"
+    "  [ -n \"$win\" ] && break; sleep 0.1\n"
+    "done\n";
+
 // Exit status of `zunderbay args...` (stdout and stderr go to `log`).
 inline int RunGame(const std::vector<std::string>& args, const std::string& log = "/dev/null") {
     std::string cmd = "'" ZB_GAME_BINARY "'";

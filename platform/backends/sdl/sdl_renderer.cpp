@@ -212,6 +212,19 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
             BakeLayer(list, prefix_, w, h, log);
         }
         lastPlan_ = plan_;
+    } else if (dim == 0 && bakeHold_ == 0) {
+        // The layer holds but may keep far less than could be kept now (it
+        // was made of the items before a change that has since stopped): a
+        // fuller one is made once the same fuller plan holds two frames.
+        PlanLayer(list, w, h);
+        size_t kept = 0;
+        for (uint8_t k : plan_)
+            kept += k;
+        if (kept >= layerCount_ + kLayerItems && plan_ == lastPlan_) {
+            DropLayer();
+            BakeLayer(list, plan_, w, h, log);
+        }
+        lastPlan_ = plan_;
     }
     if (bakeHold_ > 0) --bakeHold_;
     if (layer_) {
@@ -274,7 +287,11 @@ void SdlRenderer::PlanLayer(const DrawList& list, int w, int h) {
 // drawn anew, in their order.
 bool SdlRenderer::LayerHolds(const DrawList& list, int w, int h) {
     const size_t n = list.items.size();
-    if (layerSet_.size() != n || layerW_ != w || layerH_ != h) return false;
+    if (layerW_ != w || layerH_ != h) return false;
+    // Items come and go (particles): the kept ones are found again further
+    // on, in the same order, and checked as they are found.
+    const bool followed = layerSet_.size() != n;
+    if (followed && !FollowLayer(list, w, h)) return false;
     fresh_.clear();
     for (size_t i = 0; i < n; ++i) {
         const Rect reach = Reach(list.items[i]);
@@ -282,10 +299,28 @@ bool SdlRenderer::LayerHolds(const DrawList& list, int w, int h) {
             fresh_.push_back(reach);
             continue;
         }
-        if (!shown_.SameAt(list, i, w, h)) return false;
+        if (!followed && !shown_.SameAt(list, i, w, h)) return false;
         for (const Rect& r : fresh_)
             if (Overlap(reach, r)) return false;
     }
+    return true;
+}
+
+// Marks in `list` the items kept in the layer, matched in order to the
+// shown ones they are the same as; the items between them are drawn anew.
+bool SdlRenderer::FollowLayer(const DrawList& list, int w, int h) {
+    const size_t n = list.items.size();
+    if (layerSet_.size() != shown_.size()) return false;
+    followed_.assign(n, 0);
+    size_t i = 0;
+    for (size_t shown = 0; shown < layerSet_.size(); ++shown) {
+        if (!layerSet_[shown]) continue;
+        while (i < n && !shown_.SameAs(list, i, shown, w, h))
+            ++i;
+        if (i == n) return false;
+        followed_[i++] = 1;
+    }
+    layerSet_.swap(followed_);
     return true;
 }
 

@@ -74,6 +74,7 @@ private:
     bool BakeLayer(const DrawList& list, const std::vector<uint8_t>& set, int w, int h, Log& log);
     void PlanLayer(const DrawList& list, int w, int h);
     bool LayerHolds(const DrawList& list, int w, int h);
+    bool FollowLayer(const DrawList& list, int w, int h);
     void DropLayer();
     void MakeSprites(const DrawList& list, Log& log);
     size_t TopDim(const DrawList& list, Log& log);
@@ -117,7 +118,7 @@ private:
     size_t layerCount_ = 0;
     // Scratch, kept for its memory: the items the layer could keep now and
     // last frame, and where the items drawn anew reach.
-    std::vector<uint8_t> plan_, lastPlan_, prefix_;
+    std::vector<uint8_t> plan_, lastPlan_, prefix_, followed_;
     std::vector<Rect> fresh_;
     std::vector<SpriteCache::Want> wants_;
     bool frozen_ = false; // the layer ends with a dim: kept while it stays
