@@ -7,9 +7,9 @@
 #include "alloc_counter.h"
 #include "app/autoplay.h"
 #include "app/session.h"
-#include "services/scenes.h"
 #include "platform/render/draw_list.h"
 #include "platform/scene/scene_manager.h"
+#include "services/scenes.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -199,7 +199,7 @@ TEST(DrawList, TheFocusFrameIsDrawnLastAroundItsBox) {
     EXPECT_GE(right, 600 + 10);
     EXPECT_LE(top, 300 - 10);
     EXPECT_GE(bottom, 400 + 10);
-    const zb::DrawItem& outer = list.items[without], &inner = list.items[without + 4];
+    const zb::DrawItem &outer = list.items[without], &inner = list.items[without + 4];
     EXPECT_GE(std::min(outer.size.x, outer.size.y), 12) << "a thick frame";
     EXPECT_GT(inner.color.r + inner.color.g, 1.5f) << "bright inside";
     EXPECT_LT(outer.color.r + outer.color.g + outer.color.b, 0.5f) << "dark outside";

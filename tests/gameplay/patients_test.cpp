@@ -37,7 +37,8 @@ struct Scenes {
     Scenes() {
         zb::SceneLoader::LoadFile(treatment.w(),
                                   app::BuildList(zbtest::BuildTreeContent())[kTreatmentScene]);
-        zb::SceneLoader::LoadFile(selection.w(), app::BuildList(zbtest::BuildTreeContent())[kSelectionScene]);
+        zb::SceneLoader::LoadFile(selection.w(),
+                                  app::BuildList(zbtest::BuildTreeContent())[kSelectionScene]);
         patients = treatment.w().FindComponent<PandaManager>();
         carousel = selection.w().FindComponent<SelectionManager>();
     }
