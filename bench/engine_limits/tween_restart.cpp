@@ -3,13 +3,8 @@
 // when it ends, its completion starts the fade back. Against a plain
 // struct-of-arrays loop that does the same arithmetic, swaps its ends and
 // starts again. Goal: at most twice the loop.
-#include "figure.h"
+#include "tween_figure.h"
 
-#include "platform/core/object.h"
-#include "platform/core/registry.h"
-#include "platform/core/world.h"
-#include "platform/engine_types.h"
-#include "platform/render/sprite_renderer.h"
 #include "platform/tween/tweens.h"
 
 #include <cstdio>
@@ -53,14 +48,9 @@ void Pulse(zb::World& world, zb::SpriteRenderer& s, float alpha) {
 }
 
 void Measure(Meter& m) {
-    zb::Registry registry;
-    zb::RegisterEngineTypes(registry);
-    zb::WorldConfig config;
-    config.registry = &registry;
-    zb::World world(std::move(config));
-    std::vector<zb::SpriteRenderer*> sprites;
-    for (int i = 0; i < kTweens; ++i)
-        sprites.push_back(&world.CreateObject("sprite").AddComponent<zb::SpriteRenderer>());
+    TweenWorld t(kTweens);
+    zb::World& world = t.world;
+    const std::vector<zb::SpriteRenderer*>& sprites = t.sprites;
     for (zb::SpriteRenderer* s : sprites)
         Pulse(world, *s, 0);
     for (int i = 0; i < 12; ++i) // every tween started, ended and started again
@@ -79,24 +69,7 @@ void Measure(Meter& m) {
 }
 
 std::string Report(const Meter& m) {
-    char line[512];
-    auto engine = m.Instructions("engine"), loop = m.Instructions("loop");
-    double te = m.Seconds("engine") / kTweens * 1e9, tl = m.Seconds("loop") / kTweens * 1e9;
-    if (engine && loop) {
-        double ratio = *engine / *loop;
-        std::snprintf(line, sizeof line,
-                      "tween step, %s float tweens that end and start again every 0.1 s: "
-                      "%.1f instructions a tween, %.2fx the struct-of-arrays loop (%.1f) "
-                      "[time %.2f ns vs %.2f ns, %.2fx]; goal <= 2x: %s",
-                      Grouped(m.NoteOf("live")).c_str(), *engine / kTweens, ratio, *loop / kTweens,
-                      te, tl, te / tl, Verdict(ratio <= 2));
-    } else {
-        std::snprintf(line, sizeof line,
-                      "tween step, %s float tweens that end and start again every 0.1 s: %.2f ns "
-                      "a tween, %.2fx the struct-of-arrays loop (%.2f ns); goal <= 2x: %s",
-                      Grouped(m.NoteOf("live")).c_str(), te, te / tl, tl, Verdict(te <= 2 * tl));
-    }
-    return line;
+    return TweenReport(m, "float tweens that end and start again every 0.1 s", kTweens);
 }
 
 } // namespace

@@ -1,13 +1,8 @@
 // The tween step of 10,000 live float tweens (sprite fades, the default
 // out-quadratic ease) against a plain struct-of-arrays loop that does the
 // same arithmetic and writes the same sprites. Goal: at most twice the loop.
-#include "figure.h"
+#include "tween_figure.h"
 
-#include "platform/core/object.h"
-#include "platform/core/registry.h"
-#include "platform/core/world.h"
-#include "platform/engine_types.h"
-#include "platform/render/sprite_renderer.h"
 #include "platform/tween/tweens.h"
 
 #include <cstdio>
@@ -40,14 +35,9 @@ struct Loop {
 };
 
 void Measure(Meter& m) {
-    zb::Registry registry;
-    zb::RegisterEngineTypes(registry);
-    zb::WorldConfig config;
-    config.registry = &registry;
-    zb::World world(std::move(config));
-    std::vector<zb::SpriteRenderer*> sprites;
-    for (int i = 0; i < kTweens; ++i)
-        sprites.push_back(&world.CreateObject("sprite").AddComponent<zb::SpriteRenderer>());
+    TweenWorld t(kTweens);
+    zb::World& world = t.world;
+    const std::vector<zb::SpriteRenderer*>& sprites = t.sprites;
     for (zb::SpriteRenderer* s : sprites)
         world.tweens().Fade(*s, 0, 1e6f);
     world.tweens().Update(kStep); // every tween starts
@@ -67,24 +57,7 @@ void Measure(Meter& m) {
 }
 
 std::string Report(const Meter& m) {
-    char line[512];
-    auto engine = m.Instructions("engine"), loop = m.Instructions("loop");
-    double te = m.Seconds("engine") / kTweens * 1e9, tl = m.Seconds("loop") / kTweens * 1e9;
-    if (engine && loop) {
-        double ratio = *engine / *loop;
-        std::snprintf(line, sizeof line,
-                      "tween step, %s live float tweens (quad-out): %.1f instructions a tween, "
-                      "%.2fx the struct-of-arrays loop (%.1f) [time %.2f ns vs %.2f ns, %.2fx]; "
-                      "goal <= 2x: %s",
-                      Grouped(m.NoteOf("live")).c_str(), *engine / kTweens, ratio, *loop / kTweens,
-                      te, tl, te / tl, Verdict(ratio <= 2));
-    } else {
-        std::snprintf(line, sizeof line,
-                      "tween step, %s live float tweens (quad-out): %.2f ns a tween, %.2fx the "
-                      "struct-of-arrays loop (%.2f ns); goal <= 2x: %s",
-                      Grouped(m.NoteOf("live")).c_str(), te, te / tl, tl, Verdict(te <= 2 * tl));
-    }
-    return line;
+    return TweenReport(m, "live float tweens (quad-out)", kTweens);
 }
 
 } // namespace
