@@ -24,6 +24,11 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
+uint32_t Rgba(const Color& c) {
+    return uint32_t{Byte(c.r)} << 24 | uint32_t{Byte(c.g)} << 16 | uint32_t{Byte(c.b)} << 8 |
+           Byte(c.a);
+}
+
 // Drawn much larger than authored (a pop-up growing, a close-up), a sprite
 // is rasterised at 2x or 4x so that it stays sharp.
 int DetailLevel(const DrawItem& item, float scale) {
@@ -44,6 +49,14 @@ bool MayShow(const DrawItem& item, const Rect& v) {
            item.center.y + hh >= v.y && item.center.y - hh <= v.y + v.h;
 }
 
+// Whether Blit draws `item` from `src` other than 1:1 and upright (as in
+// Blit: within a pixel of the raster size counts as 1:1).
+bool Reshaped(const DrawItem& item, const SDL_Rect& src) {
+    const bool oneToOne = std::fabs(item.size.x - static_cast<float>(src.w)) < 1 &&
+                          std::fabs(item.size.y - static_cast<float>(src.h)) < 1 && src.w > 1;
+    return !oneToOne || std::fabs(item.angle) >= 0.01f || item.flipX || item.flipY;
+}
+
 int RasterSide(float ref, float scale, int level) {
     return std::clamp(static_cast<int>(std::ceil(ref * scale * level - 0.01f)), 1, kMaxRaster);
 }
@@ -52,7 +65,7 @@ int RasterSide(float ref, float scale, int level) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
     : renderer_(renderer), sprites_(renderer, config.spriteDir, config.atlas),
-      texts_(renderer, config.fontPath) {
+      texts_(renderer, config.fontPath), placed_(renderer) {
     sprites_.SetDiskCache(config.cacheDir);
     texts_.SetDiskCache(config.cacheDir);
     SDL_RendererInfo info;
@@ -86,6 +99,7 @@ bool SdlRenderer::UpdateRasterScale(const DrawList& list) {
             pendingScale_ = now;
             settledFrames_ = 0;
         } else if (++settledFrames_ >= kSettleFrames) {
+            placed_.Clear();
             sprites_.Clear();
             texts_.Clear();
             rasterScale_ = now;
@@ -115,6 +129,7 @@ void SdlRenderer::ForgetOtherScenes(World& world) {
     const int scene = world.scenes().activeSceneIndex();
     if (scene == scene_) return;
     if (scene_ != -2) {
+        placed_.Clear();
         sprites_.Clear();
         texts_.Clear();
     }
@@ -426,6 +441,7 @@ void SdlRenderer::DrawItems(const DrawList& list, size_t from, size_t to, Log& l
 void SdlRenderer::EndDraw(const DrawList& list) {
     stats_.items = list.items.size();
     stats_.textures = sprites_.textures();
+    placed_.EndFrame();
     sprites_.EndFrame();
     texts_.EndFrame();
     drawn_ = &list_;
@@ -468,7 +484,7 @@ void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
         if (!r) break;
         if (r->uniform) {
             FillUniform(item, r->colour);
-        } else if (SDL_Texture* tinted = TintedCopy(item, *r)) {
+        } else if (SDL_Texture* tinted = Reshaped(item, r->src) ? nullptr : TintedCopy(item, *r)) {
             DrawItem plain = item;
             plain.color = {1, 1, 1, 1};
             Blit(plain, tinted, r->src);
@@ -501,8 +517,7 @@ void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
 // tinted blend. The copy is baked again in place when the tint changes (a
 // fade); locking it first draws what was queued with the old tint.
 SDL_Texture* SdlRenderer::TintedCopy(const DrawItem& item, const SpriteRegion& r) {
-    const uint32_t tint = uint32_t{Byte(item.color.r)} << 24 | uint32_t{Byte(item.color.g)} << 16 |
-                          uint32_t{Byte(item.color.b)} << 8 | Byte(item.color.a);
+    const uint32_t tint = Rgba(item.color);
     if (!bakeTints_ || !software_ || !r.owned || tint == 0xffffffffu) return nullptr;
     if (r.tinted && r.tintedWith == tint) return r.tinted;
     const int w = r.src.w, h = r.src.h;
@@ -601,6 +616,12 @@ void SdlRenderer::Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
     }
     int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
     bool upright = std::fabs(item.angle) < 0.01f && flip == 0;
+    if (software_ && !(upright && w == src.w && h == src.h)) {
+        // Scaled or turned: drawn into a copy of its own and blended 1:1,
+        // tint and all (see PlacedCopies).
+        const Placement placed{c.x, c.y, w, h, upright ? 0 : item.angle, item.flipX, item.flipY};
+        if (placed_.Draw(texture, src, placed, Rgba(item.color))) return;
+    }
     if (patches && !patches->empty() && upright && item.fill >= 1 && item.color.a >= 1 &&
         w == src.w && h == src.h) {
         // 1:1 and opaque: copy the solid parts, blend only the edges.

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the world through an SDL_Renderer (frame step 9): black bars, the
 // camera's background inside the viewport, then the frame's draw list.
+#include "platform/backends/sdl/placed_copies.h"
 #include "platform/backends/sdl/sprite_cache.h"
 #include "platform/backends/sdl/text_cache.h"
 #include "platform/render/draw_list.h"
@@ -63,6 +64,7 @@ public:
     const Stats& stats() const { return stats_; }
     const DrawList& drawList() const { return list_; }
     const SpriteCache& sprites() const { return sprites_; }
+    const PlacedCopies& placed() const { return placed_; }
 
 private:
     // True when the sprites are now drawn for another window scale.
@@ -94,6 +96,7 @@ private:
     bool bakeTints_ = true;
     SpriteCache sprites_;
     TextCache texts_;
+    PlacedCopies placed_; // software renderer: scaled and turned items
     SDL_Texture* white_ = nullptr;
     DrawList list_;
     const DrawList* drawn_ = &list_; // the list being drawn
