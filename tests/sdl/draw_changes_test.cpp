@@ -64,6 +64,9 @@ struct Frame {
     // The change is under a pop-up's dim: the picture keeps the scene as it
     // was when the dim came.
     bool underDim = false;
+    // The parts drawn again over the picture before (0: all of it drawn);
+    // -1: not looked at.
+    int parts = -1;
 };
 
 // Each frame's picture, drawn from what changed, is the picture a full
@@ -87,6 +90,10 @@ void Play(zb::DrawList list, const std::vector<Frame>& frames) {
         EXPECT_EQ(changes.DrawChanges(list, t.log()), f.drawn) << f.what;
         if (f.drawn) {
             EXPECT_EQ(changes.stats().fromLayer, f.fromLayer) << f.what;
+            if (f.parts >= 0) {
+                EXPECT_EQ(changes.stats().parts, static_cast<size_t>(f.parts)) << f.what;
+                EXPECT_EQ(changes.changedParts().size(), static_cast<size_t>(f.parts)) << f.what;
+            }
         }
         whole.Draw(seen, t.log());
         EXPECT_TRUE(Pixels(*target) == Pixels(*full)) << f.what;
@@ -273,6 +280,85 @@ TEST(DrawChanges, TheSceneBehindADimIsDrawnOnce) {
          });
 }
 
+// Over a picture made the same way the frame before, only the parts where
+// the items drawn anew were and are now are copied from the layer and drawn
+// again: the picture is still, pixel for pixel, the full drawing's.
+TEST(DrawChanges, DrawsAgainOnlyWhereTheItemsDrawnAnewWereAndAre) {
+    auto pulse = [](zb::DrawList& l) { l.items[1].size.x += 2; };
+    Play(Base({40, 20}), {
+                             {"the first picture", [](zb::DrawList&) {}, true, 0, false, 0},
+                             {"a button pulses", pulse, true, 0, false, 0},
+                             {"and again: the layer is made, all drawn", pulse, true, 3, false, 0},
+                             {"and again: only the button's part", pulse, true, 3, false, 1},
+                             {"and shrinks back", [](zb::DrawList& l) { l.items[1].size.x -= 6; },
+                              true, 3, false, 1},
+                         });
+    auto apart = [](zb::DrawList& l) {
+        l.items[1].center.x -= 3;
+        l.items[2].center.x += 3;
+        l.items[2].angle += 5;
+    };
+    zb::DrawList aside = Base({40, 20});
+    aside.items[1].center = {60, 50};
+    Play(aside, {
+                    {"the first picture", [](zb::DrawList&) {}, true, 0, false, 0},
+                    {"two things move far apart", apart, true, 0, false, 0},
+                    {"and on: the layer is made", apart, true, 3, false, 0},
+                    {"and on: a part for each", apart, true, 3, false, 2},
+                    {"and on", apart, true, 3, false, 2},
+                    {"one jumps to the other: where it was, and where both are",
+                     [](zb::DrawList& l) {
+                         l.items[2].center = {70, 60};
+                     },
+                     true, 3, false, 2},
+                    {"they move on together: one part",
+                     [](zb::DrawList& l) {
+                         l.items[1].center.y += 2;
+                         l.items[2].center.y += 2;
+                     },
+                     true, 3, false, 1},
+                    {"a thing over most of the picture comes on top: all of it",
+                     [](zb::DrawList& l) {
+                         l.items.push_back(Sprite("particle_dot.svg", {170, 96}, {330, 180}));
+                     },
+                     true, 3, false, 0},
+                    {"it goes: all of it again, the layer as it was",
+                     [](zb::DrawList& l) { l.items.pop_back(); }, true, 3, false, 0},
+                    {"the two move on: one part", apart, true, 3, false, 1},
+                });
+    auto overKept = [](zb::DrawList& l) {
+        l.items[4].center.x -= 10;
+        l.items[4].center.y -= 3;
+    };
+    Play(Base({40, 20}), {
+                             {"the first picture", [](zb::DrawList&) {}, true, 0, false, 0},
+                             {"the top item moves", overKept, true, 4, false, 0},
+                             {"towards a kept button", overKept, true, 4, false, 1},
+                             {"over it", overKept, true, 4, false, 1},
+                             {"over it", overKept, true, 4, false, 1},
+                             {"over it", overKept, true, 4, false, 1},
+                             {"past it", overKept, true, 4, false, 1},
+                         });
+}
+
+// A pop-up's panel sliding out over the edge of a letterboxed view, behind
+// its dim: the part reaches into the bars, restored from the layer, and the
+// panel is cut at the view's edge as in a full drawing.
+TEST(DrawChanges, APanelLeavingTheViewIsCutAtItsEdge) {
+    zb::DrawList list = Base({340, 192});
+    list.viewport = {30, 0, 280, 192};
+    list.background = {0.2f, 0.4f, 0.6f, 1};
+    auto slide = [](zb::DrawList& l) { l.items[4].center.x += 25; };
+    Play(list, {
+                   {"the pop-up comes", [](zb::DrawList&) {}, true, 4, false, 0},
+                   {"its panel slides", slide, true, 4, false, 1},
+                   {"to the view's edge", slide, true, 4, false, 1},
+                   {"over it", slide, true, 4, false, 1},
+                   {"out of the view", slide, true, 4, false, 1},
+                   {"out of the window", slide, true, 4, false, 1},
+               });
+}
+
 // Grows a little at every press: a tap changes the picture.
 class TapGrows : public zb::Component {
 public:
@@ -307,7 +393,7 @@ struct WindowLoop {
             if (window.TakeRedraw()) renderer.Invalidate();
             world.Step(1.0 / 60);
             if (renderer.drew()) {
-                window.Present();
+                window.Present(renderer.changedParts());
                 ++presents;
             }
         }
