@@ -410,6 +410,71 @@ void PushMouse(Uint32 type, zb::Vec2 at) {
     SDL_PushEvent(&e);
 }
 
+// The window's pixels as 0xRRGGBB.
+std::vector<uint32_t> WindowPixels(const zb::sdl::Window& window) {
+    SDL_Surface* s = SDL_GetWindowSurface(SDL_RenderGetWindow(window.renderer()));
+    std::vector<uint32_t> p;
+    if (!s) return p;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            p.push_back(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                          y * s->pitch)[x] &
+                        0xffffff);
+    return p;
+}
+
+// The game's window: the software renderer draws into the window's own
+// surface, which keeps its pixels from one present to the next, so that a
+// frame sent in parts shows what a full drawing shows. After a resize the
+// surface is a new one: the next frame is drawn and sent whole.
+TEST(DrawChanges, AWindowSentInPartsShowsTheFullPicture) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        std::string error;
+        auto parts = zb::sdl::Window::Open({"parts", kW, kH, false, false}, error);
+        auto whole = zb::sdl::Window::Open({"whole", kW, kH, false, false}, error);
+        ASSERT_TRUE(parts && whole) << error;
+        zb::sdl::RendererConfig config{ZB_CONTENT_DIR "/sprites", "", true, ""};
+        zb::sdl::SdlRenderer changes(parts->renderer(), config), full(whole->renderer(), config);
+        zbtest::EngineWorld t;
+        zb::DrawList list = Base({40, 20});
+        list.items[1].center = {60, 50};
+        // A pulse and a turning arrow, far apart.
+        auto frame = [&](const char* what) {
+            list.items[1].size.x += 2;
+            list.items[2].angle += 7;
+            EXPECT_TRUE(changes.DrawChanges(list, t.log())) << what;
+            const size_t sent = changes.changedParts().size();
+            parts->Present(changes.changedParts());
+            full.Draw(list, t.log());
+            whole->Present();
+            EXPECT_TRUE(WindowPixels(*parts) == WindowPixels(*whole)) << what;
+            return sent;
+        };
+        zb::sdl::PointerMap pointer;
+        auto poll = [&] {
+            parts->Poll(pointer, [](const zb::InputEvent&) {});
+            whole->Poll(pointer, [](const zb::InputEvent&) {});
+            if (parts->TakeRedraw()) changes.Invalidate();
+        };
+        poll();
+        size_t sent = 0;
+        for (int i = 0; i < 6; ++i)
+            sent = frame("a pulse and a turn");
+        EXPECT_EQ(sent, 2u) << "by now in two parts";
+        for (SDL_Renderer* r : {parts->renderer(), whole->renderer()})
+            SDL_SetWindowSize(SDL_RenderGetWindow(r), kW + 40, kH + 20);
+        poll();
+        EXPECT_EQ(frame("after a resize"), 0u) << "the whole new surface";
+        for (int i = 0; i < 6; ++i)
+            sent = frame("a pulse and a turn, resized");
+        EXPECT_EQ(sent, 2u);
+        EXPECT_EQ(t.log().ErrorCount(), 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 TEST(DrawChanges, AStillWindowPresentsNothingUntilATapAResizeOrAnExpose) {
     // The dummy driver: a framebuffer with no GL stack behind it (the
     // offscreen one loads EGL, whose libraries leak at exit and are unloaded
