@@ -73,8 +73,12 @@ SdlRenderer::~SdlRenderer() {
 }
 
 bool SdlRenderer::UpdateRasterScale(const DrawList& list) {
-    // In steps: a window resized by a few pixels keeps its sprites.
-    const float now = PixelCache::RoundScale(list.windowScale);
+    // The software renderer scales a sprite drawn at any other size than
+    // its own through temporary copies, every frame: there sprites are made
+    // at the window's own scale, so that drawn as authored they are plain
+    // copies. Elsewhere scaling is free, and sizes go in steps so that a
+    // window resized by a few pixels keeps its sprites.
+    const float now = software_ ? list.windowScale : PixelCache::RoundScale(list.windowScale);
     if (rasterScale_ <= 0) {
         rasterScale_ = now;
     } else if (now != rasterScale_) {
