@@ -41,8 +41,11 @@ public:
     // own and copied in one go, and only the items after them are drawn.
     // Behind a pop-up's dim (a see-through plain colour over the whole view)
     // the scene is drawn once with the dim and kept so while the dim stays:
-    // what moves under it is not drawn again. False: nothing was drawn and
-    // the picture in the renderer is still the last one.
+    // what moves under it is not drawn again. On the software renderer,
+    // over a picture made from the same texture, only the parts where the
+    // items drawn anew were and are now are copied and drawn again (see
+    // changedParts). False: nothing was drawn and the picture in the
+    // renderer is still the last one.
     bool DrawChanges(const DrawList& list, Log& log);
     // Whether the last Render drew a new picture (to be presented).
     bool drew() const { return drew_; }
