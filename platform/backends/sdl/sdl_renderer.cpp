@@ -138,9 +138,10 @@ void SdlRenderer::ForgetOtherScenes(World& world) {
 
 void SdlRenderer::Render(World& world) {
     drew_ = false;
+    parts_.clear();
     if (!drawing_) {
         // Nothing reaches the screen meanwhile (a minimised window).
-        shown_.Forget();
+        Invalidate();
         return;
     }
     ForgetOtherScenes(world);
@@ -170,6 +171,8 @@ void SdlRenderer::MakeSprites(const DrawList& list, Log& log) {
 
 void SdlRenderer::Draw(const DrawList& list, Log& log) {
     drawn_ = &list;
+    parts_.clear();
+    composed_ = false;
     UpdateRasterScale(list);
     MakeSprites(list, log);
     stats_ = {};
@@ -181,6 +184,7 @@ void SdlRenderer::Draw(const DrawList& list, Log& log) {
 
 bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
     drawn_ = &list;
+    parts_.clear();
     // Sharper sprites for a settled window size: the same list, another
     // picture.
     if (UpdateRasterScale(list)) {
@@ -247,14 +251,9 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
     }
     if (bakeHold_ > 0) --bakeHold_;
     if (layer_) {
-        ++layerAge_;
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        clipping_ = false;
-        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-        stats_.fromLayer = layerCount_;
-        for (size_t i = 0; i < n; ++i)
-            if (!layerSet_[i]) DrawOne(list.items[i], log);
+        ComposeOverLayer(list, w, h, log);
     } else {
+        composed_ = false;
         DrawBars(list, log);
         DrawItems(list, 0, n, log);
     }
@@ -343,6 +342,57 @@ bool SdlRenderer::FollowLayer(const DrawList& list, int w, int h) {
     return true;
 }
 
+// The software renderer draws into memory that keeps its pixels: when the
+// output shows this layer with the items outside it drawn over it, only the
+// parts where those items were and are now are copied from the layer and
+// drawn again. The parts never cut through an item (see DirtyRects), so the
+// items are drawn as in a full picture, pixel for pixel. Another renderer
+// (a GPU's, the browser's) may hand back any old buffer: there all of it is
+// drawn.
+void SdlRenderer::ComposeOverLayer(const DrawList& list, int w, int h, Log& log) {
+    const size_t n = list.items.size();
+    const bool partly = PlanParts(list, w, h);
+    ++layerAge_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
+    if (partly) {
+        for (const SDL_Rect& r : parts_)
+            SDL_RenderCopy(renderer_, layer_, &r, &r);
+    } else {
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    }
+    stats_.fromLayer = layerCount_;
+    for (size_t i = 0; i < n; ++i)
+        if (!layerSet_[i]) DrawOne(list.items[i], log);
+    composed_ = true;
+}
+
+// The parts to draw again, in `parts_`; false when all of it is drawn.
+bool SdlRenderer::PlanParts(const DrawList& list, int w, int h) {
+    // A layer made this frame may differ from the picture shown outside
+    // what moved (things that stopped are in it now): drawn whole once.
+    const bool over = software_ && composed_ && layerAge_ > 0;
+    dirty_.Clear();
+    if (over)
+        for (const Rect& r : freshReach_)
+            dirty_.Add(r, w, h);
+    freshReach_.clear();
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (!layerSet_[i]) {
+            freshReach_.push_back(Reach(list.items[i]));
+            if (over) dirty_.Add(freshReach_.back(), w, h);
+        }
+    if (!over) return false;
+    dirty_.Merge();
+    // Past half the output one copy of all of it costs no more.
+    if (dirty_.area() * 2 > static_cast<long long>(w) * h) return false;
+    for (const PixelRect& r : dirty_.rects())
+        parts_.push_back({r.x, r.y, r.w, r.h});
+    stats_.parts = parts_.size();
+    stats_.partPixels = dirty_.area();
+    return true;
+}
+
 // The layer has the window's own pixel format, so that drawing into it
 // blends exactly as drawing into the window does, and copying it out is a
 // plain copy.
@@ -375,6 +425,7 @@ bool SdlRenderer::BakeLayer(const DrawList& list, const std::vector<uint8_t>& se
     lastTexture_ = nullptr;
     layerSet_ = set;
     layerAge_ = 0;
+    composed_ = false;
     return true;
 }
 
@@ -384,6 +435,7 @@ void SdlRenderer::DropLayer() {
     layerSet_.clear();
     layerCount_ = 0;
     frozen_ = false;
+    composed_ = false;
     layerW_ = layerH_ = 0;
 }
 
