@@ -1,7 +1,8 @@
-// A round played by the bot in a 1920x1080 window (a third game, the
-// sprite cache filled): presents a second and gaps over 25 ms, and its CPU
-// per presented frame against the bare SDL window's in a window of the
-// same size.
+// A round played by the bot in a 1920x1080 window, by a player who has
+// played at that size before (the sprite cache holds the sprites at this
+// window's scale: a round before it fills it, but in quick mode):
+// presents a second and gaps over 25 ms, and its CPU per presented frame
+// against the bare SDL window's in a window of the same size.
 #include "limits.h"
 
 #include <cmath>
@@ -34,6 +35,13 @@ Result Round1080(Context& ctx) {
     game.window = true;
     game.probe = true;
     game.timeoutSeconds = 900;
+    if (!ctx.quick()) {
+        const Run first = ctx.Start(game);
+        if (first.status == 0 && first.presents > 0)
+            r.notes.push_back("the round before, sprites drawn for this size: " +
+                              std::to_string(first.late) + " gaps over 25 ms, the longest " +
+                              Fixed(static_cast<double>(first.longestGap) / 1e6, 1) + " ms");
+    }
     const Run round = ctx.Start(game);
     Command bare;
     bare.args = {BareBinary(), "--seconds", "10", "--size", "1920x1080"};
