@@ -14,10 +14,6 @@ namespace zb {
 namespace {
 
 constexpr double kTimeSlack = 1e-6;
-// How much earlier than computed a start or end is assumed, in seconds: far
-// more than the rounding by which one tween's summed time can differ from
-// the summed clock between two frames that walk every tween.
-constexpr double kEventMargin = 1e-4;
 // Frames between two walks in order at most, so that rounding can never
 // add up to the margin.
 constexpr int kMostQuietFrames = 1024;
@@ -36,8 +32,22 @@ template <class Entry> float Progress(const Entry& t) {
     return t.duration <= 0 ? 1.0f : static_cast<float>(run / t.duration);
 }
 
+void ApplyValue(float* target, float from, float to, float e) {
+    *target = e >= 1 ? to : from + (to - from) * e;
+}
+void ApplyValue(zb::Color* target, const zb::Color& from, const zb::Color& to, float e) {
+    *target = e >= 1 ? to : zb::Color::Lerp(from, to, e);
+}
+
 float Eased(bool linear, float progress) {
     return ApplyEase(linear ? Ease::Linear : Ease::OutQuad, progress);
+}
+
+// The time after its creation, in its own summed time, from which a tween
+// may end: float(run / duration) reaches 1 a hair before run reaches
+// duration.
+double EndFrom(float delay, float duration) {
+    return delay - kTimeSlack + duration * (1.0 - 0x1p-24);
 }
 
 } // namespace
@@ -57,19 +67,31 @@ float ApplyEase(Ease ease, float t) {
 // ----------------------------------------------------------------- TweenRef
 
 TweenRef& TweenRef::SetDelay(float seconds) {
-    if (auto* s = tweens_ ? tweens_->Get(index_, generation_) : nullptr)
+    if (auto* s = tweens_ ? tweens_->Get(index_, generation_) : nullptr) {
         tweens_->DelayOf(*s) = seconds < 0 ? 0 : seconds;
+        tweens_->NotPlain(s->family);
+        tweens_->WalkNext(); // its start or end moved
+    }
     return *this;
 }
 TweenRef& TweenRef::SetEase(Ease ease) {
     if (auto* s = tweens_ ? tweens_->Get(index_, generation_) : nullptr) {
         uint8_t& flags = tweens_->FlagsOf(*s);
         flags = ease == Ease::Linear ? flags | Tweens::kLinear : flags & ~Tweens::kLinear;
+        tweens_->NotPlain(s->family);
     }
     return *this;
 }
 TweenRef& TweenRef::OnStart(TweenCallback fn) {
-    if (auto* s = tweens_ ? tweens_->Get(index_, generation_) : nullptr) s->onStart = std::move(fn);
+    if (auto* s = tweens_ ? tweens_->Get(index_, generation_) : nullptr) {
+        uint8_t& flags = tweens_->FlagsOf(*s);
+        if (!(flags & Tweens::kStarted)) {
+            // its start now calls back, so it comes in order with the rest
+            flags = fn ? flags | Tweens::kStartCall : flags & ~Tweens::kStartCall;
+            tweens_->WalkNext();
+        }
+        s->onStart = std::move(fn);
+    }
     return *this;
 }
 TweenRef& TweenRef::OnComplete(TweenCallback fn) {
@@ -92,12 +114,6 @@ void TweenRef::Kill() {
 }
 
 // ------------------------------------------------------------ bookkeeping
-
-Tweens::Slot* Tweens::Get(uint32_t index, uint32_t generation) {
-    if (index >= slots_.size()) return nullptr;
-    Slot& s = slots_[index];
-    return s.alive && s.generation == generation ? &s : nullptr;
-}
 
 uint8_t& Tweens::FlagsOf(const Slot& s) {
     switch (s.family) {
@@ -123,7 +139,7 @@ float& Tweens::DelayOf(const Slot& s) {
     return colors_[s.position].delay;
 }
 
-uint32_t Tweens::NewSlot(Family family, uint32_t position, Object& object, Component* component) {
+uint32_t Tweens::NewSlot(Family family, uint32_t position) {
     uint32_t index;
     if (!freeSlots_.empty()) {
         index = freeSlots_.back();
@@ -133,18 +149,64 @@ uint32_t Tweens::NewSlot(Family family, uint32_t position, Object& object, Compo
         slots_.emplace_back();
     }
     Slot& s = slots_[index];
-    s.alive = true;
-    s.cancelled = false;
     s.family = family;
     s.position = position;
+    return index;
+}
+
+// The slot now stands for a new tween of `duration` on `object`.
+void Tweens::Issue(Slot& s, Object& object, Component* component, float duration) {
+    s.alive = true;
+    s.cancelled = false;
     s.object = &object;
     s.component = component;
     s.link = nullptr;
     ++object.tweenRefs_;
     if (component) ++component->tweenRefs_;
-    // It starts at its first step: that step walks in order.
-    nextEvent_ = std::min(nextEvent_, clock_ - kEventMargin);
-    return index;
+    // Without a start callback its first event is its end (a delay or an
+    // OnStart set later brings the walk forward).
+    nextEvent_ = std::min(nextEvent_, clock_ + EndFrom(0, duration) - kEventMargin);
+}
+
+template <class Entry>
+Entry& Tweens::NewEntry(std::vector<Entry>& entries, Family family, Object& object,
+                        Component* component, float duration) {
+    NotPlain(family);
+    if (!spare_.taken && spare_.family == family) {
+        // Made from the completion of the tween whose entry this was: it
+        // stopped, so nobody reaches it any more.
+        spare_.taken = true;
+        reused_ = true;
+        --stale_;
+        Entry& t = entries[spare_.position];
+        const uint32_t slot = t.slot;
+        Slot& s = slots_[slot];
+        ++s.generation;
+        s.onStart.Reset();
+        s.onComplete.Reset();
+        Issue(s, object, component, duration);
+        t = Entry{};
+        t.slot = slot;
+        return t;
+    }
+    const auto position = static_cast<uint32_t>(entries.size());
+    const uint32_t slot = NewSlot(family, position);
+    Issue(slots_[slot], object, component, duration);
+    Entry& t = entries.emplace_back();
+    t.slot = slot;
+    return t;
+}
+
+// The handle of a tween just made; one for a target already going is
+// cancelled at once.
+template <class Entry> TweenRef Tweens::Made(const Entry& t, bool gone) {
+    const uint32_t slot = t.slot;
+    Slot& s = slots_[slot];
+    if (gone) {
+        Stop(s);
+        s.cancelled = true;
+    }
+    return TweenRef(this, slot, s.generation);
 }
 
 void Tweens::Link(Slot& s, const Component& owner) {
@@ -165,7 +227,7 @@ void Tweens::Stop(Slot& s) {
     --s.object->tweenRefs_;
     if (s.component) --s.component->tweenRefs_;
     if (s.link) --s.link->tweenRefs_;
-    stale_ = true;
+    ++stale_;
 }
 
 void Tweens::Cancel(const Object& target) {
@@ -213,53 +275,50 @@ template <class Entry> void Tweens::CompactFamily(std::vector<Entry>& entries) {
 }
 
 void Tweens::Compact() {
+    spare_.taken = true; // positions move
     if (!stale_) return;
-    stale_ = false;
+    stale_ = 0;
     CompactFamily(transforms_);
     CompactFamily(floats_);
     CompactFamily(colors_);
 }
 
+// Entries taken over keep their place but carry a later sequence; walks need
+// each array in creation order.
+template <class Entry> void Tweens::RestoreOrder(std::vector<Entry>& entries) {
+    auto bySequence = [](const Entry& a, const Entry& b) { return a.sequence < b.sequence; };
+    if (std::is_sorted(entries.begin(), entries.end(), bySequence)) return;
+    std::sort(entries.begin(), entries.end(), bySequence);
+    for (size_t i = 0; i < entries.size(); ++i)
+        slots_[entries[i].slot].position = static_cast<uint32_t>(i);
+}
+
 // ---------------------------------------------------------------- creation
 
-TweenRef Tweens::AddTransform(Kind kind, Object& target, const Vec3& to, float duration) {
-    const auto position = static_cast<uint32_t>(transforms_.size());
-    const uint32_t slot = NewSlot(Family::Transform, position, target, nullptr);
-    TransformTween t{};
+TweenRef Tweens::AddTransform(Kind kind, Object& target, const Vec3& to, float duration,
+                              uint8_t flags, float power, int jumps) {
+    const float d = duration < 0 ? 0 : duration;
+    TransformTween& t = NewEntry(transforms_, Family::Transform, target, nullptr, d);
     t.target = &target;
     t.to = to;
-    t.duration = duration < 0 ? 0 : duration;
-    t.jumps = 1;
+    t.duration = d;
+    t.power = power;
+    t.jumps = jumps < 1 ? 1 : jumps;
     t.sequence = nextSequence_++;
-    t.slot = slot;
     t.kind = kind;
-    t.flags = kLive;
-    transforms_.push_back(t);
-    Slot& s = slots_[slot];
-    if (target.destroyPending()) {
-        Stop(s);
-        s.cancelled = true;
-    }
-    return TweenRef(this, slot, s.generation);
+    t.flags = static_cast<uint8_t>(kLive | flags);
+    return Made(t, target.destroyPending());
 }
 
 TweenRef Tweens::AddFloat(float* target, Component& component, float to, float duration) {
-    const auto position = static_cast<uint32_t>(floats_.size());
-    const uint32_t slot = NewSlot(Family::Float, position, component.object(), &component);
-    FloatTween t{};
+    const float d = duration < 0 ? 0 : duration;
+    FloatTween& t = NewEntry(floats_, Family::Float, component.object(), &component, d);
     t.target = target;
     t.to = to;
-    t.duration = duration < 0 ? 0 : duration;
+    t.duration = d;
     t.sequence = nextSequence_++;
-    t.slot = slot;
     t.flags = kLive;
-    floats_.push_back(t);
-    Slot& s = slots_[slot];
-    if (component.removed() || component.object().destroyPending()) {
-        Stop(s);
-        s.cancelled = true;
-    }
-    return TweenRef(this, slot, s.generation);
+    return Made(t, component.removed() || component.object().destroyPending());
 }
 
 TweenRef Tweens::Move(Object& o, const Vec3& to, float d) {
@@ -271,15 +330,11 @@ TweenRef Tweens::LocalMove(Object& o, const Vec3& to, float d) {
 }
 
 TweenRef Tweens::Rotate(Object& o, const Vec3& to, float d, RotateMode mode) {
-    TweenRef r = AddTransform(Kind::Rotate, o, to, d);
-    if (mode == RotateMode::Fast) transforms_.back().flags |= kFastRotate;
-    return r;
+    return AddTransform(Kind::Rotate, o, to, d, mode == RotateMode::Fast ? kFastRotate : 0);
 }
 
 TweenRef Tweens::LocalRotate(Object& o, const Vec3& to, float d, RotateMode mode) {
-    TweenRef r = AddTransform(Kind::LocalRotate, o, to, d);
-    if (mode == RotateMode::Fast) transforms_.back().flags |= kFastRotate;
-    return r;
+    return AddTransform(Kind::LocalRotate, o, to, d, mode == RotateMode::Fast ? kFastRotate : 0);
 }
 
 TweenRef Tweens::Scale(Object& o, const Vec3& to, float d) {
@@ -288,12 +343,7 @@ TweenRef Tweens::Scale(Object& o, const Vec3& to, float d) {
 
 TweenRef Tweens::LocalJump(Object& o, const Vec3& to, float power, int jumps, float d,
                            bool snapping) {
-    TweenRef r = AddTransform(Kind::LocalJump, o, to, d);
-    TransformTween& t = transforms_.back();
-    t.power = power;
-    t.jumps = jumps < 1 ? 1 : jumps;
-    if (snapping) t.flags |= kSnapping;
-    return r;
+    return AddTransform(Kind::LocalJump, o, to, d, snapping ? kSnapping : 0, power, jumps);
 }
 
 TweenRef Tweens::Fade(SpriteRenderer& s, float alpha, float d) {
@@ -304,26 +354,26 @@ TweenRef Tweens::Fill(Image& img, float amount, float d) {
     return AddFloat(&img.fillAmount, img, amount, d);
 }
 
-TweenRef Tweens::Color(Image& img, const zb::Color& to, float d) {
-    const auto position = static_cast<uint32_t>(colors_.size());
-    const uint32_t slot = NewSlot(Family::Color, position, img.object(), &img);
-    ColorTween t{};
+TweenRef Tweens::Color(Image& img, const zb::Color& to, float duration) {
+    const float d = duration < 0 ? 0 : duration;
+    ColorTween& t = NewEntry(colors_, Family::Color, img.object(), &img, d);
     t.target = &img.color;
     t.to = to;
-    t.duration = d < 0 ? 0 : d;
+    t.duration = d;
     t.sequence = nextSequence_++;
-    t.slot = slot;
     t.flags = kLive;
-    colors_.push_back(t);
-    Slot& s = slots_[slot];
-    if (img.removed() || img.object().destroyPending()) {
-        Stop(s);
-        s.cancelled = true;
-    }
-    return TweenRef(this, slot, s.generation);
+    return Made(t, img.removed() || img.object().destroyPending());
 }
 
 // ------------------------------------------------------------ start, apply
+
+void Tweens::ReadStart(FloatTween& t) {
+    t.from = *t.target;
+}
+
+void Tweens::ReadStart(ColorTween& t) {
+    t.from = *t.target;
+}
 
 void Tweens::ReadStart(TransformTween& t) {
     Object& o = *t.target;
@@ -352,7 +402,15 @@ void Tweens::ReadStart(TransformTween& t) {
     }
 }
 
-void Tweens::Apply(TransformTween& t, float e) {
+void Tweens::Write(FloatTween& t, float e) {
+    ApplyValue(t.target, t.from, t.to, e);
+}
+
+void Tweens::Write(ColorTween& t, float e) {
+    ApplyValue(t.target, t.from, t.to, e);
+}
+
+void Tweens::Write(TransformTween& t, float e) {
     Object& o = *t.target;
     const bool done = e >= 1;
     switch (t.kind) {
@@ -385,23 +443,6 @@ void Tweens::Apply(TransformTween& t, float e) {
     }
 }
 
-namespace {
-
-void ReadStartValue(float* target, float& from) {
-    from = *target;
-}
-void ReadStartValue(zb::Color* target, zb::Color& from) {
-    from = *target;
-}
-void ApplyValue(float* target, float from, float to, float e) {
-    *target = e >= 1 ? to : from + (to - from) * e;
-}
-void ApplyValue(zb::Color* target, const zb::Color& from, const zb::Color& to, float e) {
-    *target = e >= 1 ? to : zb::Color::Lerp(from, to, e);
-}
-
-} // namespace
-
 // -------------------------------------------------------------------- steps
 
 void Tweens::Update(double dt) {
@@ -415,35 +456,58 @@ void Tweens::Update(double dt) {
     quietFrames_ = 0;
     StepInOrder(dt);
     Compact();
-    PlanNextEvent();
+    if (reused_) {
+        reused_ = false;
+        RestoreOrder(transforms_);
+        RestoreOrder(floats_);
+        RestoreOrder(colors_);
+    }
 }
 
-// No tween starts or ends in this frame, so no callback runs and the
-// families never write the same thing: each array is written in its own
-// loop, with the arithmetic of StepOne.
+// No tween ends or calls back in this frame, and the families never write
+// the same thing: each array is written in its own loop, with the
+// arithmetic of StepOne (starts without a callback included).
 void Tweens::StepQuiet(double dt) {
-    for (TransformTween& t : transforms_) {
-        t.elapsed += dt;
-        if (t.flags & kStarted) Apply(t, Eased(t.flags & kLinear, Progress(t)));
-    }
-    for (FloatTween& t : floats_) {
-        t.elapsed += dt;
-        if (t.flags & kStarted)
-            ApplyValue(t.target, t.from, t.to, Eased(t.flags & kLinear, Progress(t)));
-    }
-    for (ColorTween& t : colors_) {
-        t.elapsed += dt;
-        if (t.flags & kStarted)
-            ApplyValue(t.target, t.from, t.to, Eased(t.flags & kLinear, Progress(t)));
-    }
+    StepQuietFamily(transforms_, dt);
+    StepQuietFamily(floats_, dt);
+    StepQuietFamily(colors_, dt);
 }
 
-// Every tween in creation order. Arrays may grow under the callbacks (new
-// tweens wait for the next frame) but are compacted only afterwards, so
-// indices hold while references may not. A family is walked on its own up
-// to the next tween of another family: what callbacks add comes after
-// `limit`, so those bounds hold while it is walked.
+template <class Entry> void Tweens::StepQuietFamily(std::vector<Entry>& entries, double dt) {
+    const auto bit = static_cast<uint8_t>(1u << static_cast<int>(FamilyOf<Entry>()));
+    if (plain_ & bit) {
+        // Every one started, out-quadratic, without delay: Progress and Eased
+        // with those known.
+        for (Entry& t : entries) {
+            t.elapsed += dt;
+            Write(t, ApplyEase(Ease::OutQuad,
+                               static_cast<float>((t.elapsed + kTimeSlack) / t.duration)));
+        }
+        return;
+    }
+    bool plain = true;
+    for (Entry& t : entries) {
+        t.elapsed += dt;
+        if (!(t.flags & kStarted)) {
+            if (t.elapsed + kTimeSlack < t.delay) {
+                plain = false;
+                continue;
+            }
+            t.flags |= kStarted;
+            ReadStart(t);
+        }
+        Write(t, Eased(t.flags & kLinear, Progress(t)));
+        plain = plain && (t.flags & kLinear) == 0 && t.delay == 0 && t.duration > 0;
+    }
+    if (plain) plain_ |= bit;
+}
+
+// Every tween in creation order, planning the next frame that must walk so. Arrays may grow under
+// the callbacks (new tweens wait for the next frame) but are compacted only afterwards, so indices
+// hold while references may not. A family is walked on its own up to the next tween of another
+// family: what callbacks add comes after `limit`, so those bounds hold while it is walked.
 void Tweens::StepInOrder(double dt) {
+    nextEvent_ = std::numeric_limits<double>::infinity();
     const uint64_t limit = nextSequence_;
     size_t i[3] = {0, 0, 0};
     auto next = [&](auto& entries, size_t k) {
@@ -467,59 +531,47 @@ void Tweens::StepInOrder(double dt) {
 }
 
 template <class Entry> void Tweens::StepOne(std::vector<Entry>& entries, size_t index, double dt) {
-    if (!(entries[index].flags & kLive)) return;
-    entries[index].elapsed += dt;
-    if (entries[index].elapsed + kTimeSlack < entries[index].delay) return;
-    if (!(entries[index].flags & kStarted)) {
-        Entry& t = entries[index];
-        t.flags |= kStarted;
-        if constexpr (std::is_same_v<Entry, TransformTween>)
-            ReadStart(t);
-        else
-            ReadStartValue(t.target, t.from);
-        Slot& s = slots_[t.slot];
-        if (s.onStart) {
-            auto fn = std::move(s.onStart); // the callback may grow the arrays
-            fn();
-            if (!(entries[index].flags & kLive)) return;
+    Entry* t = &entries[index];
+    if (!(t->flags & kLive)) return;
+    t->elapsed += dt;
+    if (t->elapsed + kTimeSlack < t->delay) {
+        PlanEvent(*t);
+        return;
+    }
+    if (!(t->flags & kStarted)) {
+        const bool call = t->flags & kStartCall;
+        t->flags = static_cast<uint8_t>((t->flags | kStarted) & ~kStartCall);
+        ReadStart(*t);
+        if (call) {
+            auto fn = std::move(slots_[t->slot].onStart); // the callback may grow the arrays
+            if (fn) fn();
+            t = &entries[index];
+            if (!(t->flags & kLive)) return;
         }
     }
-    Entry& t = entries[index];
-    const float progress = Progress(t);
-    if (progress >= 1) {
-        if constexpr (std::is_same_v<Entry, TransformTween>)
-            Apply(t, 1.0f);
-        else
-            ApplyValue(t.target, t.from, t.to, 1.0f);
-        Slot& s = slots_[t.slot];
-        auto done = std::move(s.onComplete);
-        Stop(s);
-        s.alive = false;
-        if (done) done();
-    } else {
-        if constexpr (std::is_same_v<Entry, TransformTween>)
-            Apply(t, Eased(t.flags & kLinear, progress));
-        else
-            ApplyValue(t.target, t.from, t.to, Eased(t.flags & kLinear, progress));
+    const float progress = Progress(*t);
+    if (progress < 1) {
+        Write(*t, Eased(t->flags & kLinear, progress));
+        PlanEvent(*t);
+        return;
+    }
+    Write(*t, 1.0f);
+    Slot& s = slots_[t->slot];
+    auto done = std::move(s.onComplete);
+    Stop(s);
+    s.alive = false;
+    if (done) {
+        spare_ = {FamilyOf<Entry>(), static_cast<uint32_t>(index), false};
+        done();
+        spare_.taken = true;
     }
 }
 
-// The earliest clock at which some tween may start or end, from each one's
-// own summed time.
-void Tweens::PlanNextEvent() {
-    double earliest = std::numeric_limits<double>::infinity();
-    auto consider = [&](const auto& entries) {
-        for (const auto& t : entries) {
-            double at = t.delay - kTimeSlack;
-            // float(run / duration) reaches 1 a hair before run reaches duration
-            if (t.flags & kStarted) at += t.duration * (1.0 - 0x1p-24);
-            earliest = std::min(earliest, clock_ + (at - t.elapsed));
-        }
-    };
-    consider(transforms_);
-    consider(floats_);
-    consider(colors_);
-    nextEvent_ = earliest - kEventMargin;
+// The earliest clock at which the tween may start with a callback or end,
+// from its own summed time.
+template <class Entry> void Tweens::PlanEvent(const Entry& t) {
+    const double at = t.flags & kStartCall ? t.delay - kTimeSlack : EndFrom(t.delay, t.duration);
+    nextEvent_ = std::min(nextEvent_, clock_ + (at - t.elapsed) - kEventMargin);
 }
 
 void Tweens::Purge() {

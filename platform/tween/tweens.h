@@ -13,16 +13,22 @@
 // entry holding a pointer to what it writes, its start and end values, its
 // elapsed time and duration. Handles, callbacks and owners live in a cold
 // table that only creation, events and cancelling touch. A frame in which
-// no tween starts or ends (known ahead from the earliest start or end time)
+// no tween ends or calls back (known ahead from the earliest such time)
 // writes each array in one plain loop; any other frame walks every tween in
 // creation order, so that callbacks and the values they see come in exactly
-// the order the tweens were made.
+// the order the tweens were made. Starts without an OnStart callback need no
+// such walk. A tween made from the completion callback of one of its own
+// family (a pulse, a blink, a timeline step) takes the entry and the cold slot
+// of the tween that just ended, so a restart neither grows nor compacts the
+// arrays; the rare frame that leaves an array out of creation order sorts it.
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/tween/callback.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace zb {
@@ -56,6 +62,12 @@ public:
     TweenRef& SetEase(Ease ease);
     TweenRef& OnStart(TweenCallback fn);
     TweenRef& OnComplete(TweenCallback fn);
+    // The same for a callable, made in place in the tween (the restart of a
+    // pulse or a blink runs this once a cycle).
+    template <class F, class D = std::decay_t<F>,
+              class = std::enable_if_t<!std::is_same_v<D, TweenCallback> &&
+                                       std::is_invocable_r_v<void, D&>>>
+    TweenRef& OnComplete(F&& fn);
     // The tween is dropped when `owner` is removed or destroyed.
     TweenRef& SetLink(const Component& owner);
     bool alive() const;
@@ -113,6 +125,7 @@ private:
         kLinear = 4,  // else the default out-quadratic ease
         kSnapping = 8,
         kFastRotate = 16, // rotation the shortest way
+        kStartCall = 32,  // an OnStart callback waits for the start
     };
     // The hot entries, one array per family, in creation order.
     struct TransformTween {
@@ -145,6 +158,14 @@ private:
         uint32_t slot;
         uint8_t flags;
     };
+    template <class Entry> static constexpr Family FamilyOf() {
+        if constexpr (std::is_same_v<Entry, TransformTween>)
+            return Family::Transform;
+        else if constexpr (std::is_same_v<Entry, FloatTween>)
+            return Family::Float;
+        else
+            return Family::Color;
+    }
     // The cold side: what a handle reaches, callbacks, and the owners whose
     // going cancels the tween (each counts the tweens it has).
     struct Slot {
@@ -159,10 +180,20 @@ private:
         TweenCallback onStart, onComplete;
     };
 
-    uint32_t NewSlot(Family family, uint32_t position, Object& object, Component* component);
-    TweenRef AddTransform(Kind kind, Object& target, const Vec3& to, float duration);
+    uint32_t NewSlot(Family family, uint32_t position);
+    void Issue(Slot& s, Object& object, Component* component, float duration);
+    template <class Entry>
+    Entry& NewEntry(std::vector<Entry>& entries, Family family, Object& object,
+                    Component* component, float duration);
+    template <class Entry> TweenRef Made(const Entry& t, bool gone);
+    TweenRef AddTransform(Kind kind, Object& target, const Vec3& to, float duration,
+                          uint8_t flags = 0, float power = 0, int jumps = 1);
     TweenRef AddFloat(float* target, Component& component, float to, float duration);
-    Slot* Get(uint32_t index, uint32_t generation);
+    Slot* Get(uint32_t index, uint32_t generation) {
+        if (index >= slots_.size()) return nullptr;
+        Slot& s = slots_[index];
+        return s.alive && s.generation == generation ? &s : nullptr;
+    }
     uint8_t& FlagsOf(const Slot& s);
     float& DelayOf(const Slot& s);
     // The tween stops being stepped and lets go of its owners.
@@ -170,12 +201,23 @@ private:
     void Link(Slot& s, const Component& owner);
     void Compact();
     template <class Entry> void CompactFamily(std::vector<Entry>& entries);
+    template <class Entry> void RestoreOrder(std::vector<Entry>& entries);
+    // The next step walks every tween in order.
+    void WalkNext() { nextEvent_ = std::min(nextEvent_, clock_ - kEventMargin); }
     void StepQuiet(double dt);
     void StepInOrder(double dt);
     template <class Entry> void StepOne(std::vector<Entry>& entries, size_t index, double dt);
-    void ReadStart(TransformTween& t);
-    static void Apply(TransformTween& t, float eased);
-    void PlanNextEvent();
+    template <class Entry> void StepQuietFamily(std::vector<Entry>& entries, double dt);
+    static void ReadStart(TransformTween& t);
+    static void ReadStart(FloatTween& t);
+    static void ReadStart(ColorTween& t);
+    static void Write(TransformTween& t, float eased);
+    static void Write(FloatTween& t, float eased);
+    static void Write(ColorTween& t, float eased);
+    void NotPlain(Family family) {
+        plain_ = static_cast<uint8_t>(plain_ & ~(1u << static_cast<int>(family)));
+    }
+    template <class Entry> void PlanEvent(const Entry& t);
 
     std::vector<TransformTween> transforms_;
     std::vector<FloatTween> floats_;
@@ -183,14 +225,36 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     uint64_t nextSequence_ = 0;
-    bool stale_ = false; // entries that stopped wait in the arrays
+    size_t stale_ = 0; // entries that stopped and wait in the arrays
+    // While a completion callback runs: the entry of the tween that ended,
+    // which the first tween of its family made by the callback takes over.
+    struct Spare {
+        Family family;
+        uint32_t position;
+        bool taken;
+    };
+    Spare spare_{Family::Transform, 0, true};
+    bool reused_ = false; // an entry was taken over since the last walk
+    // By family: every tween in it started, out-quadratic and without delay
+    // (as quiet steps found them; a new tween or option clears it).
+    uint8_t plain_ = 0;
     // Game time summed as each tween sums it, and the earliest time at which
     // some tween may start or end (with a margin for rounding).
+    // How much earlier than computed a start or end is assumed, in seconds: far
+    // more than the rounding by which one tween's summed time can differ from
+    // the summed clock between two frames that walk every tween.
+    static constexpr double kEventMargin = 1e-4;
     double clock_ = 0;
     double nextEvent_ = -std::numeric_limits<double>::infinity();
     int quietFrames_ = 0;
 };
 
 float ApplyEase(Ease ease, float t);
+
+template <class F, class, class> TweenRef& TweenRef::OnComplete(F&& fn) {
+    if (auto* s = tweens_ ? tweens_->Get(index_, generation_) : nullptr)
+        s->onComplete.Emplace(std::forward<F>(fn));
+    return *this;
+}
 
 } // namespace zb
