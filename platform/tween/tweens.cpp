@@ -154,8 +154,18 @@ uint32_t Tweens::NewSlot(Family family, uint32_t position) {
     return index;
 }
 
-// The slot now stands for a new tween of `duration` on `object`.
-void Tweens::Issue(Slot& s, Object& object, Component* component, float duration) {
+void Tweens::PlanEnd(float duration) {
+    // Without a start callback its first event is its end (a delay or an
+    // OnStart set later brings the walk forward).
+    nextEvent_ = std::min(nextEvent_, clock_ + EndFrom(0, duration) - kEventMargin);
+}
+
+template <class Entry>
+Entry& Tweens::Append(std::vector<Entry>& entries, Family family, Object& object,
+                      Component* component, float duration) {
+    const auto position = static_cast<uint32_t>(entries.size());
+    const uint32_t slot = NewSlot(family, position);
+    Slot& s = slots_[slot];
     s.alive = true;
     s.cancelled = false;
     s.object = &object;
@@ -163,37 +173,45 @@ void Tweens::Issue(Slot& s, Object& object, Component* component, float duration
     s.link = nullptr;
     ++object.tweenRefs_;
     if (component) ++component->tweenRefs_;
-    // Without a start callback its first event is its end (a delay or an
-    // OnStart set later brings the walk forward).
-    nextEvent_ = std::min(nextEvent_, clock_ + EndFrom(0, duration) - kEventMargin);
+    PlanEnd(duration);
+    Entry& t = entries.emplace_back();
+    t.slot = slot;
+    return t;
 }
 
 template <class Entry>
-Entry& Tweens::NewEntry(std::vector<Entry>& entries, Family family, Object& object,
+inline Entry& Tweens::NewEntry(std::vector<Entry>& entries, Family family, Object& object,
                         Component* component, float duration) {
     NotPlain(family);
-    if (!spare_.taken && spare_.family == family) {
-        // Made from the completion of the tween whose entry this was: it
-        // stopped, so nobody reaches it any more.
-        spare_.taken = true;
-        reused_ = true;
-        --stale_;
-        Entry& t = entries[spare_.position];
-        const uint32_t slot = t.slot;
-        Slot& s = slots_[slot];
-        ++s.generation;
-        s.onStart.Reset();
-        s.onComplete.Reset();
-        Issue(s, object, component, duration);
-        t = Entry{};
-        t.slot = slot;
-        return t;
+    if (!spare_.held || spare_.family != family)
+        return Append(entries, family, object, component, duration);
+    // Made from the completion of the tween whose entry this was: nobody
+    // reaches that one any more. The hold it kept on what it wrote passes on
+    // where the new tween writes the same.
+    spare_.held = false;
+    reused_ = true;
+    Slot& s = slots_[spare_.slot];
+    ++s.generation;
+    s.alive = true;
+    if (s.object != &object) {
+        --s.object->tweenRefs_;
+        ++object.tweenRefs_;
+        s.object = &object;
     }
-    const auto position = static_cast<uint32_t>(entries.size());
-    const uint32_t slot = NewSlot(family, position);
-    Issue(slots_[slot], object, component, duration);
-    Entry& t = entries.emplace_back();
-    t.slot = slot;
+    if (s.component != component) {
+        if (s.component) --s.component->tweenRefs_;
+        if (component) ++component->tweenRefs_;
+        s.component = component;
+    }
+    if (s.link) {
+        --s.link->tweenRefs_;
+        s.link = nullptr;
+    }
+    s.onStart.Reset();
+    PlanEnd(duration);
+    Entry& t = entries[spare_.position];
+    t = Entry{};
+    t.slot = spare_.slot;
     return t;
 }
 
@@ -202,11 +220,13 @@ Entry& Tweens::NewEntry(std::vector<Entry>& entries, Family family, Object& obje
 template <class Entry> TweenRef Tweens::Made(const Entry& t, bool gone) {
     const uint32_t slot = t.slot;
     Slot& s = slots_[slot];
-    if (gone) {
-        Stop(s);
-        s.cancelled = true;
-    }
+    if (gone) CancelNew(s);
     return TweenRef(this, slot, s.generation);
+}
+
+void Tweens::CancelNew(Slot& s) {
+    Stop(s);
+    s.cancelled = true;
 }
 
 void Tweens::Link(Slot& s, const Component& owner) {
@@ -224,10 +244,20 @@ void Tweens::Stop(Slot& s) {
     uint8_t& flags = FlagsOf(s);
     if (!(flags & kLive)) return;
     flags = static_cast<uint8_t>(flags & ~kLive);
+    Release(s);
+}
+
+void Tweens::Release(Slot& s) {
     --s.object->tweenRefs_;
     if (s.component) --s.component->tweenRefs_;
     if (s.link) --s.link->tweenRefs_;
     ++stale_;
+}
+
+void Tweens::ReleaseSpare() {
+    if (!spare_.held) return;
+    spare_.held = false;
+    Release(slots_[spare_.slot]);
 }
 
 void Tweens::Cancel(const Object& target) {
@@ -275,7 +305,7 @@ template <class Entry> void Tweens::CompactFamily(std::vector<Entry>& entries) {
 }
 
 void Tweens::Compact() {
-    spare_.taken = true; // positions move
+    ReleaseSpare(); // positions move
     if (!stale_) return;
     stale_ = 0;
     CompactFamily(transforms_);
@@ -508,25 +538,35 @@ template <class Entry> void Tweens::StepQuietFamily(std::vector<Entry>& entries,
 // family: what callbacks add comes after `limit`, so those bounds hold while it is walked.
 void Tweens::StepInOrder(double dt) {
     nextEvent_ = std::numeric_limits<double>::infinity();
-    const uint64_t limit = nextSequence_;
+    // The arrays are in creation order, so what this frame steps is what
+    // they held when it began; callbacks append past that (or take over
+    // entries already stepped).
+    const size_t end[3] = {transforms_.size(), floats_.size(), colors_.size()};
     size_t i[3] = {0, 0, 0};
-    auto next = [&](auto& entries, size_t k) {
-        return k < entries.size() && entries[k].sequence < limit ? entries[k].sequence : UINT64_MAX;
+    auto next = [&](auto& entries, int f) {
+        const size_t k = i[f];
+        return k < end[f] && k < entries.size() ? entries[k].sequence : UINT64_MAX;
     };
-    auto run = [&](auto& entries, size_t& k, uint64_t bound) {
+    auto run = [&](auto& entries, int f, uint64_t bound) {
+        size_t& k = i[f];
+        if (bound == UINT64_MAX) { // the other families are done
+            while (k < end[f] && k < entries.size())
+                StepOne(entries, k++, dt);
+            return;
+        }
         do
             StepOne(entries, k++, dt);
-        while (next(entries, k) < bound);
+        while (next(entries, f) < bound);
     };
     while (true) {
-        uint64_t a = next(transforms_, i[0]), b = next(floats_, i[1]), c = next(colors_, i[2]);
+        uint64_t a = next(transforms_, 0), b = next(floats_, 1), c = next(colors_, 2);
         if (a == UINT64_MAX && b == UINT64_MAX && c == UINT64_MAX) break;
         if (a < b && a < c)
-            run(transforms_, i[0], std::min(b, c));
+            run(transforms_, 0, std::min(b, c));
         else if (b < c)
-            run(floats_, i[1], std::min(a, c));
+            run(floats_, 1, std::min(a, c));
         else
-            run(colors_, i[2], std::min(a, b));
+            run(colors_, 2, std::min(a, b));
     }
 }
 
@@ -555,16 +595,26 @@ template <class Entry> void Tweens::StepOne(std::vector<Entry>& entries, size_t 
         PlanEvent(*t);
         return;
     }
-    Write(*t, 1.0f);
-    Slot& s = slots_[t->slot];
-    auto done = std::move(s.onComplete);
-    Stop(s);
+    End(entries, index);
+}
+
+// The tween reached its end: it stops and calls back. While the callback
+// runs it still holds what it wrote (and is linked to), so that a tween the
+// callback makes in its family can take over its entry and slot as they are.
+template <class Entry> void Tweens::End(std::vector<Entry>& entries, size_t index) {
+    Entry& t = entries[index];
+    Write(t, 1.0f);
+    t.flags = static_cast<uint8_t>(t.flags & ~kLive);
+    Slot& s = slots_[t.slot];
     s.alive = false;
-    if (done) {
-        spare_ = {FamilyOf<Entry>(), static_cast<uint32_t>(index), false};
-        done();
-        spare_.taken = true;
+    if (!s.onComplete) {
+        Release(s);
+        return;
     }
+    TweenCallback done = std::move(s.onComplete);
+    spare_ = {FamilyOf<Entry>(), static_cast<uint32_t>(index), t.slot, true};
+    done();
+    ReleaseSpare();
 }
 
 // The earliest clock at which the tween may start with a callback or end,

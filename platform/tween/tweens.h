@@ -181,11 +181,15 @@ private:
     };
 
     uint32_t NewSlot(Family family, uint32_t position);
-    void Issue(Slot& s, Object& object, Component* component, float duration);
+    void PlanEnd(float duration);
     template <class Entry>
-    Entry& NewEntry(std::vector<Entry>& entries, Family family, Object& object,
-                    Component* component, float duration);
+    [[gnu::noinline]] Entry& Append(std::vector<Entry>& entries, Family family, Object& object,
+                                    Component* component, float duration);
+    template <class Entry>
+    [[gnu::always_inline]] Entry& NewEntry(std::vector<Entry>& entries, Family family,
+                                           Object& object, Component* component, float duration);
     template <class Entry> TweenRef Made(const Entry& t, bool gone);
+    [[gnu::noinline]] void CancelNew(Slot& s);
     TweenRef AddTransform(Kind kind, Object& target, const Vec3& to, float duration,
                           uint8_t flags = 0, float power = 0, int jumps = 1);
     TweenRef AddFloat(float* target, Component& component, float to, float duration);
@@ -198,6 +202,8 @@ private:
     float& DelayOf(const Slot& s);
     // The tween stops being stepped and lets go of its owners.
     void Stop(Slot& s);
+    void Release(Slot& s);
+    void ReleaseSpare();
     void Link(Slot& s, const Component& owner);
     void Compact();
     template <class Entry> void CompactFamily(std::vector<Entry>& entries);
@@ -207,6 +213,7 @@ private:
     void StepQuiet(double dt);
     void StepInOrder(double dt);
     template <class Entry> void StepOne(std::vector<Entry>& entries, size_t index, double dt);
+    template <class Entry> void End(std::vector<Entry>& entries, size_t index);
     template <class Entry> void StepQuietFamily(std::vector<Entry>& entries, double dt);
     static void ReadStart(TransformTween& t);
     static void ReadStart(FloatTween& t);
@@ -226,14 +233,15 @@ private:
     std::vector<uint32_t> freeSlots_;
     uint64_t nextSequence_ = 0;
     size_t stale_ = 0; // entries that stopped and wait in the arrays
-    // While a completion callback runs: the entry of the tween that ended,
-    // which the first tween of its family made by the callback takes over.
+    // While a completion callback runs: the entry and slot of the tween that
+    // ended, which the first tween of its family made by the callback takes
+    // over; `held` while they wait for it (and hold the ended one's owners).
     struct Spare {
         Family family;
-        uint32_t position;
-        bool taken;
+        uint32_t position, slot;
+        bool held;
     };
-    Spare spare_{Family::Transform, 0, true};
+    Spare spare_{Family::Transform, 0, 0, false};
     bool reused_ = false; // an entry was taken over since the last walk
     // By family: every tween in it started, out-quadratic and without delay
     // (as quiet steps found them; a new tween or option clears it).
