@@ -69,7 +69,7 @@ float ApplyEase(Ease ease, float t) {
 TweenRef& TweenRef::SetDelay(float seconds) {
     if (auto* s = tweens_ ? tweens_->Get(index_, generation_) : nullptr) {
         tweens_->DelayOf(*s) = seconds < 0 ? 0 : seconds;
-        tweens_->NotPlain(s->family);
+        if (seconds > 0) tweens_->NotPlain(s->family);
         tweens_->WalkNext(); // its start or end moved
     }
     return *this;
@@ -78,7 +78,7 @@ TweenRef& TweenRef::SetEase(Ease ease) {
     if (auto* s = tweens_ ? tweens_->Get(index_, generation_) : nullptr) {
         uint8_t& flags = tweens_->FlagsOf(*s);
         flags = ease == Ease::Linear ? flags | Tweens::kLinear : flags & ~Tweens::kLinear;
-        tweens_->NotPlain(s->family);
+        if (ease != Ease::OutQuad) tweens_->NotPlain(s->family);
     }
     return *this;
 }
@@ -182,7 +182,7 @@ Entry& Tweens::Append(std::vector<Entry>& entries, Family family, Object& object
 template <class Entry>
 inline Entry& Tweens::NewEntry(std::vector<Entry>& entries, Family family, Object& object,
                         Component* component, float duration) {
-    NotPlain(family);
+    if (!(duration > 0)) NotPlain(family); // else it is plain until its options say otherwise
     if (!spare_.held || spare_.family != family)
         return Append(entries, family, object, component, duration);
     // Made from the completion of the tween whose entry this was: nobody
@@ -498,6 +498,7 @@ void Tweens::Update(double dt) {
 // the same thing: each array is written in its own loop, with the
 // arithmetic of StepOne (starts without a callback included).
 void Tweens::StepQuiet(double dt) {
+    if (dt < 0) plain_ = 0; // progress may fall to 0 and below
     StepQuietFamily(transforms_, dt);
     StepQuietFamily(floats_, dt);
     StepQuietFamily(colors_, dt);
@@ -506,12 +507,17 @@ void Tweens::StepQuiet(double dt) {
 template <class Entry> void Tweens::StepQuietFamily(std::vector<Entry>& entries, double dt) {
     const auto bit = static_cast<uint8_t>(1u << static_cast<int>(FamilyOf<Entry>()));
     if (plain_ & bit) {
-        // Every one started, out-quadratic, without delay: Progress and Eased
-        // with those known.
+        // Every one out-quadratic, longer than 0 and without delay, so it
+        // starts at its first step: Progress and Eased with those known (the
+        // progress is above 0, as time never runs back).
         for (Entry& t : entries) {
             t.elapsed += dt;
-            Write(t, ApplyEase(Ease::OutQuad,
-                               static_cast<float>((t.elapsed + kTimeSlack) / t.duration)));
+            if (!(t.flags & kStarted)) [[unlikely]] {
+                t.flags |= kStarted;
+                ReadStart(t);
+            }
+            const auto p = static_cast<float>((t.elapsed + kTimeSlack) / t.duration);
+            Write(t, p >= 1 ? 1.0f : p * (2 - p));
         }
         return;
     }

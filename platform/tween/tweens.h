@@ -243,8 +243,8 @@ private:
     };
     Spare spare_{Family::Transform, 0, 0, false};
     bool reused_ = false; // an entry was taken over since the last walk
-    // By family: every tween in it started, out-quadratic and without delay
-    // (as quiet steps found them; a new tween or option clears it).
+    // By family: every tween in it out-quadratic, longer than 0 and without
+    // delay (as a quiet step found them; an option that breaks it clears it).
     uint8_t plain_ = 0;
     // Game time summed as each tween sums it, and the earliest time at which
     // some tween may start or end (with a margin for rounding).
