@@ -46,7 +46,7 @@ float Eased(bool linear, float progress) {
 // The time after its creation, in its own summed time, from which a tween
 // may end: float(run / duration) reaches 1 a hair before run reaches
 // duration.
-double EndFrom(float delay, float duration) {
+double EndFrom(float delay, double duration) {
     return delay - kTimeSlack + duration * (1.0 - 0x1p-24);
 }
 
@@ -181,8 +181,9 @@ Entry& Tweens::Append(std::vector<Entry>& entries, Family family, Object& object
 
 template <class Entry>
 inline Entry& Tweens::NewEntry(std::vector<Entry>& entries, Family family, Object& object,
-                        Component* component, float duration) {
+                               Component* component, float duration) {
     if (!(duration > 0)) NotPlain(family); // else it is plain until its options say otherwise
+    NotStarted(family);
     if (!spare_.held || spare_.family != family)
         return Append(entries, family, object, component, duration);
     // Made from the completion of the tween whose entry this was: nobody
@@ -510,15 +511,26 @@ template <class Entry> void Tweens::StepQuietFamily(std::vector<Entry>& entries,
         // Every one out-quadratic, longer than 0 and without delay, so it
         // starts at its first step: Progress and Eased with those known (the
         // progress is above 0, as time never runs back).
+        auto write = [](Entry& t) {
+            const auto p = static_cast<float>((t.elapsed + kTimeSlack) / t.duration);
+            Write(t, p >= 1 ? 1.0f : p * (2 - p));
+        };
+        if (started_ & bit) {
+            for (Entry& t : entries) {
+                t.elapsed += dt;
+                write(t);
+            }
+            return;
+        }
         for (Entry& t : entries) {
             t.elapsed += dt;
-            if (!(t.flags & kStarted)) [[unlikely]] {
+            if (!(t.flags & kStarted)) {
                 t.flags |= kStarted;
                 ReadStart(t);
             }
-            const auto p = static_cast<float>((t.elapsed + kTimeSlack) / t.duration);
-            Write(t, p >= 1 ? 1.0f : p * (2 - p));
+            write(t);
         }
+        started_ |= bit;
         return;
     }
     bool plain = true;
@@ -535,7 +547,10 @@ template <class Entry> void Tweens::StepQuietFamily(std::vector<Entry>& entries,
         Write(t, Eased(t.flags & kLinear, Progress(t)));
         plain = plain && (t.flags & kLinear) == 0 && t.delay == 0 && t.duration > 0;
     }
-    if (plain) plain_ |= bit;
+    if (plain) { // none waits out a delay, so all started
+        plain_ |= bit;
+        started_ |= bit;
+    }
 }
 
 // Every tween in creation order, planning the next frame that must walk so. Arrays may grow under

@@ -131,8 +131,9 @@ private:
     struct TransformTween {
         Object* target;
         double elapsed;
+        double duration; // as given (a float), kept wide for the step's division
         Vec3 from, to;
-        float duration, delay;
+        float delay;
         float power;
         int jumps;
         uint64_t sequence;
@@ -143,8 +144,9 @@ private:
     struct FloatTween { // sprite alpha, image fill
         float* target;
         double elapsed;
+        double duration;
         float from, to;
-        float duration, delay;
+        float delay;
         uint64_t sequence;
         uint32_t slot;
         uint8_t flags;
@@ -152,8 +154,9 @@ private:
     struct ColorTween {
         zb::Color* target;
         double elapsed;
+        double duration;
         zb::Color from, to;
-        float duration, delay;
+        float delay;
         uint64_t sequence;
         uint32_t slot;
         uint8_t flags;
@@ -224,6 +227,9 @@ private:
     void NotPlain(Family family) {
         plain_ = static_cast<uint8_t>(plain_ & ~(1u << static_cast<int>(family)));
     }
+    void NotStarted(Family family) {
+        started_ = static_cast<uint8_t>(started_ & ~(1u << static_cast<int>(family)));
+    }
     template <class Entry> void PlanEvent(const Entry& t);
 
     std::vector<TransformTween> transforms_;
@@ -246,6 +252,7 @@ private:
     // By family: every tween in it out-quadratic, longer than 0 and without
     // delay (as a quiet step found them; an option that breaks it clears it).
     uint8_t plain_ = 0;
+    uint8_t started_ = 0; // by family: every tween in it started
     // Game time summed as each tween sums it, and the earliest time at which
     // some tween may start or end (with a margin for rounding).
     // How much earlier than computed a start or end is assumed, in seconds: far
