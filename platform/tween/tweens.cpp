@@ -46,7 +46,7 @@ float Eased(bool linear, float progress) {
 // The time after its creation, in its own summed time, from which a tween
 // may end: float(run / duration) reaches 1 a hair before run reaches
 // duration.
-double EndFrom(float delay, double duration) {
+double EndFrom(double delay, double duration) {
     return delay - kTimeSlack + duration * (1.0 - 0x1p-24);
 }
 
@@ -127,7 +127,7 @@ uint8_t& Tweens::FlagsOf(const Slot& s) {
     return colors_[s.position].flags;
 }
 
-float& Tweens::DelayOf(const Slot& s) {
+double& Tweens::DelayOf(const Slot& s) {
     switch (s.family) {
     case Family::Transform:
         return transforms_[s.position].delay;
@@ -147,6 +147,7 @@ uint32_t Tweens::NewSlot(Family family, uint32_t position) {
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        slotCount_ = index + 1;
     }
     Slot& s = slots_[index];
     s.family = family;
@@ -174,6 +175,7 @@ Entry& Tweens::Append(std::vector<Entry>& entries, Family family, Object& object
     ++object.tweenRefs_;
     if (component) ++component->tweenRefs_;
     PlanEnd(duration);
+    appendedInWalk_ |= Bit(family);
     Entry& t = entries.emplace_back();
     t.slot = slot;
     return t;
@@ -190,7 +192,10 @@ inline Entry& Tweens::NewEntry(std::vector<Entry>& entries, Family family, Objec
     // reaches that one any more. The hold it kept on what it wrote passes on
     // where the new tween writes the same.
     spare_.held = false;
-    reused_ = true;
+    // It now carries the latest creation: an entry appended before it in
+    // this walk stands after it.
+    if (appendedInWalk_ & Bit(family)) unsorted_ |= Bit(family);
+    reusedInWalk_ |= Bit(family);
     Slot& s = slots_[spare_.slot];
     ++s.generation;
     s.alive = true;
@@ -211,8 +216,8 @@ inline Entry& Tweens::NewEntry(std::vector<Entry>& entries, Family family, Objec
     s.onStart.Reset();
     PlanEnd(duration);
     Entry& t = entries[spare_.position];
-    t = Entry{};
-    t.slot = spare_.slot;
+    t.elapsed = 0;
+    t.delay = 0;
     return t;
 }
 
@@ -306,7 +311,8 @@ template <class Entry> void Tweens::CompactFamily(std::vector<Entry>& entries) {
 }
 
 void Tweens::Compact() {
-    ReleaseSpare(); // positions move
+    if (walking_) return; // a callback purged: the walk compacts when it is done
+    ReleaseSpare();       // positions move
     if (!stale_) return;
     stale_ = 0;
     CompactFamily(transforms_);
@@ -341,7 +347,7 @@ TweenRef Tweens::AddTransform(Kind kind, Object& target, const Vec3& to, float d
     return Made(t, target.destroyPending());
 }
 
-TweenRef Tweens::AddFloat(float* target, Component& component, float to, float duration) {
+inline TweenRef Tweens::AddFloat(float* target, Component& component, float to, float duration) {
     const float d = duration < 0 ? 0 : duration;
     FloatTween& t = NewEntry(floats_, Family::Float, component.object(), &component, d);
     t.target = target;
@@ -487,11 +493,11 @@ void Tweens::Update(double dt) {
     quietFrames_ = 0;
     StepInOrder(dt);
     Compact();
-    if (reused_) {
-        reused_ = false;
-        RestoreOrder(transforms_);
-        RestoreOrder(floats_);
-        RestoreOrder(colors_);
+    if (unsorted_) {
+        if (unsorted_ & Bit(Family::Transform)) RestoreOrder(transforms_);
+        if (unsorted_ & Bit(Family::Float)) RestoreOrder(floats_);
+        if (unsorted_ & Bit(Family::Color)) RestoreOrder(colors_);
+        unsorted_ = 0;
     }
 }
 
@@ -559,26 +565,26 @@ template <class Entry> void Tweens::StepQuietFamily(std::vector<Entry>& entries,
 // family: what callbacks add comes after `limit`, so those bounds hold while it is walked.
 void Tweens::StepInOrder(double dt) {
     nextEvent_ = std::numeric_limits<double>::infinity();
+    reusedInWalk_ = appendedInWalk_ = 0;
     // The arrays are in creation order, so what this frame steps is what
     // they held when it began; callbacks append past that (or take over
     // entries already stepped).
     const size_t end[3] = {transforms_.size(), floats_.size(), colors_.size()};
     size_t i[3] = {0, 0, 0};
     auto next = [&](auto& entries, int f) {
-        const size_t k = i[f];
-        return k < end[f] && k < entries.size() ? entries[k].sequence : UINT64_MAX;
+        return i[f] < end[f] ? entries[i[f]].sequence : UINT64_MAX;
     };
     auto run = [&](auto& entries, int f, uint64_t bound) {
         size_t& k = i[f];
         if (bound == UINT64_MAX) { // the other families are done
-            while (k < end[f] && k < entries.size())
-                StepOne(entries, k++, dt);
+            StepUpTo(entries, k, end[f], dt);
             return;
         }
         do
-            StepOne(entries, k++, dt);
+            StepOneOf(entries, k++, dt);
         while (next(entries, f) < bound);
     };
+    walking_ = true;
     while (true) {
         uint64_t a = next(transforms_, 0), b = next(floats_, 1), c = next(colors_, 2);
         if (a == UINT64_MAX && b == UINT64_MAX && c == UINT64_MAX) break;
@@ -589,14 +595,28 @@ void Tweens::StepInOrder(double dt) {
         else
             run(colors_, 2, std::min(a, b));
     }
+    walking_ = false;
 }
 
-template <class Entry> void Tweens::StepOne(std::vector<Entry>& entries, size_t index, double dt) {
+template <class Entry>
+void Tweens::StepOneOf(std::vector<Entry>& entries, size_t index, double dt) {
+    StepOne(entries, index, dt);
+}
+
+template <class Entry>
+void Tweens::StepUpTo(std::vector<Entry>& entries, size_t& index, size_t end, double dt) {
+    for (size_t k = index; k < end; ++k)
+        StepOne(entries, k, dt);
+    index = end;
+}
+
+template <class Entry>
+inline void Tweens::StepOne(std::vector<Entry>& entries, size_t index, double dt) {
     Entry* t = &entries[index];
     if (!(t->flags & kLive)) return;
     t->elapsed += dt;
     if (t->elapsed + kTimeSlack < t->delay) {
-        PlanEvent(*t);
+        Stays(*t);
         return;
     }
     if (!(t->flags & kStarted)) {
@@ -613,7 +633,7 @@ template <class Entry> void Tweens::StepOne(std::vector<Entry>& entries, size_t 
     const float progress = Progress(*t);
     if (progress < 1) {
         Write(*t, Eased(t->flags & kLinear, progress));
-        PlanEvent(*t);
+        Stays(*t);
         return;
     }
     End(entries, index);
@@ -622,7 +642,7 @@ template <class Entry> void Tweens::StepOne(std::vector<Entry>& entries, size_t 
 // The tween reached its end: it stops and calls back. While the callback
 // runs it still holds what it wrote (and is linked to), so that a tween the
 // callback makes in its family can take over its entry and slot as they are.
-template <class Entry> void Tweens::End(std::vector<Entry>& entries, size_t index) {
+template <class Entry> inline void Tweens::End(std::vector<Entry>& entries, size_t index) {
     Entry& t = entries[index];
     Write(t, 1.0f);
     t.flags = static_cast<uint8_t>(t.flags & ~kLive);
@@ -636,6 +656,13 @@ template <class Entry> void Tweens::End(std::vector<Entry>& entries, size_t inde
     spare_ = {FamilyOf<Entry>(), static_cast<uint32_t>(index), t.slot, true};
     done();
     ReleaseSpare();
+}
+
+// The tween goes on after its step in order: it plans its next event, and
+// stands after any entry taken over earlier in the walk.
+template <class Entry> void Tweens::Stays(const Entry& t) {
+    if (reusedInWalk_ & Bit(FamilyOf<Entry>())) unsorted_ |= Bit(FamilyOf<Entry>());
+    PlanEvent(t);
 }
 
 // The earliest clock at which the tween may start with a callback or end,

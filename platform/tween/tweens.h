@@ -133,7 +133,7 @@ private:
         double elapsed;
         double duration; // as given (a float), kept wide for the step's division
         Vec3 from, to;
-        float delay;
+        double delay; // as given (a float)
         float power;
         int jumps;
         uint64_t sequence;
@@ -146,7 +146,7 @@ private:
         double elapsed;
         double duration;
         float from, to;
-        float delay;
+        double delay; // as given (a float)
         uint64_t sequence;
         uint32_t slot;
         uint8_t flags;
@@ -156,7 +156,7 @@ private:
         double elapsed;
         double duration;
         zb::Color from, to;
-        float delay;
+        double delay; // as given (a float)
         uint64_t sequence;
         uint32_t slot;
         uint8_t flags;
@@ -195,14 +195,15 @@ private:
     [[gnu::noinline]] void CancelNew(Slot& s);
     TweenRef AddTransform(Kind kind, Object& target, const Vec3& to, float duration,
                           uint8_t flags = 0, float power = 0, int jumps = 1);
-    TweenRef AddFloat(float* target, Component& component, float to, float duration);
+    [[gnu::always_inline]] TweenRef AddFloat(float* target, Component& component, float to,
+                                             float duration);
     Slot* Get(uint32_t index, uint32_t generation) {
-        if (index >= slots_.size()) return nullptr;
+        if (index >= slotCount_) return nullptr;
         Slot& s = slots_[index];
         return s.alive && s.generation == generation ? &s : nullptr;
     }
     uint8_t& FlagsOf(const Slot& s);
-    float& DelayOf(const Slot& s);
+    double& DelayOf(const Slot& s);
     // The tween stops being stepped and lets go of its owners.
     void Stop(Slot& s);
     void Release(Slot& s);
@@ -215,8 +216,15 @@ private:
     void WalkNext() { nextEvent_ = std::min(nextEvent_, clock_ - kEventMargin); }
     void StepQuiet(double dt);
     void StepInOrder(double dt);
-    template <class Entry> void StepOne(std::vector<Entry>& entries, size_t index, double dt);
-    template <class Entry> void End(std::vector<Entry>& entries, size_t index);
+    template <class Entry>
+    [[gnu::always_inline]] void StepOne(std::vector<Entry>& entries, size_t index, double dt);
+    template <class Entry>
+    [[gnu::noinline]] void StepOneOf(std::vector<Entry>& entries, size_t index, double dt);
+    template <class Entry>
+    [[gnu::noinline]] void StepUpTo(std::vector<Entry>& entries, size_t& index, size_t end,
+                                    double dt);
+    template <class Entry>
+    [[gnu::always_inline]] void End(std::vector<Entry>& entries, size_t index);
     template <class Entry> void StepQuietFamily(std::vector<Entry>& entries, double dt);
     static void ReadStart(TransformTween& t);
     static void ReadStart(FloatTween& t);
@@ -231,12 +239,18 @@ private:
         started_ = static_cast<uint8_t>(started_ & ~(1u << static_cast<int>(family)));
     }
     template <class Entry> void PlanEvent(const Entry& t);
+    template <class Entry> void Stays(const Entry& t);
+    static constexpr uint8_t Bit(Family family) {
+        return static_cast<uint8_t>(1u << static_cast<int>(family));
+    }
 
     std::vector<TransformTween> transforms_;
     std::vector<FloatTween> floats_;
     std::vector<ColorTween> colors_;
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
+    uint32_t slotCount_ = 0; // slots_.size(), at hand for handles
+    bool walking_ = false;   // a walk in order runs: entries stay where they are
     uint64_t nextSequence_ = 0;
     size_t stale_ = 0; // entries that stopped and wait in the arrays
     // While a completion callback runs: the entry and slot of the tween that
@@ -248,7 +262,9 @@ private:
         bool held;
     };
     Spare spare_{Family::Transform, 0, 0, false};
-    bool reused_ = false; // an entry was taken over since the last walk
+    // By family, in the current walk: entries taken over, tweens appended,
+    // and whether an entry now stands after one with a later creation.
+    uint8_t reusedInWalk_ = 0, appendedInWalk_ = 0, unsorted_ = 0;
     // By family: every tween in it out-quadratic, longer than 0 and without
     // delay (as a quiet step found them; an option that breaks it clears it).
     uint8_t plain_ = 0;
