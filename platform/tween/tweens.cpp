@@ -155,6 +155,15 @@ uint32_t Tweens::NewSlot(Family family, uint32_t position) {
     return index;
 }
 
+// A negative duration is none; a tween longer than 0 keeps its family plain
+// until its options say otherwise.
+float Tweens::Length(float duration, Family family) {
+    if (duration > 0) [[likely]]
+        return duration;
+    NotPlain(family);
+    return duration < 0 ? 0 : duration;
+}
+
 void Tweens::PlanEnd(float duration) {
     // Without a start callback its first event is its end (a delay or an
     // OnStart set later brings the walk forward).
@@ -184,7 +193,6 @@ Entry& Tweens::Append(std::vector<Entry>& entries, Family family, Object& object
 template <class Entry>
 inline Entry& Tweens::NewEntry(std::vector<Entry>& entries, Family family, Object& object,
                                Component* component, float duration) {
-    if (!(duration > 0)) NotPlain(family); // else it is plain until its options say otherwise
     NotStarted(family);
     if (!spare_.held || spare_.family != family)
         return Append(entries, family, object, component, duration);
@@ -334,7 +342,7 @@ template <class Entry> void Tweens::RestoreOrder(std::vector<Entry>& entries) {
 
 TweenRef Tweens::AddTransform(Kind kind, Object& target, const Vec3& to, float duration,
                               uint8_t flags, float power, int jumps) {
-    const float d = duration < 0 ? 0 : duration;
+    const float d = Length(duration, Family::Transform);
     TransformTween& t = NewEntry(transforms_, Family::Transform, target, nullptr, d);
     t.target = &target;
     t.to = to;
@@ -348,7 +356,7 @@ TweenRef Tweens::AddTransform(Kind kind, Object& target, const Vec3& to, float d
 }
 
 inline TweenRef Tweens::AddFloat(float* target, Component& component, float to, float duration) {
-    const float d = duration < 0 ? 0 : duration;
+    const float d = Length(duration, Family::Float);
     FloatTween& t = NewEntry(floats_, Family::Float, component.object(), &component, d);
     t.target = target;
     t.to = to;
@@ -392,7 +400,7 @@ TweenRef Tweens::Fill(Image& img, float amount, float d) {
 }
 
 TweenRef Tweens::Color(Image& img, const zb::Color& to, float duration) {
-    const float d = duration < 0 ? 0 : duration;
+    const float d = Length(duration, Family::Color);
     ColorTween& t = NewEntry(colors_, Family::Color, img.object(), &img, d);
     t.target = &img.color;
     t.to = to;
@@ -483,6 +491,7 @@ void Tweens::Write(TransformTween& t, float e) {
 // -------------------------------------------------------------------- steps
 
 void Tweens::Update(double dt) {
+    if (dt < 0) plain_ = 0; // progress may fall to 0 and below
     Compact();
     clock_ += dt;
     if (clock_ < nextEvent_ && quietFrames_ < kMostQuietFrames) {
@@ -505,7 +514,6 @@ void Tweens::Update(double dt) {
 // the same thing: each array is written in its own loop, with the
 // arithmetic of StepOne (starts without a callback included).
 void Tweens::StepQuiet(double dt) {
-    if (dt < 0) plain_ = 0; // progress may fall to 0 and below
     StepQuietFamily(transforms_, dt);
     StepQuietFamily(floats_, dt);
     StepQuietFamily(colors_, dt);
@@ -615,7 +623,8 @@ inline void Tweens::StepOne(std::vector<Entry>& entries, size_t index, double dt
     Entry* t = &entries[index];
     if (!(t->flags & kLive)) return;
     t->elapsed += dt;
-    if (t->elapsed + kTimeSlack < t->delay) {
+    // A plain family has no delays (see StepQuietFamily).
+    if (!(plain_ & Bit(FamilyOf<Entry>())) && t->elapsed + kTimeSlack < t->delay) {
         Stays(*t);
         return;
     }
@@ -630,9 +639,11 @@ inline void Tweens::StepOne(std::vector<Entry>& entries, size_t index, double dt
             if (!(t->flags & kLive)) return;
         }
     }
-    const float progress = Progress(*t);
+    const bool plain = plain_ & Bit(FamilyOf<Entry>()); // a start callback may set options
+    const float progress =
+        plain ? static_cast<float>((t->elapsed + kTimeSlack) / t->duration) : Progress(*t);
     if (progress < 1) {
-        Write(*t, Eased(t->flags & kLinear, progress));
+        Write(*t, plain ? progress * (2 - progress) : Eased(t->flags & kLinear, progress));
         Stays(*t);
         return;
     }

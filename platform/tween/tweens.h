@@ -184,6 +184,7 @@ private:
     };
 
     uint32_t NewSlot(Family family, uint32_t position);
+    float Length(float duration, Family family);
     void PlanEnd(float duration);
     template <class Entry>
     [[gnu::noinline]] Entry& Append(std::vector<Entry>& entries, Family family, Object& object,
