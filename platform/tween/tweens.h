@@ -161,6 +161,9 @@ private:
         uint32_t slot;
         uint8_t flags;
     };
+    static constexpr uint8_t Bit(Family family) {
+        return static_cast<uint8_t>(1u << static_cast<int>(family));
+    }
     template <class Entry> static constexpr Family FamilyOf() {
         if constexpr (std::is_same_v<Entry, TransformTween>)
             return Family::Transform;
@@ -208,7 +211,12 @@ private:
     // The tween stops being stepped and lets go of its owners.
     void Stop(Slot& s);
     void Release(Slot& s);
-    void ReleaseSpare();
+    // The spare no restart took lets go of the ended tween's owners.
+    void ReleaseSpare() {
+        if (!spare_.held) return;
+        spare_.held = false;
+        Release(slots_[spare_.slot]);
+    }
     void Link(Slot& s, const Component& owner);
     void Compact();
     template <class Entry> void CompactFamily(std::vector<Entry>& entries);
@@ -233,17 +241,10 @@ private:
     static void Write(TransformTween& t, float eased);
     static void Write(FloatTween& t, float eased);
     static void Write(ColorTween& t, float eased);
-    void NotPlain(Family family) {
-        plain_ = static_cast<uint8_t>(plain_ & ~(1u << static_cast<int>(family)));
-    }
-    void NotStarted(Family family) {
-        started_ = static_cast<uint8_t>(started_ & ~(1u << static_cast<int>(family)));
-    }
+    void NotPlain(Family family) { plain_ = static_cast<uint8_t>(plain_ & ~Bit(family)); }
+    void NotStarted(Family family) { started_ = static_cast<uint8_t>(started_ & ~Bit(family)); }
     template <class Entry> void PlanEvent(const Entry& t);
     template <class Entry> void Stays(const Entry& t);
-    static constexpr uint8_t Bit(Family family) {
-        return static_cast<uint8_t>(1u << static_cast<int>(family));
-    }
 
     std::vector<TransformTween> transforms_;
     std::vector<FloatTween> floats_;
@@ -270,12 +271,12 @@ private:
     // delay (as a quiet step found them; an option that breaks it clears it).
     uint8_t plain_ = 0;
     uint8_t started_ = 0; // by family: every tween in it started
-    // Game time summed as each tween sums it, and the earliest time at which
-    // some tween may start or end (with a margin for rounding).
     // How much earlier than computed a start or end is assumed, in seconds: far
     // more than the rounding by which one tween's summed time can differ from
     // the summed clock between two frames that walk every tween.
     static constexpr double kEventMargin = 1e-4;
+    // Game time summed as each tween sums it, and the earliest time at which
+    // some tween may end or call back at its start (with the margin).
     double clock_ = 0;
     double nextEvent_ = -std::numeric_limits<double>::infinity();
     int quietFrames_ = 0;
