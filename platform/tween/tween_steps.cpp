@@ -141,8 +141,9 @@ void Tweens::Write(TransformTween& t, float e) {
 
 void Tweens::Update(double dt) {
     if (dt < 0) plain_ = 0; // progress may fall to 0 and below
-    Compact();
+    if (stale_) Compact();
     clock_ += dt;
+    if (active() == 0) return; // a screen that waits: nothing to step or plan
     if (clock_ < nextEvent_ && quietFrames_ < kMostQuietFrames) {
         ++quietFrames_;
         StepQuiet(dt);
@@ -150,7 +151,7 @@ void Tweens::Update(double dt) {
     }
     quietFrames_ = 0;
     StepInOrder(dt);
-    Compact();
+    if (stale_) Compact();
     if (unsorted_) {
         if (unsorted_ & Bit(Family::Transform)) RestoreOrder(transforms_);
         if (unsorted_ & Bit(Family::Float)) RestoreOrder(floats_);
@@ -169,6 +170,7 @@ void Tweens::StepQuiet(double dt) {
 }
 
 template <class Entry> void Tweens::StepQuietFamily(std::vector<Entry>& entries, double dt) {
+    if (entries.empty()) return;
     const auto bit = static_cast<uint8_t>(1u << static_cast<int>(FamilyOf<Entry>()));
     if (plain_ & bit) {
         // Every one out-quadratic, longer than 0 and without delay, so it
