@@ -311,8 +311,9 @@ private:
         T value;
     };
     // Last: the game's state goes first, once the objects are gone and
-    // while every service it may hold things of is still there.
-    std::unordered_map<std::type_index, std::unique_ptr<SlotBase>> slots_;
+    // while every service it may hold things of is still there. By the
+    // type's number (detail::TypeQuery), as the state is reached every frame.
+    std::vector<std::unique_ptr<SlotBase>> slots_;
 };
 
 } // namespace zb
@@ -351,7 +352,9 @@ void zb::World::CollectComponents(std::vector<std::pair<uint64_t, Component*>>& 
 }
 
 template <class T> T& zb::World::slot() {
-    std::unique_ptr<SlotBase>& s = slots_[std::type_index(typeid(T))];
+    const uint32_t index = detail::TypeQuery<T>();
+    if (slots_.size() <= index) slots_.resize(index + 1);
+    std::unique_ptr<SlotBase>& s = slots_[index];
     if (!s) {
         if constexpr (std::is_constructible_v<T, World&>)
             s = std::make_unique<Slot<T>>(*this);
