@@ -171,7 +171,7 @@ void Tweens::StepQuiet(double dt) {
 
 template <class Entry> void Tweens::StepQuietFamily(std::vector<Entry>& entries, double dt) {
     if (entries.empty()) return;
-    const auto bit = static_cast<uint8_t>(1u << static_cast<int>(FamilyOf<Entry>()));
+    const uint8_t bit = Bit(FamilyOf<Entry>());
     if (plain_ & bit) {
         // Every one out-quadratic, longer than 0 and without delay, so it
         // starts at its first step: Progress and Eased with those known (the
@@ -218,10 +218,11 @@ template <class Entry> void Tweens::StepQuietFamily(std::vector<Entry>& entries,
     }
 }
 
-// Every tween in creation order, planning the next frame that must walk so. Arrays may grow under
-// the callbacks (new tweens wait for the next frame) but are compacted only afterwards, so indices
-// hold while references may not. A family is walked on its own up to the next tween of another
-// family: what callbacks add comes after `limit`, so those bounds hold while it is walked.
+// Every tween in creation order, planning the next frame that must walk so.
+// Callbacks may add tweens (they first advance on the next frame) and take
+// over entries already stepped, but nothing is compacted until the walk is
+// done, so indices hold while references may not. A family is walked on
+// its own up to the next tween of another family.
 void Tweens::StepInOrder(double dt) {
     nextEvent_ = std::numeric_limits<double>::infinity();
     reusedInWalk_ = appendedInWalk_ = 0;
