@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 namespace zb::sdl {
 
@@ -112,12 +116,13 @@ PixelBox Covered(const Placement& p, int srcW, int srcH, const PixelBox& clip) {
             static_cast<int>(by1 - by0)};
 }
 
-void DrawPlaced(const PixelsIn& src, const Placement& p, uint32_t tint, const PixelBox& box,
-                uint32_t* out, int outPitch) {
-    if (box.empty()) return;
+namespace {
+
+// Rows `from` to `to` of the box; every row is worked out from `m` alone, so
+// that the rows may be drawn in any order, on any thread, to the same pixels.
+void DrawRows(const PixelsIn& src, const Mapping& m, bool drawable, uint32_t tint,
+              const PixelBox& box, int from, int to, uint32_t* out, int outPitch) {
     const int sw = src.w, sh = src.h;
-    const bool drawable = src.pixels && sw > 0 && sh > 0 && p.w > 0 && p.h > 0;
-    const Mapping m = drawable ? MapFor(p, sw, sh, box) : Mapping{};
     const uint32_t solid = src.opaque ? 0xff000000u : 0;
     constexpr double kOne = 4294967296.0;
     // Outside the source a texel is transparent.
@@ -125,7 +130,7 @@ void DrawPlaced(const PixelsIn& src, const Placement& p, uint32_t tint, const Pi
         if (x < 0 || y < 0 || x >= sw || y >= sh) return 0;
         return src.pixels[static_cast<size_t>(y) * src.pitch + x] | solid;
     };
-    for (int row = 0; row < box.h; ++row) {
+    for (int row = from; row < to; ++row) {
         uint32_t* line = out + static_cast<size_t>(row) * outPitch;
         int lo = 0, hi = drawable ? box.w : 0;
         const double su = m.su0 + row * m.ay, sv = m.sv0 + row * m.by;
@@ -166,6 +171,37 @@ void DrawPlaced(const PixelsIn& src, const Placement& p, uint32_t tint, const Pi
             line[i] = tint == 0xffffffffu || px == 0 ? px : Tinted(px, tint);
         }
     }
+}
+
+} // namespace
+
+void DrawPlaced(const PixelsIn& src, const Placement& p, uint32_t tint, const PixelBox& box,
+                uint32_t* out, int outPitch) {
+    if (box.empty()) return;
+    const bool drawable = src.pixels && src.w > 0 && src.h > 0 && p.w > 0 && p.h > 0;
+    const Mapping m = drawable ? MapFor(p, src.w, src.h, box) : Mapping{};
+    // A large sprite turned (the patient wobbling) is drawn in bands side by
+    // side, so that its frame is not late; a small one is not worth a thread.
+    int bands = 1; // the page's build has no threads
+#ifndef __EMSCRIPTEN__
+    constexpr long long kBandPixels = 1 << 17;
+    const long long pixels = static_cast<long long>(box.w) * box.h;
+    const long long cores = std::max(1u, std::thread::hardware_concurrency());
+    bands = static_cast<int>(std::min({pixels / kBandPixels + 1, cores, 4LL}));
+#endif
+    const int step = (box.h + bands - 1) / bands;
+    std::vector<std::thread> helpers;
+    int row = 0;
+    try {
+        for (; bands > 1 && row + step < box.h; row += step)
+            helpers.emplace_back(DrawRows, std::cref(src), std::cref(m), drawable, tint,
+                                 std::cref(box), row, row + step, out, outPitch);
+    } catch (const std::system_error&) {
+        // No more threads: this one draws the rest.
+    }
+    DrawRows(src, m, drawable, tint, box, row, box.h, out, outPitch);
+    for (std::thread& t : helpers)
+        t.join();
 }
 
 } // namespace zb::sdl
