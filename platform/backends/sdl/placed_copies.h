@@ -1,9 +1,9 @@
 #pragma once
-// Sprites drawn scaled or turned on SDL's software renderer: the placed
-// sprite is drawn into a copy of the size it covers (see DrawPlaced) and
-// the copy blended 1:1, which SDL does with its plain, fastest blend. A copy
-// is kept while its item is drawn the same way frame after frame (a tool
-// held still, a shrunken piece), moved by whole pixels or not at all, and
+// Sprites drawn turned or mirrored (and scaled as well) on SDL's software
+// renderer: the placed sprite is drawn into a copy of the size it covers
+// (see DrawPlaced) and the copy blended 1:1, which SDL does with its plain,
+// fastest blend. A copy is kept while its item is drawn the same way frame
+// after frame (a tool held still), moved by whole pixels or not at all, and
 // its texture is reused for other items once it is not.
 #include "platform/backends/sdl/placed_pixels.h"
 

@@ -49,12 +49,9 @@ bool MayShow(const DrawItem& item, const Rect& v) {
            item.center.y + hh >= v.y && item.center.y - hh <= v.y + v.h;
 }
 
-// Whether Blit draws `item` from `src` other than 1:1 and upright (as in
-// Blit: within a pixel of the raster size counts as 1:1).
-bool Reshaped(const DrawItem& item, const SDL_Rect& src) {
-    const bool oneToOne = std::fabs(item.size.x - static_cast<float>(src.w)) < 1 &&
-                          std::fabs(item.size.y - static_cast<float>(src.h)) < 1 && src.w > 1;
-    return !oneToOne || std::fabs(item.angle) >= 0.01f || item.flipX || item.flipY;
+// Whether Blit draws `item` turned or mirrored (as Blit decides).
+bool Turned(const DrawItem& item) {
+    return std::fabs(item.angle) >= 0.01f || item.flipX || item.flipY;
 }
 
 int RasterSide(float ref, float scale, int level) {
@@ -536,7 +533,8 @@ void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
         if (!r) break;
         if (r->uniform) {
             FillUniform(item, r->colour);
-        } else if (SDL_Texture* tinted = Reshaped(item, r->src) ? nullptr : TintedCopy(item, *r)) {
+        } else if (SDL_Texture* tinted =
+                       software_ && Turned(item) ? nullptr : TintedCopy(item, *r)) {
             DrawItem plain = item;
             plain.color = {1, 1, 1, 1};
             Blit(plain, tinted, r->src);
@@ -668,10 +666,11 @@ void SdlRenderer::Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
     }
     int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
     bool upright = std::fabs(item.angle) < 0.01f && flip == 0;
-    if (software_ && !(upright && w == src.w && h == src.h)) {
-        // Scaled or turned: drawn into a copy of its own and blended 1:1,
-        // tint and all (see PlacedCopies).
-        const Placement placed{c.x, c.y, w, h, upright ? 0 : item.angle, item.flipX, item.flipY};
+    if (software_ && !upright) {
+        // Turned or mirrored: drawn into a copy of its own, scaled and
+        // tinted, and blended 1:1 (see PlacedCopies). Only scaled, SDL's own
+        // scaling is the quicker.
+        const Placement placed{c.x, c.y, w, h, item.angle, item.flipX, item.flipY};
         if (placed_.Draw(texture, src, placed, Rgba(item.color))) return;
     }
     if (patches && !patches->empty() && upright && item.fill >= 1 && item.color.a >= 1 &&
