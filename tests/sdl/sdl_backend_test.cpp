@@ -15,11 +15,16 @@
 #include "synth/clip_measures.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <random>
 
 namespace {
@@ -72,6 +77,66 @@ TEST(StretchSvg, ReplacesOnlyTheRootsOwnAttributes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(zb::sdl::StretchSvg(c.in, 200, 50), c.out) << c.in;
+}
+
+// A plain square is filled rather than rasterised: only a drawing that is one
+// opaque rectangle of a plain colour over all of it counts as one.
+TEST(PlainSvgColour, OnlyAWholeOpaqueRectangleOfOneColour) {
+    const std::string open = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 64\">";
+    struct Case {
+        std::string svg;
+        std::optional<uint32_t> colour;
+    };
+    const Case cases[] = {
+        {open + "<rect x=\"0\" y=\"0\" width=\"64\" height=\"64\" fill=\"#ffffff\"/></svg>\n",
+         0xffffff},
+        {"<?xml version=\"1.0\"?><!-- a dim --><svg width=\"8\" height=\"4\">\n"
+         "  <rect width=\"8\" height=\"4\" fill=\"#1A2\"/>\n</svg>",
+         0x11aa22},
+        {open + "<rect width=\"64\" height=\"60\" fill=\"#fff\"/></svg>", {}}, // not all of it
+        {open + "<rect x=\"1\" width=\"64\" height=\"64\" fill=\"#fff\"/></svg>", {}},
+        {open + "<rect width=\"64\" height=\"64\" fill=\"#fff\" opacity=\".5\"/></svg>", {}},
+        {open + "<rect width=\"64\" height=\"64\" fill=\"red\"/></svg>", {}},
+        {open + "<rect width=\"64\" height=\"64\" fill=\"#fff\"/><circle r=\"3\"/></svg>", {}},
+        {"<svg viewBox=\"0 0 64 64\" opacity=\"0.5\"><rect width=\"64\" height=\"64\" "
+         "fill=\"#fff\"/></svg>",
+         {}},
+        {open + "<rect width=\"64\" height=\"64\" fill=\"#fff\"/>", {}}, // cut short
+        {"not an svg", {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(zb::sdl::PlainSvgColour(c.svg), c.colour) << c.svg;
+}
+
+// What is taken for a plain square draws as the rasteriser draws it, for the
+// game's own files, and the dimming squares are among them.
+TEST(PlainSvgColour, TheGamesPlainSpritesRasteriseToTheirColour) {
+    size_t plain = 0;
+    for (const auto& file : std::filesystem::directory_iterator(ZB_CONTENT_DIR "/sprites")) {
+        if (file.path().extension() != ".svg") continue;
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::string svg((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        const std::optional<uint32_t> colour = zb::sdl::PlainSvgColour(svg);
+        if (!colour) continue;
+        ++plain;
+        const std::string sized = zb::sdl::StretchSvg(svg, 37, 23);
+        SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, 37, 23);
+        SDL_RWclose(rw);
+        ASSERT_TRUE(raw) << file.path();
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_TRUE(argb);
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x) {
+                uint32_t p;
+                std::memcpy(&p, static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch + x * 4,
+                            4);
+                ASSERT_EQ(p, 0xff000000u | *colour) << file.path() << " at " << x << "," << y;
+            }
+        SDL_FreeSurface(argb);
+    }
+    EXPECT_GE(plain, 2u) << "white.svg and black.svg";
 }
 
 TEST(ShelfPacker, SpotsStayOnThePageAndNeverOverlap) {

@@ -197,10 +197,14 @@ bool SpriteCache::Rasterise(const std::string& data, bool svg, int w, int h, Spr
         error = IMG_GetError();
         return false;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
+    // The SVG loader gives RGBA bytes, which CopyFrom swaps itself.
+    const Uint32 format = raw->format->format;
+    SDL_Surface* argb = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888
+                            ? raw
+                            : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     const bool copied = out.CopyFrom(argb);
-    if (argb) SDL_FreeSurface(argb);
+    if (argb && argb != raw) SDL_FreeSurface(argb);
+    SDL_FreeSurface(raw);
     if (!copied) {
         error = SDL_GetError();
         return false;
@@ -227,12 +231,36 @@ bool SpriteCache::Make(const std::string& name, int w, int h, SpriteRegion& regi
     std::string data = ReadFile(path, error);
     if (!error.empty()) return false;
     const bool svg = EndsWith(name, ".svg");
+    if (svg && MakePlain(data, region)) return true;
     if (svg && disk_ && LoadKept(data, w, h, region)) {
         ++made_.loaded;
         return true;
     }
     SpritePixels out;
     return Rasterise(data, svg, w, h, out, error) && Keep(data, svg, out, region, error);
+}
+
+// A plain square is drawn as a filled rectangle whatever its size: one pixel
+// of texture stands for it, and nothing is rasterised or kept on disk.
+bool SpriteCache::MakePlain(std::string_view data, SpriteRegion& region) {
+    const std::optional<uint32_t> colour = PlainSvgColour(data);
+    if (!colour) return false;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const uint32_t pixel = 0xff000000u | *colour;
+    if (!t || SDL_UpdateTexture(t, nullptr, &pixel, 4) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return false;
+    }
+    Prepare(t);
+    region.texture = t;
+    region.src = {0, 0, 1, 1};
+    region.uniform = region.opaque = region.owned = true;
+    region.colour = *colour;
+    region.bytes = 4;
+    textureBytes_ += region.bytes;
+    ++made_.plain;
+    return true;
 }
 
 void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
@@ -258,8 +286,9 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
         job.data = ReadFile(dir_ + "/" + job.name, job.error);
         if (!job.error.empty()) continue;
         SpriteRegion region;
-        if (job.svg && disk_ && LoadKept(job.data, w, h, region)) {
-            ++made_.loaded;
+        if (job.svg &&
+            (MakePlain(job.data, region) || (disk_ && LoadKept(job.data, w, h, region)))) {
+            made_.loaded += region.uniform ? 0 : 1;
             region.lastUsed = frame_;
             entries_.emplace(Key{job.name, w, h}, std::move(region));
             continue;

@@ -83,9 +83,10 @@ public:
     size_t textures() const;
     // Bytes of pixels held in textures.
     size_t textureBytes() const { return textureBytes_; }
-    // Sprites made so far: drawn from their SVG, and loaded from the disk.
+    // Sprites made so far: drawn from their SVG, loaded from the disk, and
+    // plain squares (see MakePlain).
     struct Made {
-        size_t rasterised = 0, loaded = 0;
+        size_t rasterised = 0, loaded = 0, plain = 0;
     };
     const Made& made() const { return made_; }
 
@@ -121,6 +122,8 @@ private:
     // Keeps freshly drawn pixels: on disk, then in a texture.
     bool Keep(const std::string& data, bool svg, SpritePixels& pixels, SpriteRegion& region,
               std::string& error);
+    // A sprite that is one plain opaque square, made without rasterising.
+    bool MakePlain(std::string_view data, SpriteRegion& region);
     // The sprite from the disk cache, when it has it.
     bool LoadKept(std::string_view content, int w, int h, SpriteRegion& out);
     // A kept sprite read from disk straight into a texture of its own.
