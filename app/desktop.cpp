@@ -179,6 +179,7 @@ std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status)
     }
     zb::sdl::RendererConfig config = RendererSetup(options, fontError);
     config.onlyChanges = true;
+    config.hiddenLater = true;
     run->renderer_ = std::make_unique<zb::sdl::SdlRenderer>(run->window_->renderer(), config);
     zb::Backends backends;
     backends.render = run->renderer_.get();

@@ -23,6 +23,10 @@ struct RendererConfig {
     // differ from the one drawn last, and composes what stayed the same
     // under the changed items from one texture (see DrawChanges).
     bool onlyChanges = false;
+    // With onlyChanges: sprites that the first picture of a pop-up hides
+    // under its dim and that are not made yet are drawn on worker threads
+    // after it is shown, and the picture is drawn again once they are there.
+    bool hiddenLater = false;
 };
 
 class SdlRenderer : public RenderBackend {
@@ -76,7 +80,8 @@ private:
     bool LayerHolds(const DrawList& list, int w, int h);
     bool FollowLayer(const DrawList& list, int w, int h);
     void DropLayer();
-    void MakeSprites(const DrawList& list, Log& log);
+    // The sprites of items before `later` (under a dim) go to MakeLater.
+    void MakeSprites(const DrawList& list, Log& log, size_t later = 0);
     size_t TopDim(const DrawList& list, Log& log);
     void ForgetOtherScenes(World& world);
     void DrawOne(const DrawItem& item, Log& log);
@@ -108,6 +113,8 @@ private:
     SDL_Texture* lastTexture_ = nullptr;
     Stats stats_;
     bool onlyChanges_ = false;
+    bool hiddenLater_ = false;
+    std::vector<SpriteCache::Want> wantsLater_;
     bool drew_ = false;
     DrawnFrame shown_; // what DrawChanges drew last
     // The items of the shown list marked in `layerSet_` (`layerCount_` of

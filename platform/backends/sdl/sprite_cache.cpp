@@ -86,6 +86,8 @@ void SpriteCache::Clear() {
     pages_.clear();
     entries_.clear();
     textureBytes_ = 0;
+    jobs_.Drop();
+    pending_.clear();
 }
 
 size_t SpriteCache::textures() const {
@@ -120,7 +122,7 @@ const SpriteRegion* SpriteCache::Get(std::string_view name, int w, int h, Log& l
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    if (failed_.count(name)) return nullptr;
+    if (failed_.count(name) || pending_.count(KeyRef{name, w, h})) return nullptr;
     if (disk_ && !diskReported_ && !disk_->problem().empty()) log.Info(disk_->problem());
     diskReported_ = true;
     std::string file(name), error;
@@ -263,38 +265,69 @@ bool SpriteCache::MakePlain(std::string_view data, SpriteRegion& region) {
     return true;
 }
 
-void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
-    struct Job {
-        std::string name, data;
-        int w, h;
-        bool svg;
-        SpritePixels pixels;
-        std::string error;
-        bool ok = false;
-    };
-    std::vector<Job> jobs;
+std::vector<SpriteJob> SpriteCache::Sort(const std::vector<Want>& wants) {
+    std::vector<SpriteJob> jobs;
     for (const Want& want : wants) {
         const int w = std::max(want.w, 1), h = std::max(want.h, 1);
         if (entries_.count(KeyRef{want.name, w, h}) || failed_.count(want.name) ||
-            !PlainFileName(want.name))
+            pending_.count(KeyRef{want.name, w, h}) || !PlainFileName(want.name))
             continue;
         bool queued = false;
-        for (const Job& j : jobs)
+        for (const SpriteJob& j : jobs)
             queued = queued || (j.w == w && j.h == h && j.name == want.name);
         if (queued) continue;
-        Job job{std::string(want.name), {}, w, h, EndsWith(want.name, ".svg"), {}, {}};
+        SpriteJob job;
+        job.name = std::string(want.name);
+        job.w = w;
+        job.h = h;
+        job.svg = EndsWith(want.name, ".svg");
         job.data = ReadFile(dir_ + "/" + job.name, job.error);
         if (!job.error.empty()) continue;
         SpriteRegion region;
-        if (job.svg &&
-            (MakePlain(job.data, region) || (disk_ && LoadKept(job.data, w, h, region)))) {
-            made_.loaded += region.uniform ? 0 : 1;
+        const bool plain = job.svg && MakePlain(job.data, region);
+        if (plain || (job.svg && disk_ && LoadKept(job.data, w, h, region))) {
+            made_.loaded += plain ? 0 : 1;
             region.lastUsed = frame_;
             entries_.emplace(Key{job.name, w, h}, std::move(region));
             continue;
         }
         jobs.push_back(std::move(job));
     }
+    return jobs;
+}
+
+void SpriteCache::RasteriseJob(SpriteJob& job) {
+    job.ok = Rasterise(job.data, job.svg, job.w, job.h, job.pixels, job.error);
+}
+
+void SpriteCache::MakeLater(const std::vector<Want>& wants, Log& log) {
+    for (SpriteJob& job : Sort(wants)) {
+        pending_.insert(Key{job.name, job.w, job.h});
+        jobs_.Add(std::move(job));
+    }
+    ReportDiskProblems(log);
+}
+
+bool SpriteCache::Collect(Log& log) {
+    if (pending_.empty()) return false;
+    std::optional<SpriteJob> job = jobs_.TakeDone();
+    if (!job && jobs_.RunOne()) job = jobs_.TakeDone();
+    if (!job) return false;
+    pending_.erase(Key{job->name, job->w, job->h});
+    SpriteRegion region;
+    if (job->ok && Keep(job->data, job->svg, job->pixels, region, job->error)) {
+        region.lastUsed = frame_;
+        entries_.emplace(Key{job->name, job->w, job->h}, std::move(region));
+    } else {
+        failed_.insert(job->name);
+        log.Error("Sprite '" + job->name + "' cannot be drawn: " + job->error);
+    }
+    ReportDiskProblems(log);
+    return pending_.empty();
+}
+
+void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
+    std::vector<SpriteJob> jobs = Sort(wants);
     if (jobs.size() < 2) { // Get draws a single one as well
         ReportDiskProblems(log);
         return;
@@ -322,7 +355,7 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
     for (std::thread& t : pool)
         t.join();
     // Textures are made on this thread, in the order asked for.
-    for (Job& job : jobs) {
+    for (SpriteJob& job : jobs) {
         SpriteRegion region;
         if (!job.ok || !Keep(job.data, job.svg, job.pixels, region, job.error)) continue;
         region.lastUsed = frame_;
