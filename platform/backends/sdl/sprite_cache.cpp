@@ -310,6 +310,7 @@ void SpriteCache::MakeLater(const std::vector<Want>& wants, Log& log) {
 
 bool SpriteCache::Collect(Log& log) {
     if (pending_.empty()) return false;
+    jobs_.Start();
     std::optional<SpriteJob> job = jobs_.TakeDone();
     if (!job && jobs_.RunOne()) job = jobs_.TakeDone();
     if (!job) return false;

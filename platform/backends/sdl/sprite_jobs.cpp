@@ -17,9 +17,14 @@ SpriteJobs::~SpriteJobs() {
 }
 
 void SpriteJobs::Add(SpriteJob job) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queued_.push_back(std::move(job));
+}
+
+void SpriteJobs::Start() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queued_.push_back(std::move(job));
+        if (queued_.empty()) return;
     }
 #ifdef __EMSCRIPTEN__
     threadless_ = true; // the page's build has no threads
@@ -27,15 +32,16 @@ void SpriteJobs::Add(SpriteJob job) {
     // One core is left to the frames; the threads stay for later jobs.
     const size_t cores = std::max(1u, std::thread::hardware_concurrency());
     const size_t want = std::clamp<size_t>(cores - 1, 1, kMaxThreads);
-    if (!threadless_ && threads_.size() < want) {
+    while (!threadless_ && threads_.size() < want) {
         try {
             threads_.emplace_back(&SpriteJobs::Loop, this);
         } catch (const std::system_error&) {
             threadless_ = threads_.empty();
+            break;
         }
     }
 #endif
-    wake_.notify_one();
+    wake_.notify_all();
 }
 
 void SpriteJobs::Loop() {

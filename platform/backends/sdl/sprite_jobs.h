@@ -35,7 +35,11 @@ public:
     SpriteJobs(const SpriteJobs&) = delete;
     SpriteJobs& operator=(const SpriteJobs&) = delete;
 
+    // Queues a job; none starts before Start, so that what is queued while a
+    // frame is drawn leaves that frame's cores to it.
     void Add(SpriteJob job);
+    // Sets the queued jobs going (starting threads the first time).
+    void Start();
     // A finished job, if one is there.
     std::optional<SpriteJob> TakeDone();
     // Without threads: does one queued job here. False when none was queued.
