@@ -138,6 +138,10 @@ void SdlRenderer::Render(World& world) {
 
 // The sprites the list shows and that are not made yet, made in one go (see
 // SpriteCache::MakeAll), rather than one by one as they are drawn.
+void SdlRenderer::MakeSprites(const DrawList& list, Log& log) {
+    MakeSprites(list, log, 0);
+}
+
 void SdlRenderer::MakeSprites(const DrawList& list, Log& log, size_t later) {
     wants_.clear();
     wantsLater_.clear();

@@ -80,8 +80,7 @@ private:
     bool LayerHolds(const DrawList& list, int w, int h);
     bool FollowLayer(const DrawList& list, int w, int h);
     void DropLayer();
-    // The sprites of items before `later` (under a dim) go to MakeLater.
-    void MakeSprites(const DrawList& list, Log& log, size_t later = 0);
+    void MakeSprites(const DrawList& list, Log& log);
     size_t TopDim(const DrawList& list, Log& log);
     void ForgetOtherScenes(World& world);
     void DrawOne(const DrawItem& item, Log& log);
@@ -113,6 +112,9 @@ private:
     SDL_Texture* lastTexture_ = nullptr;
     Stats stats_;
     bool onlyChanges_ = false;
+    // As MakeSprites; the sprites of items before `later` (under a dim) go
+    // to SpriteCache::MakeLater.
+    void MakeSprites(const DrawList& list, Log& log, size_t later);
     bool hiddenLater_ = false;
     std::vector<SpriteCache::Want> wantsLater_;
     bool drew_ = false;
