@@ -39,45 +39,6 @@ static long long Now(void) {
     return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
 }
 
-static void Write(void) {
-    const char* path = getenv("ZB_PROBE_FILE");
-    /* A helper the program started (a shell, a font lookup) presents
-     * nothing and must not overwrite the program's figures. */
-    if (!path || !*path || g_presents == 0) return;
-    FILE* f = fopen(path, "w");
-    if (!f) return;
-    fprintf(f, "%lld %lld %lld %lld %lld %lld %lld %lld %lld\n", g_first, g_last, g_presents,
-            g_settled, g_settledPresents, g_late, g_longest, g_longestFrame, g_slowFrames);
-    fclose(f);
-}
-
-__attribute__((destructor)) static void AtExit(void) {
-    Write();
-}
-
-void SDL_RenderPresent(SDL_Renderer* renderer) {
-    typedef void (*Fn)(SDL_Renderer*);
-    static Fn real;
-    static long long exitAfter = -1;
-    if (!real) real = (Fn)dlsym(RTLD_NEXT, "SDL_RenderPresent");
-    if (exitAfter < 0) {
-        const char* v = getenv("ZB_PROBE_EXIT_AFTER");
-        exitAfter = v ? atoll(v) : 0;
-    }
-    if (real) real(renderer);
-    const long long previous = g_last;
-    g_last = Now();
-    if (g_settled && g_last - previous > 25000000LL) ++g_late;
-    if (g_settled && g_last - previous > g_longest) g_longest = g_last - previous;
-    if (g_presents++ == 0) g_first = g_last;
-    if (!g_settled && g_last - g_first >= 2000000000LL) g_settled = g_last;
-    if (g_settled) ++g_settledPresents;
-    if (exitAfter > 0 && g_presents >= exitAfter) {
-        Write();
-        _exit(0);
-    }
-}
-
 int SDL_PollEvent(SDL_Event* event) {
     typedef int (*Fn)(SDL_Event*);
     static Fn real;
@@ -122,4 +83,43 @@ int clock_nanosleep(clockid_t clock, int flags, const struct timespec* t, struct
     const int r = real ? real(clock, flags, t, rest) : -1;
     Slept(from);
     return r;
+}
+
+static void Write(void) {
+    const char* path = getenv("ZB_PROBE_FILE");
+    /* A helper the program started (a shell, a font lookup) presents
+     * nothing and must not overwrite the program's figures. */
+    if (!path || !*path || g_presents == 0) return;
+    FILE* f = fopen(path, "w");
+    if (!f) return;
+    fprintf(f, "%lld %lld %lld %lld %lld %lld %lld %lld %lld\n", g_first, g_last, g_presents,
+            g_settled, g_settledPresents, g_late, g_longest, g_longestFrame, g_slowFrames);
+    fclose(f);
+}
+
+__attribute__((destructor)) static void AtExit(void) {
+    Write();
+}
+
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+    typedef void (*Fn)(SDL_Renderer*);
+    static Fn real;
+    static long long exitAfter = -1;
+    if (!real) real = (Fn)dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    if (exitAfter < 0) {
+        const char* v = getenv("ZB_PROBE_EXIT_AFTER");
+        exitAfter = v ? atoll(v) : 0;
+    }
+    if (real) real(renderer);
+    const long long previous = g_last;
+    g_last = Now();
+    if (g_settled && g_last - previous > 25000000LL) ++g_late;
+    if (g_settled && g_last - previous > g_longest) g_longest = g_last - previous;
+    if (g_presents++ == 0) g_first = g_last;
+    if (!g_settled && g_last - g_first >= 2000000000LL) g_settled = g_last;
+    if (g_settled) ++g_settledPresents;
+    if (exitAfter > 0 && g_presents >= exitAfter) {
+        Write();
+        _exit(0);
+    }
 }
