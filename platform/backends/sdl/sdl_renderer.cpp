@@ -191,7 +191,11 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
         drawn_ = &list_;
         return false;
     }
-    MakeSprites(list, log, hiddenLater_ && dim > 0 && !keepFrozen ? dim - 1 : 0);
+    // Only the window's first picture leaves anything for later: after it,
+    // what a dim hides is made as it comes (a title sliding in under it).
+    const size_t later = hiddenLater_ && dim > 0 && !keepFrozen ? dim - 1 : 0;
+    hiddenLater_ = false;
+    MakeSprites(list, log, later);
     stats_ = {};
     lastTexture_ = nullptr;
     if (dim > 0 && !keepFrozen) {

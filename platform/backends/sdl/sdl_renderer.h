@@ -23,9 +23,10 @@ struct RendererConfig {
     // differ from the one drawn last, and composes what stayed the same
     // under the changed items from one texture (see DrawChanges).
     bool onlyChanges = false;
-    // With onlyChanges: sprites that the first picture of a pop-up hides
-    // under its dim and that are not made yet are drawn on worker threads
-    // after it is shown, and the picture is drawn again once they are there.
+    // With onlyChanges: when the first picture drawn has a pop-up up (a
+    // first start's privacy notice), the sprites its dim hides are drawn on
+    // worker threads after it is shown, and the picture is drawn again once
+    // they are there.
     bool hiddenLater = false;
 };
 

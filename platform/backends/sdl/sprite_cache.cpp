@@ -364,7 +364,9 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
     // Textures are made on this thread, in the order asked for.
     for (SpriteJob& job : jobs) {
         SpriteRegion region;
-        if (!job.ok || !Keep(job.data, job.svg, job.pixels, region, job.error)) continue;
+        const bool kept = job.ok && Keep(job.data, job.svg, job.pixels, region, job.error);
+        job.pixels = {}; // in the texture now: not held while the others are made
+        if (!kept) continue;
         region.lastUsed = frame_;
         entries_.emplace(Key{job.name, job.w, job.h}, std::move(region));
     }

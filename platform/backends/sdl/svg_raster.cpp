@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cstring>
+#include <filesystem>
 #include <librsvg/rsvg.h>
+#include <system_error>
 #include <type_traits>
 
 namespace zb::sdl {
@@ -62,6 +64,26 @@ void Unpremultiply(uint32_t* px, size_t n) {
 
 } // namespace
 
+RsvgPreload::RsvgPreload() {
+    try {
+        thread_ = std::thread([] { Library(); });
+    } catch (const std::system_error&) {
+        // Opened when first needed then.
+    }
+}
+
+RsvgPreload::~RsvgPreload() {
+    if (thread_.joinable()) thread_.join();
+}
+
+std::unique_ptr<RsvgPreload> RsvgPreload::IfNothingKept(const std::string& dir) {
+    std::error_code ec;
+    const std::filesystem::path sprites = std::filesystem::path(dir) / "sprites";
+    const bool kept = !dir.empty() && std::filesystem::exists(sprites, ec) &&
+                      !std::filesystem::is_empty(sprites, ec);
+    return kept ? nullptr : std::make_unique<RsvgPreload>();
+}
+
 bool RasteriseWithRsvg(const std::string& svg, int w, int h, SpritePixels& out,
                        std::string& error) {
     const Rsvg& lib = Library();
@@ -104,6 +126,13 @@ namespace zb::sdl {
 
 bool RasteriseWithRsvg(const std::string&, int, int, SpritePixels&, std::string&) {
     return false;
+}
+
+RsvgPreload::RsvgPreload() = default;
+RsvgPreload::~RsvgPreload() = default;
+
+std::unique_ptr<RsvgPreload> RsvgPreload::IfNothingKept(const std::string&) {
+    return nullptr;
 }
 
 } // namespace zb::sdl
