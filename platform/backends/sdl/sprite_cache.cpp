@@ -221,10 +221,10 @@ bool SpriteCache::Rasterise(const std::string& data, bool svg, int w, int h, Spr
     return true;
 }
 
-bool SpriteCache::Keep(const std::string& data, bool svg, SpritePixels& out, SpriteRegion& region,
+bool SpriteCache::Keep(const std::string& data, bool store, SpritePixels& out, SpriteRegion& region,
                        std::string& error) {
     ++made_.rasterised;
-    if (svg && disk_) disk_->Store(data, out);
+    if (store && disk_) disk_->Store(data, out);
     if (!Place(out, region)) {
         error = SDL_GetError();
         return false;
@@ -346,10 +346,16 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
     const size_t threads = std::min<size_t>({jobs.size(), cores, 8});
 #endif
     std::atomic<size_t> next{0};
-    auto work = [&jobs, &next] {
-        for (size_t i; (i = next++) < jobs.size();)
-            jobs[i].ok = Rasterise(jobs[i].data, jobs[i].svg, jobs[i].w, jobs[i].h, jobs[i].pixels,
-                                   jobs[i].error);
+    // Each thread keeps what it drew on disk too: writing megabytes is no
+    // work for the frame waiting on them.
+    PixelCache* disk = disk_.get();
+    auto work = [&jobs, &next, disk] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            SpriteJob& job = jobs[i];
+            job.ok = Rasterise(job.data, job.svg, job.w, job.h, job.pixels, job.error);
+            if (job.ok && job.svg && disk) disk->Store(job.data, job.pixels);
+            job.stored = job.ok && job.svg && disk;
+        }
     };
     std::vector<std::thread> pool;
     try {
@@ -364,7 +370,8 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
     // Textures are made on this thread, in the order asked for.
     for (SpriteJob& job : jobs) {
         SpriteRegion region;
-        const bool kept = job.ok && Keep(job.data, job.svg, job.pixels, region, job.error);
+        const bool kept =
+            job.ok && Keep(job.data, job.svg && !job.stored, job.pixels, region, job.error);
         job.pixels = {}; // in the texture now: not held while the others are made
         if (!kept) continue;
         region.lastUsed = frame_;

@@ -133,8 +133,9 @@ private:
     // The jobs of `wants` that need the rasteriser: the rest (plain squares,
     // sprites on disk) are made on the spot.
     std::vector<SpriteJob> Sort(const std::vector<Want>& wants);
-    // Keeps freshly drawn pixels: on disk, then in a texture.
-    bool Keep(const std::string& data, bool svg, SpritePixels& pixels, SpriteRegion& region,
+    // Keeps freshly drawn pixels: on disk (when `store`: those drawn from
+    // SVG and not kept there yet), then in a texture.
+    bool Keep(const std::string& data, bool store, SpritePixels& pixels, SpriteRegion& region,
               std::string& error);
     // A sprite that is one plain opaque square, made without rasterising.
     bool MakePlain(std::string_view data, SpriteRegion& region);

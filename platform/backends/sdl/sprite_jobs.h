@@ -24,6 +24,7 @@ struct SpriteJob {
     SpritePixels pixels;
     std::string error;
     bool ok = false;
+    bool stored = false; // kept on disk already
 };
 
 class SpriteJobs {
