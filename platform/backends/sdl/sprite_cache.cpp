@@ -342,7 +342,7 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
 #ifdef __EMSCRIPTEN__
     const size_t threads = 1; // the page's build has no threads
 #else
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = UsableCores();
     const size_t threads = std::min<size_t>({jobs.size(), cores, 8});
 #endif
     std::atomic<size_t> next{0};

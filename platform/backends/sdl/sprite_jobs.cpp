@@ -3,7 +3,20 @@
 #include <algorithm>
 #include <system_error>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace zb::sdl {
+
+unsigned UsableCores() {
+#ifdef __linux__
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 SpriteJobs::~SpriteJobs() {
     {
@@ -30,7 +43,7 @@ void SpriteJobs::Start() {
     threadless_ = true; // the page's build has no threads
 #else
     // One core is left to the frames; the threads stay for later jobs.
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t cores = UsableCores();
     const size_t want = std::clamp<size_t>(cores - 1, 1, kMaxThreads);
     while (!threadless_ && threads_.size() < want) {
         try {

@@ -17,6 +17,10 @@
 
 namespace zb::sdl {
 
+// The cores this process may run on (its affinity, not all the machine's),
+// at least 1: how many threads drawing sprites can make headway at once.
+unsigned UsableCores();
+
 struct SpriteJob {
     std::string name, data; // file name, and the file's content
     int w = 0, h = 0;

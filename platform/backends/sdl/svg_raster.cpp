@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/svg_raster.h"
 
+#include "platform/backends/sdl/sprite_jobs.h"
+
 #ifdef ZB_HAVE_RSVG
 #include <SDL.h>
 #include <algorithm>
@@ -8,7 +10,9 @@
 #include <filesystem>
 #include <librsvg/rsvg.h>
 #include <system_error>
+#include <thread>
 #include <type_traits>
+#include <vector>
 
 namespace zb::sdl {
 
@@ -84,10 +88,12 @@ std::unique_ptr<RsvgPreload> RsvgPreload::IfNothingKept(const std::string& dir) 
     return kept ? nullptr : std::make_unique<RsvgPreload>();
 }
 
-bool RasteriseWithRsvg(const std::string& svg, int w, int h, SpritePixels& out,
-                       std::string& error) {
-    const Rsvg& lib = Library();
-    if (!lib.ok || w <= 0 || h <= 0) return false;
+namespace {
+
+// Rows y0 to y1 of the w x h picture, into `rows` (w pixels a row): a
+// handle of its own, so that bands of one picture can be drawn at once.
+bool DrawRows(const Rsvg& lib, const std::string& svg, int w, int h, int y0, int y1, uint32_t* rows,
+              std::string& error) {
     GError* problem = nullptr;
     RsvgHandle* handle =
         lib.newFromData(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &problem);
@@ -96,13 +102,14 @@ bool RasteriseWithRsvg(const std::string& svg, int w, int h, SpritePixels& out,
         if (problem) lib.errorFree(problem);
         return false;
     }
-    out.Allocate(w, h);
-    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
-    std::memset(out.pixels.get(), 0, n * 4);
-    cairo_surface_t* surface = lib.surface(reinterpret_cast<unsigned char*>(out.pixels.get()),
-                                           CAIRO_FORMAT_ARGB32, w, h, w * 4);
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(y1 - y0);
+    std::memset(rows, 0, n * 4);
+    cairo_surface_t* surface =
+        lib.surface(reinterpret_cast<unsigned char*>(rows), CAIRO_FORMAT_ARGB32, w, y1 - y0, w * 4);
     cairo_t* cr = lib.create(surface);
-    const RsvgRectangle viewport{0, 0, static_cast<double>(w), static_cast<double>(h)};
+    // The whole picture, moved up by whole rows: the band sees its part.
+    const RsvgRectangle viewport{0, static_cast<double>(-y0), static_cast<double>(w),
+                                 static_cast<double>(h)};
     const gboolean drawn = lib.render(handle, cr, &viewport, &problem);
     lib.destroy(cr);
     lib.flush(surface);
@@ -111,10 +118,54 @@ bool RasteriseWithRsvg(const std::string& svg, int w, int h, SpritePixels& out,
     if (!drawn) {
         error = problem ? problem->message : "librsvg cannot draw it";
         if (problem) lib.errorFree(problem);
-        out = SpritePixels{};
         return false;
     }
-    Unpremultiply(out.pixels.get(), n);
+    Unpremultiply(rows, n);
+    return true;
+}
+
+// Pictures this large are drawn in bands on several threads (a background
+// is the longest job of a first frame).
+constexpr size_t kBandPixels = 256 * 1024;
+constexpr unsigned kMaxBands = 4;
+
+} // namespace
+
+bool RasteriseWithRsvg(const std::string& svg, int w, int h, SpritePixels& out,
+                       std::string& error) {
+    const Rsvg& lib = Library();
+    if (!lib.ok || w <= 0 || h <= 0) return false;
+    out.Allocate(w, h);
+    const size_t n = static_cast<size_t>(w) * static_cast<size_t>(h);
+    const unsigned cores = UsableCores();
+    const int bands =
+        n < kBandPixels ? 1
+                        : static_cast<int>(std::min({cores, kMaxBands, static_cast<unsigned>(h)}));
+    std::vector<std::string> errors(static_cast<size_t>(bands));
+    std::vector<char> ok(static_cast<size_t>(bands), 0);
+    auto band = [&](int b) {
+        const int y0 = h * b / bands, y1 = h * (b + 1) / bands;
+        ok[static_cast<size_t>(b)] =
+            DrawRows(lib, svg, w, h, y0, y1, out.pixels.get() + static_cast<size_t>(y0) * w,
+                     errors[static_cast<size_t>(b)]);
+    };
+    std::vector<std::thread> helpers;
+    for (int b = 1; b < bands; ++b) {
+        try {
+            helpers.emplace_back(band, b);
+        } catch (const std::system_error&) {
+            band(b); // drawn here then
+        }
+    }
+    band(0);
+    for (std::thread& t : helpers)
+        t.join();
+    for (int b = 0; b < bands; ++b)
+        if (!ok[static_cast<size_t>(b)]) {
+            error = errors[static_cast<size_t>(b)];
+            out = SpritePixels{};
+            return false;
+        }
     return true;
 }
 
