@@ -163,34 +163,43 @@ TEST(RasteriseWithRsvg, DrawsAsSdlImageDoes) {
     EXPECT_EQ(left & 255, 0u);
     EXPECT_EQ(right, 0u);
 
-    std::ifstream in(ZB_CONTENT_DIR "/sprites/btn_play.svg", std::ios::binary);
-    const std::string svg = zb::sdl::StretchSvg(
-        {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, 150, 65);
-    zb::sdl::SpritePixels rsvg, image;
-    ASSERT_TRUE(zb::sdl::RasteriseWithRsvg(svg, 150, 65, rsvg, error)) << error;
-    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, 150, 65);
-    SDL_RWclose(rw);
-    ASSERT_TRUE(raw);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_TRUE(image.CopyFrom(argb));
-    SDL_FreeSurface(argb);
-    // Where both are opaque, the colours; and the shapes' coverage.
-    double colour = 0, alpha = 0;
-    size_t opaque = 0;
-    for (size_t i = 0; i < 150 * 65; ++i) {
-        const uint32_t a = rsvg.pixels[i], b = image.pixels[i];
-        alpha += std::abs(static_cast<int>(a >> 24) - static_cast<int>(b >> 24));
-        if (a >> 24 != 255 || b >> 24 != 255) continue;
-        ++opaque;
-        for (int shift : {0, 8, 16})
-            colour +=
-                std::abs(static_cast<int>(a >> shift & 255) - static_cast<int>(b >> shift & 255));
+    // A button, and a background large enough to be drawn in bands.
+    struct Case {
+        const char* file;
+        int w, h;
+    };
+    for (const Case& c : {Case{"btn_play.svg", 150, 65}, Case{"bg_menu.svg", 1366, 768}}) {
+        std::ifstream in(std::string(ZB_CONTENT_DIR "/sprites/") + c.file, std::ios::binary);
+        const std::string svg = zb::sdl::StretchSvg(
+            {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, c.w, c.h);
+        zb::sdl::SpritePixels rsvg, image;
+        ASSERT_TRUE(zb::sdl::RasteriseWithRsvg(svg, c.w, c.h, rsvg, error)) << error;
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, c.w, c.h);
+        SDL_RWclose(rw);
+        ASSERT_TRUE(raw);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_TRUE(image.CopyFrom(argb));
+        SDL_FreeSurface(argb);
+        // Where both are opaque, the colours; and the shapes' coverage.
+        const size_t n = static_cast<size_t>(c.w) * c.h;
+        double colour = 0, alpha = 0;
+        size_t opaque = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t a = rsvg.pixels[i], b = image.pixels[i];
+            alpha += std::abs(static_cast<int>(a >> 24) - static_cast<int>(b >> 24));
+            if (a >> 24 != 255 || b >> 24 != 255) continue;
+            ++opaque;
+            for (int shift : {0, 8, 16})
+                colour += std::abs(static_cast<int>(a >> shift & 255) -
+                                   static_cast<int>(b >> shift & 255));
+        }
+        ASSERT_GT(opaque, n / 3) << c.file;
+        EXPECT_LT(colour / (3.0 * static_cast<double>(opaque)), 2.0)
+            << c.file << ": mean colour difference";
+        EXPECT_LT(alpha / static_cast<double>(n), 4.0) << c.file << ": mean alpha difference";
     }
-    ASSERT_GT(opaque, 150u * 65 / 3);
-    EXPECT_LT(colour / (3.0 * static_cast<double>(opaque)), 2.0) << "mean colour difference";
-    EXPECT_LT(alpha / (150.0 * 65), 4.0) << "mean alpha difference";
 }
 
 TEST(ShelfPacker, SpotsStayOnThePageAndNeverOverlap) {
