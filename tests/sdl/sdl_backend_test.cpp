@@ -272,56 +272,6 @@ TEST(SdlRenderer, FillAmountLetterboxAndStretchedSprites) {
     }
 }
 
-// A pop-up's first picture leaves out what its dim hides and is not drawn
-// yet; worker threads draw that meanwhile, and once it is all there the
-// picture is drawn again, with the pixels a full drawing gives.
-TEST(SdlRenderer, WhatADimHidesIsDrawnLaterAndThenInFull) {
-    zbtest::EngineWorld t;
-    auto add = [&](const char* name, const char* sprite, zb::Vec2 size, int order) {
-        auto& r = t.w().CreateObject(name).AddComponent<zb::SpriteRenderer>();
-        r.sprite = sprite;
-        r.size = size;
-        r.sortingOrder = order;
-        return &r;
-    };
-    add("bg", "bg_menu.svg", {17.7f, 10}, 0);
-    add("hidden", "btn_play.svg", {3, 1.5f}, 1);
-    add("dim", "white.svg", {20, 12}, 2)->color = {0, 0, 0, 0.55f};
-    add("panel", "panel_bg.svg", {6, 4}, 3);
-    std::string error;
-    auto target = zb::sdl::SurfaceTarget::Create(340, 192, error);
-    auto full = zb::sdl::SurfaceTarget::Create(340, 192, error);
-    ASSERT_TRUE(target && full) << error;
-    auto pixels = [](const zb::sdl::SurfaceTarget& s) {
-        std::vector<uint32_t> p;
-        for (int y = 0; y < s.height(); ++y)
-            for (int x = 0; x < s.width(); ++x)
-                p.push_back(s.Pixel(x, y));
-        return p;
-    };
-    zb::sdl::RendererConfig config{ZB_CONTENT_DIR "/sprites", "", true, ""};
-    zb::sdl::SdlRenderer whole(full->renderer(), config);
-    config.onlyChanges = config.hiddenLater = true;
-    zb::sdl::SdlRenderer later(target->renderer(), config);
-    t.w().SetRenderer(&later);
-    t.Step();
-    EXPECT_TRUE(later.sprites().waiting());
-    const std::vector<uint32_t> first = pixels(*target);
-    for (int i = 0; i < 2000 && later.sprites().waiting(); ++i) {
-        SDL_Delay(5);
-        t.Step();
-    }
-    ASSERT_FALSE(later.sprites().waiting()) << "drawn within 10 s";
-    EXPECT_TRUE(later.drew()) << "drawn again once all of it is there";
-    whole.Draw(later.drawList(), t.log());
-    EXPECT_EQ(pixels(*target), pixels(*full));
-    EXPECT_NE(first, pixels(*full)) << "the first picture had the dim over the bare background";
-    t.Step();
-    EXPECT_FALSE(later.drew()) << "and then nothing, while nothing changes";
-    EXPECT_EQ(t.log().ErrorCount(), 0);
-    t.w().SetRenderer(nullptr);
-}
-
 // A tinted sprite is drawn from a copy with its tint baked in: the picture
 // is what SDL's own tinted drawing gives, on plain ground and over another
 // sprite, for a greyed button's tint, a half see-through one and a coloured

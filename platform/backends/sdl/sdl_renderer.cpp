@@ -59,7 +59,6 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     bakeTints_ = config.bakeTints;
     onlyChanges_ = config.onlyChanges;
-    hiddenLater_ = config.hiddenLater;
     white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
     if (white_) {
         Uint32 pixel = 0xffffffff;
@@ -126,7 +125,6 @@ void SdlRenderer::Render(World& world) {
         return;
     }
     ForgetOtherScenes(world);
-    if (sprites_.Collect(world.log())) shown_.Forget(); // drawn again with them
     BuildDrawList(world, list_);
     if (onlyChanges_) {
         drew_ = DrawChanges(list_, world.log());
@@ -139,24 +137,16 @@ void SdlRenderer::Render(World& world) {
 // The sprites the list shows and that are not made yet, made in one go (see
 // SpriteCache::MakeAll), rather than one by one as they are drawn.
 void SdlRenderer::MakeSprites(const DrawList& list, Log& log) {
-    MakeSprites(list, log, 0);
-}
-
-void SdlRenderer::MakeSprites(const DrawList& list, Log& log, size_t later) {
     wants_.clear();
-    wantsLater_.clear();
-    for (size_t i = 0; i < list.items.size(); ++i) {
-        const DrawItem& item = list.items[i];
+    for (const DrawItem& item : list.items) {
         if (item.kind != DrawItem::Kind::Sprite || (item.clip && !MayShow(item, list.viewport)) ||
             item.color.a * 255 < 0.5f || item.fill <= 0)
             continue;
         const int level = DetailLevel(item, rasterScale_);
-        (i < later ? wantsLater_ : wants_)
-            .push_back({item.name, RasterSide(item.refSize.x, rasterScale_, level),
-                        RasterSide(item.refSize.y, rasterScale_, level)});
+        wants_.push_back({item.name, RasterSide(item.refSize.x, rasterScale_, level),
+                          RasterSide(item.refSize.y, rasterScale_, level)});
     }
     sprites_.MakeAll(wants_, log);
-    if (!wantsLater_.empty()) sprites_.MakeLater(wantsLater_, log);
 }
 
 void SdlRenderer::Draw(const DrawList& list, Log& log) {
@@ -191,11 +181,7 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
         drawn_ = &list_;
         return false;
     }
-    // Only the window's first picture leaves anything for later: after it,
-    // what a dim hides is made as it comes (a title sliding in under it).
-    const size_t later = hiddenLater_ && dim > 0 && !keepFrozen ? dim - 1 : 0;
-    hiddenLater_ = false;
-    MakeSprites(list, log, later);
+    MakeSprites(list, log);
     stats_ = {};
     lastTexture_ = nullptr;
     if (dim > 0 && !keepFrozen) {

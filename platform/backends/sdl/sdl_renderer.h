@@ -23,11 +23,6 @@ struct RendererConfig {
     // differ from the one drawn last, and composes what stayed the same
     // under the changed items from one texture (see DrawChanges).
     bool onlyChanges = false;
-    // With onlyChanges: when the first picture drawn has a pop-up up (a
-    // first start's privacy notice), the sprites its dim hides are drawn on
-    // worker threads after it is shown, and the picture is drawn again once
-    // they are there.
-    bool hiddenLater = false;
 };
 
 class SdlRenderer : public RenderBackend {
@@ -113,11 +108,6 @@ private:
     SDL_Texture* lastTexture_ = nullptr;
     Stats stats_;
     bool onlyChanges_ = false;
-    // As MakeSprites; the sprites of items before `later` (under a dim) go
-    // to SpriteCache::MakeLater.
-    void MakeSprites(const DrawList& list, Log& log, size_t later);
-    bool hiddenLater_ = false;
-    std::vector<SpriteCache::Want> wantsLater_;
     bool drew_ = false;
     DrawnFrame shown_; // what DrawChanges drew last
     // The items of the shown list marked in `layerSet_` (`layerCount_` of

@@ -87,8 +87,6 @@ void SpriteCache::Clear() {
     pages_.clear();
     entries_.clear();
     textureBytes_ = 0;
-    jobs_.Drop();
-    pending_.clear();
 }
 
 size_t SpriteCache::textures() const {
@@ -123,7 +121,7 @@ const SpriteRegion* SpriteCache::Get(std::string_view name, int w, int h, Log& l
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    if (failed_.count(name) || pending_.count(KeyRef{name, w, h})) return nullptr;
+    if (failed_.count(name)) return nullptr;
     if (disk_ && !diskReported_ && !disk_->problem().empty()) log.Info(disk_->problem());
     diskReported_ = true;
     std::string file(name), error;
@@ -276,7 +274,7 @@ std::vector<SpriteJob> SpriteCache::Sort(const std::vector<Want>& wants) {
     for (const Want& want : wants) {
         const int w = std::max(want.w, 1), h = std::max(want.h, 1);
         if (entries_.count(KeyRef{want.name, w, h}) || failed_.count(want.name) ||
-            pending_.count(KeyRef{want.name, w, h}) || !PlainFileName(want.name))
+            !PlainFileName(want.name))
             continue;
         bool queued = false;
         for (const SpriteJob& j : jobs)
@@ -300,37 +298,6 @@ std::vector<SpriteJob> SpriteCache::Sort(const std::vector<Want>& wants) {
         jobs.push_back(std::move(job));
     }
     return jobs;
-}
-
-void SpriteCache::RasteriseJob(SpriteJob& job) {
-    job.ok = Rasterise(job.data, job.svg, job.w, job.h, job.pixels, job.error);
-}
-
-void SpriteCache::MakeLater(const std::vector<Want>& wants, Log& log) {
-    for (SpriteJob& job : Sort(wants)) {
-        pending_.insert(Key{job.name, job.w, job.h});
-        jobs_.Add(std::move(job));
-    }
-    ReportDiskProblems(log);
-}
-
-bool SpriteCache::Collect(Log& log) {
-    if (pending_.empty()) return false;
-    jobs_.Start();
-    std::optional<SpriteJob> job = jobs_.TakeDone();
-    if (!job && jobs_.RunOne()) job = jobs_.TakeDone();
-    if (!job) return false;
-    pending_.erase(Key{job->name, job->w, job->h});
-    SpriteRegion region;
-    if (job->ok && Keep(job->data, job->svg, job->pixels, region, job->error)) {
-        region.lastUsed = frame_;
-        entries_.emplace(Key{job->name, job->w, job->h}, std::move(region));
-    } else {
-        failed_.insert(job->name);
-        log.Error("Sprite '" + job->name + "' cannot be drawn: " + job->error);
-    }
-    ReportDiskProblems(log);
-    return pending_.empty();
 }
 
 void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {

@@ -72,15 +72,6 @@ public:
     // threads (a first start has dozens to draw for its first frame). What
     // cannot be made is left for Get to report.
     void MakeAll(const std::vector<Want>& wants, Log& log);
-    // As MakeAll, but those to be drawn from their SVG are drawn on worker
-    // threads while frames go on; until Collect takes one, Get gives nullptr
-    // for it without a word (it is drawn a few frames late).
-    void MakeLater(const std::vector<Want>& wants, Log& log);
-    // Called once a frame: makes the texture of one sprite drawn meanwhile.
-    // True once the last one asked for is there (what was drawn without
-    // them is to be drawn again).
-    bool Collect(Log& log);
-    bool waiting() const { return !pending_.empty(); }
     // Drops every texture (the window scale changed, another scene began).
     void Clear();
     // Called after each drawn frame: sprites with a texture of their own that
@@ -129,7 +120,6 @@ private:
     void ReportDiskProblems(Log& log);
     static bool Rasterise(const std::string& data, bool svg, int w, int h, SpritePixels& out,
                           std::string& error);
-    static void RasteriseJob(SpriteJob& job);
     // The jobs of `wants` that need the rasteriser: the rest (plain squares,
     // sprites on disk) are made on the spot.
     std::vector<SpriteJob> Sort(const std::vector<Want>& wants);
@@ -154,15 +144,12 @@ private:
     int pageSize_ = 1024;
     std::map<Key, SpriteRegion, KeyLess> entries_;
     std::set<std::string, std::less<>> failed_;
-    std::set<Key, KeyLess> pending_; // being drawn by jobs_
     std::vector<Page> pages_;
     size_t textureBytes_ = 0;
     uint64_t frame_ = 0;
     std::unique_ptr<PixelCache> disk_;
     bool diskReported_ = false;
     Made made_;
-    // Last, so that its threads stop before anything they could touch goes.
-    SpriteJobs jobs_{&SpriteCache::RasteriseJob};
 };
 
 } // namespace zb::sdl
