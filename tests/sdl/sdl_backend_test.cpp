@@ -103,6 +103,12 @@ TEST(PlainSvgColour, OnlyAWholeOpaqueRectangleOfOneColour) {
          "fill=\"#fff\"/></svg>",
          {}},
         {open + "<rect width=\"64\" height=\"64\" fill=\"#fff\"/>", {}}, // cut short
+        {"<svg width=\"9\" height=\"3\" preserveAspectRatio=\"none\" viewBox=\"0 0 4 4\"><rect "
+         "width=\"4\" height=\"4\" fill=\"#000\"/></svg>",
+         0}, // sized to be drawn
+        {"<svg width=\"9\" height=\"3\" preserveAspectRatio=\"xMidYMid\" viewBox=\"0 0 4 4\"><rect "
+         "width=\"4\" height=\"4\" fill=\"#000\"/></svg>",
+         {}}, // letterboxed: not all of it
         {"not an svg", {}}};
     for (const Case& c : cases)
         EXPECT_EQ(zb::sdl::PlainSvgColour(c.svg), c.colour) << c.svg;

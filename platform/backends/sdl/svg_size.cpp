@@ -165,8 +165,13 @@ std::optional<uint32_t> HexColour(std::string_view v) {
 
 std::optional<uint32_t> PlainSvgColour(std::string_view svg) {
     RootTag root;
+    // Sized for drawing (StretchSvg) it is stretched over the picture: still
+    // all of it.
+    const Attr* aspect = nullptr;
     if (!ParseRoot(svg, root) ||
-        !OnlyAttrs(root, {"xmlns", "version", "width", "height", "viewBox"}))
+        !OnlyAttrs(root,
+                   {"xmlns", "version", "width", "height", "viewBox", "preserveAspectRatio"}) ||
+        ((aspect = Find(root, "preserveAspectRatio")) && aspect->value != "none"))
         return std::nullopt;
     // The drawing's own coordinates: its viewBox, else its size.
     double x0 = 0, y0 = 0, vw = 0, vh = 0;
