@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <iterator>
 #include <system_error>
 #include <thread>
@@ -99,6 +102,12 @@ size_t SpriteCache::textures() const {
 // A scene's phases each show their own tools and pieces: what has not been
 // drawn for five seconds goes, and comes back from the disk if it is needed.
 void SpriteCache::EndFrame() {
+#ifdef __GLIBC__
+    // The threads that drew sprites leave freed memory in heaps of their own,
+    // which glibc keeps for them: given back a frame after they ran, out of
+    // the way of the frame that waited on them.
+    if (trimIn_ > 0 && --trimIn_ == 0) malloc_trim(0);
+#endif
     constexpr uint64_t kSweepEvery = 60;
     if (++frame_ % kSweepEvery != 0 || !disk_ || !disk_->enabled()) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
@@ -334,6 +343,7 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
     work();
     for (std::thread& t : pool)
         t.join();
+    if (!pool.empty()) trimIn_ = 2;
     // Textures are made on this thread, in the order asked for.
     for (SpriteJob& job : jobs) {
         SpriteRegion region;

@@ -150,6 +150,7 @@ private:
     std::unique_ptr<PixelCache> disk_;
     bool diskReported_ = false;
     Made made_;
+    int trimIn_ = 0; // frames until the drawing threads' memory goes back
 };
 
 } // namespace zb::sdl
