@@ -241,7 +241,7 @@ bool WindowRun::Frame() {
     if (!session.Frame(unpaced_ ? kFixedStep : clock_.Tick())) return false;
     // A picture like the last one is not drawn or presented again: the
     // window still shows it, and pacing sleeps the frame out.
-    if (visible && renderer_->drew()) window_->Present();
+    if (visible && renderer_->drew()) window_->Present(renderer_->changedParts());
     if (sound_ && !soundOpened_ && (visible || session.frame() > 1)) OpenSound();
     if (!iconSet_) SetIcon();
     // A new scene plays its own clips; the old scene's idle ones go.

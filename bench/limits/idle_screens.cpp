@@ -5,10 +5,14 @@
 // screen where nothing moves is held to the bare window's cost; one with a
 // moving thing on it (the menu's pulsing Play button, the carousel, the
 // treatment's waiting patient) to twice that.
+// On a moving screen callgrind also counts the instructions a present takes
+// once the screen has settled, against a present of the bare window: CPU
+// shares wander on a shared machine, instruction counts do not.
 #include "limits.h"
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 namespace zblimits {
 
@@ -72,6 +76,31 @@ std::string SizeArg(const Size& size) {
     return std::to_string(size.w) + "x" + std::to_string(size.h);
 }
 
+// Presents counted between: the intro (2.4 s) is over by the first, and the
+// same start-up is left out of both runs.
+constexpr int kCountFrom = 240, kCountTo = 360;
+
+// Instructions from the kCountFrom-th present to the kCountTo-th, a present.
+std::optional<double> PerPresent(Context& ctx, const std::vector<std::string>& args,
+                                 std::string& why) {
+    Command c;
+    c.args = args;
+    c.window = true;
+    c.probe = true;
+    c.timeoutSeconds = 600;
+    c.env["ZB_PROBE_EXIT_AFTER"] = std::to_string(kCountFrom);
+    const auto from = ctx.Instructions(c, why);
+    if (!from) return std::nullopt;
+    c.env["ZB_PROBE_EXIT_AFTER"] = std::to_string(kCountTo);
+    const auto to = ctx.Instructions(c, why);
+    if (!to) return std::nullopt;
+    if (*to <= *from) {
+        why = "no more instructions at the later present";
+        return std::nullopt;
+    }
+    return static_cast<double>(*to - *from) / (kCountTo - kCountFrom);
+}
+
 } // namespace
 
 Result IdleScreens(Context& ctx) {
@@ -84,8 +113,9 @@ Result IdleScreens(Context& ctx) {
         r.notes.push_back(why);
         return r;
     }
-    double worstStill = 0, worstMoving = 0;
+    double worstStill = 0, worstMoving = 0, worstCounted = 0;
     bool all = true;
+    std::string countProblem;
     for (const Size& size : kSizes) {
         if (ctx.quick() && size.w != 1360) continue;
         const Sample bare =
@@ -94,6 +124,11 @@ Result IdleScreens(Context& ctx) {
             r.skipped = true;
             r.notes.push_back(bare.problem);
             return r;
+        }
+        std::optional<double> bareCount;
+        if (countProblem.empty()) {
+            bareCount = PerPresent(ctx, {BareBinary(), "--seconds", "600", "--size", SizeArg(size)},
+                                   countProblem);
         }
         for (const Screen& screen : kScreens) {
             const std::string data = ctx.Folder("idle_screen");
@@ -132,8 +167,30 @@ Result IdleScreens(Context& ctx) {
                               ", " + Fixed(ratio, 2) + "x (goal " + (screen.still ? "1.2x" : "2x") +
                               "); presents a second " + Fixed(game.presentsPerSecond, 2) +
                               " against " + Fixed(bare.presentsPerSecond, 2));
+            if (screen.still || !bareCount) continue;
+            // Unpaced, so that every present is a step of game time ahead
+            // however slowly callgrind runs it; the data folder of the run
+            // above keeps the sprites it drew.
+            std::vector<std::string> counted = args;
+            counted.push_back("--unpaced");
+            const auto at = std::find(counted.begin(), counted.end(), "--max-seconds");
+            if (at != counted.end()) *(at + 1) = "600";
+            const auto gameCount = PerPresent(ctx, counted, countProblem);
+            if (!gameCount) continue;
+            const double countRatio = *gameCount / *bareCount;
+            worstCounted = std::max(worstCounted, countRatio);
+            r.notes.push_back(std::string(screen.name) + ", " + SizeArg(size) + ": " +
+                              Millions(*gameCount) + " instructions a present against " +
+                              Millions(*bareCount) + ", " + Fixed(countRatio, 2) +
+                              "x (callgrind, presents " + std::to_string(kCountFrom) + " to " +
+                              std::to_string(kCountTo) + ")");
         }
     }
+    if (!countProblem.empty())
+        r.notes.push_back("no instruction counts: " + countProblem);
+    else
+        r.notes.push_back("worst instructions a present, moving screens: " +
+                          Fixed(worstCounted, 2) + "x the bare window's");
     r.measured = "worst " + Fixed(worstStill, 2) + "x still, " + Fixed(worstMoving, 2) + "x moving";
     r.reference = "bare SDL window, same size";
     r.ratio = std::max(worstStill, worstMoving);

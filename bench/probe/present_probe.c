@@ -1,5 +1,7 @@
 /* Loaded with LD_PRELOAD into a program under measurement (the game or the
- * bare window): counts SDL_RenderPresent calls and notes when the first and
+ * bare window): counts presents (SDL_RenderPresent calls, and
+ * SDL_UpdateWindowSurfaceRects calls, with which a program sends only the
+ * parts of its window that changed) and notes when the first and
  * the last returned, so that both programs are measured the same way and
  * neither needs code of its own for it. Plain C, so that it brings no
  * library of its own into the program it measures.
@@ -101,16 +103,12 @@ __attribute__((destructor)) static void AtExit(void) {
     Write();
 }
 
-void SDL_RenderPresent(SDL_Renderer* renderer) {
-    typedef void (*Fn)(SDL_Renderer*);
-    static Fn real;
+static void Presented(void) {
     static long long exitAfter = -1;
-    if (!real) real = (Fn)dlsym(RTLD_NEXT, "SDL_RenderPresent");
     if (exitAfter < 0) {
         const char* v = getenv("ZB_PROBE_EXIT_AFTER");
         exitAfter = v ? atoll(v) : 0;
     }
-    if (real) real(renderer);
     const long long previous = g_last;
     g_last = Now();
     if (g_settled && g_last - previous > 25000000LL) ++g_late;
@@ -122,4 +120,23 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
         Write();
         _exit(0);
     }
+}
+
+void SDL_RenderPresent(SDL_Renderer* renderer) {
+    typedef void (*Fn)(SDL_Renderer*);
+    static Fn real;
+    if (!real) real = (Fn)dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    if (real) real(renderer);
+    Presented();
+}
+
+/* SDL's own present calls this inside the library, past the probe: only the
+ * program's calls are counted. */
+int SDL_UpdateWindowSurfaceRects(SDL_Window* window, const SDL_Rect* rects, int count) {
+    typedef int (*Fn)(SDL_Window*, const SDL_Rect*, int);
+    static Fn real;
+    if (!real) real = (Fn)dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+    const int status = real ? real(window, rects, count) : -1;
+    Presented();
+    return status;
 }

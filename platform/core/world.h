@@ -287,6 +287,15 @@ private:
     mutable uint32_t orderEpoch_ = 0;
     mutable std::vector<Object*> orderStack_;
     mutable std::vector<std::pair<uint64_t, Component*>> found_;
+    // By type looked up (detail::TypeQuery): the classes, by their place in
+    // classes_, whose components are of that type; those met while they had
+    // no component to ask are asked again once they have one. A screen that
+    // looks a type up every frame then walks only its classes.
+    struct ClassesOfType {
+        size_t scanned = 0;
+        std::vector<size_t> yes, unknown;
+    };
+    mutable std::vector<ClassesOfType> classesOfType_;
     std::vector<Component*> removedComponents_;
     std::vector<Object*> destroyedObjects_;
     bool loading_ = false;
@@ -302,8 +311,9 @@ private:
         T value;
     };
     // Last: the game's state goes first, once the objects are gone and
-    // while every service it may hold things of is still there.
-    std::unordered_map<std::type_index, std::unique_ptr<SlotBase>> slots_;
+    // while every service it may hold things of is still there. By the
+    // type's number (detail::TypeQuery), as the state is reached every frame.
+    std::vector<std::unique_ptr<SlotBase>> slots_;
 };
 
 } // namespace zb
@@ -316,9 +326,24 @@ template <class T>
 void zb::World::CollectComponents(std::vector<std::pair<uint64_t, Component*>>& out) const {
     out.clear();
     RefreshHierarchyOrder();
-    for (const auto& k : classes_) {
-        if (k->members.empty() || !k->Is<T>(*k->members.front())) continue;
-        for (Component* c : k->members) {
+    const uint32_t query = detail::TypeQuery<T>();
+    if (classesOfType_.size() <= query) classesOfType_.resize(query + 1);
+    ClassesOfType& of = classesOfType_[query];
+    auto ask = [&](size_t i) { // true once the class's answer is known
+        const ComponentClass& k = *classes_[i];
+        if (k.members.empty()) return false;
+        if (k.Is<T>(*k.members.front()))
+            of.yes.insert(std::lower_bound(of.yes.begin(), of.yes.end(), i), i);
+        return true;
+    };
+    if (!of.unknown.empty())
+        of.unknown.erase(std::remove_if(of.unknown.begin(), of.unknown.end(), ask),
+                         of.unknown.end());
+    for (; of.scanned < classes_.size(); ++of.scanned)
+        if (!ask(of.scanned)) of.unknown.push_back(of.scanned);
+    for (const size_t i : of.yes) {
+        const ComponentClass& k = *classes_[i];
+        for (Component* c : k.members) {
             if (c->removed() || !InHierarchyOrder(c->object())) continue;
             out.emplace_back(
                 (uint64_t{c->object().hierarchyOrder_} << 32) | (c->sequence_ & 0xffffffffu), c);
@@ -327,7 +352,9 @@ void zb::World::CollectComponents(std::vector<std::pair<uint64_t, Component*>>& 
 }
 
 template <class T> T& zb::World::slot() {
-    std::unique_ptr<SlotBase>& s = slots_[std::type_index(typeid(T))];
+    const uint32_t index = detail::TypeQuery<T>();
+    if (slots_.size() <= index) slots_.resize(index + 1);
+    std::unique_ptr<SlotBase>& s = slots_[index];
     if (!s) {
         if constexpr (std::is_constructible_v<T, World&>)
             s = std::make_unique<Slot<T>>(*this);

@@ -69,4 +69,27 @@ TEST(FindComponents, InHierarchyOrderByTypeAndSkippingWhatGoes) {
     EXPECT_EQ(w.FindComponent<SpecialMarker>()->tag, "first b");
 }
 
+struct LateMarker : Marker {};
+struct Unrelated : zb::Component {};
+
+// The world remembers which classes answer a look-up: classes met after it,
+// and one that had no component when it was first looked through, are still
+// found once they have components.
+TEST(FindComponents, ClassesMetLaterAreFound) {
+    zbtest::EngineWorld t;
+    zb::World& w = t.w();
+    zb::Object& o = w.CreateObject("o");
+    Unrelated& gone = o.AddComponent<Unrelated>();
+    w.Destroy(gone);
+    t.Step(); // the class of Unrelated is known and empty
+    o.AddComponent<Marker>().tag = "early";
+    EXPECT_EQ(Tags(w.FindComponents<Marker>()), (std::vector<std::string>{"early"}));
+    EXPECT_EQ(w.FindComponent<Unrelated>(), nullptr);
+    o.AddComponent<LateMarker>().tag = "late";
+    o.AddComponent<Unrelated>();
+    EXPECT_EQ(Tags(w.FindComponents<Marker>()), (std::vector<std::string>{"early", "late"}));
+    EXPECT_NE(w.FindComponent<Unrelated>(), nullptr);
+    EXPECT_EQ(w.FindComponent<LateMarker>()->tag, "late");
+}
+
 } // namespace

@@ -242,9 +242,73 @@ TEST_F(Tweening, CallbacksKeepWhatTheyCaptureUntilTheyAreDone) {
     EXPECT_EQ(held.use_count(), 1);
 }
 
-// Frames in which no tween starts or ends take a shorter road than frames
-// with callbacks; both must write the same values, start delayed tweens and
-// end long ones on the same frames, however long the run.
+// A tween restarted from its completion (a pulse) takes over the ended one's
+// place, yet counts as made after everything made before it: it writes after
+// them and calls back after them, and the ended one's handle stays dead.
+TEST_F(Tweening, ARestartComesAfterTweensMadeBeforeIt) {
+    zb::Object& o = Make();
+    auto& sprite = o.AddComponent<zb::SpriteRenderer>();
+    std::vector<std::string> order;
+    zb::TweenRef again;
+    zb::TweenRef first = tw().Fade(sprite, 0, 0.5f).SetEase(zb::Ease::Linear).OnComplete([&] {
+        again = tw().Fade(sprite, 1, 0.5f).SetEase(zb::Ease::Linear).OnComplete([&] {
+            order.push_back("again");
+        });
+    });
+    tw().Fade(sprite, 0.5f, 1).SetEase(zb::Ease::Linear).OnComplete([&] {
+        order.push_back("long");
+    });
+    t.Step(31); // the world's first frame has no time: the first ends on frame 31
+    EXPECT_FALSE(first.alive());
+    EXPECT_TRUE(again.alive());
+    first.Kill(); // reaches nothing
+    // The restart starts on frame 32 from what the long fade wrote before it
+    // there, and writes after it from then on.
+    t.Step(14);
+    const float start = 1 - 0.5f * 31 / 60;
+    EXPECT_NEAR(sprite.color.a, start + (1 - start) * 14 / 30, 1e-4)
+        << "the long fade alone would write " << 1 - 0.5f * 44 / 60;
+    t.Step(16); // frame 61: both end, the older first
+    EXPECT_EQ(order, (std::vector<std::string>{"long", "again"}));
+    EXPECT_EQ(sprite.color.a, 1.0f);
+}
+
+// A restart may write something else: the ended tween's target going no
+// longer touches it, its own target going drops it, and one made for the
+// target its callback just destroyed never runs.
+TEST_F(Tweening, ARestartBelongsToWhatItWrites) {
+    struct Case {
+        const char* name;
+        bool destroyOld, destroyNew, restartOnDestroyed;
+        bool done;
+    };
+    for (const Case c : {Case{"old target goes", true, false, false, true},
+                         Case{"new target goes", false, true, false, false},
+                         Case{"restart on a target going", false, false, true, false}}) {
+        zb::Object& a = Make("a");
+        auto& first = a.AddComponent<zb::SpriteRenderer>();
+        zb::Object& b = Make("b");
+        auto& second = b.AddComponent<zb::SpriteRenderer>();
+        bool done = false;
+        tw().Fade(first, 0, 0.25f).OnComplete([&] {
+            if (c.restartOnDestroyed) t.w().Destroy(b);
+            tw().Fade(second, 0, 0.5f).OnComplete([&] { done = true; });
+        });
+        t.Run(0.5);
+        if (c.destroyOld) t.w().Destroy(a);
+        if (c.destroyNew) t.w().Destroy(b);
+        t.Run(0.5);
+        EXPECT_EQ(done, c.done) << c.name;
+        if (c.done) {
+            EXPECT_EQ(second.color.a, 0.0f) << c.name;
+        }
+        EXPECT_EQ(tw().active(), 0u) << c.name;
+    }
+}
+
+// Frames in which no tween ends or calls back take a shorter road than
+// frames with callbacks; both must write the same values, start delayed
+// tweens and end long ones on the same frames, however long the run.
 TEST_F(Tweening, QuietFramesAndBusyFramesWriteTheSame) {
     struct Run {
         zbtest::EngineWorld world;
@@ -253,6 +317,7 @@ TEST_F(Tweening, QuietFramesAndBusyFramesWriteTheSame) {
         std::vector<std::string> events;
         std::vector<float> alphas;
         std::vector<zb::Vec3> places;
+        std::vector<zb::Color> colors;
         // Busy: a zero-length tween ends every frame and makes the next.
         void Chain(zb::Object& o) {
             world.w().tweens().Move(o, {0, 0, 0}, 0).OnComplete([this, &o] { Chain(o); });
@@ -271,20 +336,29 @@ TEST_F(Tweening, QuietFramesAndBusyFramesWriteTheSame) {
             tw.Fade(*sprite, 0, 30).OnComplete(note("fade end"));
             tw.Move(*mover, {3, -2, 0}, 25).SetDelay(0.5f).OnStart(note("move start"));
             tw.Scale(*mover, 2, 0.1f).SetDelay(19.5f).OnStart(note("late scale start"));
+            // No callbacks: these start in whatever frame comes.
+            auto& image = mover->AddComponent<zb::Image>();
+            tw.Fill(image, 0.5f, 3).SetDelay(1.25f);
             if (busy) Chain(w.CreateObject("busy"));
             for (frame = 0; frame < 60 * 32; ++frame) {
+                if (frame == 100) tw.Color(image, {1, 0, 0, 0.5f}, 2);
+                if (frame == 400) tw.Color(image, {0, 1, 0, 1}, 1).SetEase(zb::Ease::Linear);
                 world.Step();
                 alphas.push_back(sprite->color.a);
+                alphas.push_back(image.fillAmount);
                 places.push_back(mover->position());
+                colors.push_back(image.color);
             }
         }
     };
     Run quiet(false), busy(true);
     EXPECT_EQ(quiet.events, busy.events);
     EXPECT_EQ(quiet.events.size(), 3u);
-    for (size_t i = 0; i < quiet.alphas.size(); ++i) {
-        ASSERT_EQ(quiet.alphas[i], busy.alphas[i]) << "frame " << i;
+    for (size_t i = 0; i < quiet.places.size(); ++i) {
+        ASSERT_EQ(quiet.alphas[2 * i], busy.alphas[2 * i]) << "frame " << i;
+        ASSERT_EQ(quiet.alphas[2 * i + 1], busy.alphas[2 * i + 1]) << "frame " << i;
         ASSERT_EQ(quiet.places[i], busy.places[i]) << "frame " << i;
+        ASSERT_EQ(quiet.colors[i], busy.colors[i]) << "frame " << i;
     }
 }
 

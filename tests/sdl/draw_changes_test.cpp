@@ -64,6 +64,9 @@ struct Frame {
     // The change is under a pop-up's dim: the picture keeps the scene as it
     // was when the dim came.
     bool underDim = false;
+    // The parts drawn again over the picture before (0: all of it drawn);
+    // -1: not looked at.
+    int parts = -1;
 };
 
 // Each frame's picture, drawn from what changed, is the picture a full
@@ -87,6 +90,10 @@ void Play(zb::DrawList list, const std::vector<Frame>& frames) {
         EXPECT_EQ(changes.DrawChanges(list, t.log()), f.drawn) << f.what;
         if (f.drawn) {
             EXPECT_EQ(changes.stats().fromLayer, f.fromLayer) << f.what;
+            if (f.parts >= 0) {
+                EXPECT_EQ(changes.stats().parts, static_cast<size_t>(f.parts)) << f.what;
+                EXPECT_EQ(changes.changedParts().size(), static_cast<size_t>(f.parts)) << f.what;
+            }
         }
         whole.Draw(seen, t.log());
         EXPECT_TRUE(Pixels(*target) == Pixels(*full)) << f.what;
@@ -273,6 +280,85 @@ TEST(DrawChanges, TheSceneBehindADimIsDrawnOnce) {
          });
 }
 
+// Over a picture made the same way the frame before, only the parts where
+// the items drawn anew were and are now are copied from the layer and drawn
+// again: the picture is still, pixel for pixel, the full drawing's.
+TEST(DrawChanges, DrawsAgainOnlyWhereTheItemsDrawnAnewWereAndAre) {
+    auto pulse = [](zb::DrawList& l) { l.items[1].size.x += 2; };
+    Play(Base({40, 20}), {
+                             {"the first picture", [](zb::DrawList&) {}, true, 0, false, 0},
+                             {"a button pulses", pulse, true, 0, false, 0},
+                             {"and again: the layer is made, all drawn", pulse, true, 3, false, 0},
+                             {"and again: only the button's part", pulse, true, 3, false, 1},
+                             {"and shrinks back", [](zb::DrawList& l) { l.items[1].size.x -= 6; },
+                              true, 3, false, 1},
+                         });
+    auto apart = [](zb::DrawList& l) {
+        l.items[1].center.x -= 3;
+        l.items[2].center.x += 3;
+        l.items[2].angle += 5;
+    };
+    zb::DrawList aside = Base({40, 20});
+    aside.items[1].center = {60, 50};
+    Play(aside, {
+                    {"the first picture", [](zb::DrawList&) {}, true, 0, false, 0},
+                    {"two things move far apart", apart, true, 0, false, 0},
+                    {"and on: the layer is made", apart, true, 3, false, 0},
+                    {"and on: a part for each", apart, true, 3, false, 2},
+                    {"and on", apart, true, 3, false, 2},
+                    {"one jumps to the other: where it was, and where both are",
+                     [](zb::DrawList& l) {
+                         l.items[2].center = {70, 60};
+                     },
+                     true, 3, false, 2},
+                    {"they move on together: one part",
+                     [](zb::DrawList& l) {
+                         l.items[1].center.y += 2;
+                         l.items[2].center.y += 2;
+                     },
+                     true, 3, false, 1},
+                    {"a thing over most of the picture comes on top: all of it",
+                     [](zb::DrawList& l) {
+                         l.items.push_back(Sprite("particle_dot.svg", {170, 96}, {330, 180}));
+                     },
+                     true, 3, false, 0},
+                    {"it goes: all of it again, the layer as it was",
+                     [](zb::DrawList& l) { l.items.pop_back(); }, true, 3, false, 0},
+                    {"the two move on: one part", apart, true, 3, false, 1},
+                });
+    auto overKept = [](zb::DrawList& l) {
+        l.items[4].center.x -= 10;
+        l.items[4].center.y -= 3;
+    };
+    Play(Base({40, 20}), {
+                             {"the first picture", [](zb::DrawList&) {}, true, 0, false, 0},
+                             {"the top item moves", overKept, true, 4, false, 0},
+                             {"towards a kept button", overKept, true, 4, false, 1},
+                             {"over it", overKept, true, 4, false, 1},
+                             {"over it", overKept, true, 4, false, 1},
+                             {"over it", overKept, true, 4, false, 1},
+                             {"past it", overKept, true, 4, false, 1},
+                         });
+}
+
+// A pop-up's panel sliding out over the edge of a letterboxed view, behind
+// its dim: the part reaches into the bars, restored from the layer, and the
+// panel is cut at the view's edge as in a full drawing.
+TEST(DrawChanges, APanelLeavingTheViewIsCutAtItsEdge) {
+    zb::DrawList list = Base({340, 192});
+    list.viewport = {30, 0, 280, 192};
+    list.background = {0.2f, 0.4f, 0.6f, 1};
+    auto slide = [](zb::DrawList& l) { l.items[4].center.x += 25; };
+    Play(list, {
+                   {"the pop-up comes", [](zb::DrawList&) {}, true, 4, false, 0},
+                   {"its panel slides", slide, true, 4, false, 1},
+                   {"to the view's edge", slide, true, 4, false, 1},
+                   {"over it", slide, true, 4, false, 1},
+                   {"out of the view", slide, true, 4, false, 1},
+                   {"out of the window", slide, true, 4, false, 1},
+               });
+}
+
 // Grows a little at every press: a tap changes the picture.
 class TapGrows : public zb::Component {
 public:
@@ -307,7 +393,7 @@ struct WindowLoop {
             if (window.TakeRedraw()) renderer.Invalidate();
             world.Step(1.0 / 60);
             if (renderer.drew()) {
-                window.Present();
+                window.Present(renderer.changedParts());
                 ++presents;
             }
         }
@@ -322,6 +408,71 @@ void PushMouse(Uint32 type, zb::Vec2 at) {
     e.button.x = static_cast<int>(at.x);
     e.button.y = static_cast<int>(at.y);
     SDL_PushEvent(&e);
+}
+
+// The window's pixels as 0xRRGGBB.
+std::vector<uint32_t> WindowPixels(const zb::sdl::Window& window) {
+    SDL_Surface* s = SDL_GetWindowSurface(SDL_RenderGetWindow(window.renderer()));
+    std::vector<uint32_t> p;
+    if (!s) return p;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            p.push_back(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                          y * s->pitch)[x] &
+                        0xffffff);
+    return p;
+}
+
+// The game's window: the software renderer draws into the window's own
+// surface, which keeps its pixels from one present to the next, so that a
+// frame sent in parts shows what a full drawing shows. After a resize the
+// surface is a new one: the next frame is drawn and sent whole.
+TEST(DrawChanges, AWindowSentInPartsShowsTheFullPicture) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        std::string error;
+        auto parts = zb::sdl::Window::Open({"parts", kW, kH, false, false}, error);
+        auto whole = zb::sdl::Window::Open({"whole", kW, kH, false, false}, error);
+        ASSERT_TRUE(parts && whole) << error;
+        zb::sdl::RendererConfig config{ZB_CONTENT_DIR "/sprites", "", true, ""};
+        zb::sdl::SdlRenderer changes(parts->renderer(), config), full(whole->renderer(), config);
+        zbtest::EngineWorld t;
+        zb::DrawList list = Base({40, 20});
+        list.items[1].center = {60, 50};
+        // A pulse and a turning arrow, far apart.
+        auto frame = [&](const char* what) {
+            list.items[1].size.x += 2;
+            list.items[2].angle += 7;
+            EXPECT_TRUE(changes.DrawChanges(list, t.log())) << what;
+            const size_t sent = changes.changedParts().size();
+            parts->Present(changes.changedParts());
+            full.Draw(list, t.log());
+            whole->Present();
+            EXPECT_TRUE(WindowPixels(*parts) == WindowPixels(*whole)) << what;
+            return sent;
+        };
+        zb::sdl::PointerMap pointer;
+        auto poll = [&] {
+            parts->Poll(pointer, [](const zb::InputEvent&) {});
+            whole->Poll(pointer, [](const zb::InputEvent&) {});
+            if (parts->TakeRedraw()) changes.Invalidate();
+        };
+        poll();
+        size_t sent = 0;
+        for (int i = 0; i < 6; ++i)
+            sent = frame("a pulse and a turn");
+        EXPECT_EQ(sent, 2u) << "by now in two parts";
+        for (SDL_Renderer* r : {parts->renderer(), whole->renderer()})
+            SDL_SetWindowSize(SDL_RenderGetWindow(r), kW + 40, kH + 20);
+        poll();
+        EXPECT_EQ(frame("after a resize"), 0u) << "the whole new surface";
+        for (int i = 0; i < 6; ++i)
+            sent = frame("a pulse and a turn, resized");
+        EXPECT_EQ(sent, 2u);
+        EXPECT_EQ(t.log().ErrorCount(), 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(DrawChanges, AStillWindowPresentsNothingUntilATapAResizeOrAnExpose) {

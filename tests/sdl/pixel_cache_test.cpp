@@ -205,9 +205,10 @@ TEST(PixelCache, ASpriteOrLabelFromTheCacheDrawsAsTheOneDrawnFromItsSource) {
 }
 
 // Whatever the window does, the folder stays bounded: a window resized to
-// 200 random sizes (and the extremes) keeps its sprites at a few scales only,
-// no entry larger than the largest sprite the game draws, and the folder
-// under its cap.
+// 200 random sizes (and the extremes) keeps its sprites at most once for
+// each size it settled at (the software renderer draws them at the window's
+// own scale), no entry larger than the largest sprite the game draws, and
+// the folder under its cap.
 TEST(PixelCache, AWindowResizedAtRandomStaysUnderTheCap) {
     zbtest::TempDir dir("pixel_cache_resize");
     zbtest::EngineWorld t;
@@ -255,8 +256,8 @@ TEST(PixelCache, AWindowResizedAtRandomStaysUnderTheCap) {
                 static_cast<double>(largest) / (1 << 20));
     EXPECT_LE(total, zb::sdl::PixelCache::kMaxBytes);
     EXPECT_LE(largest, zb::sdl::PixelCache::kMaxEntryBytes + 4096);
-    // Eight steps per doubling from the smallest window to the largest.
-    EXPECT_LE(backgrounds.size(), 8u * 12) << ::testing::PrintToString(backgrounds);
+    // Nothing is made for the sizes a window passes through unsettled.
+    EXPECT_LE(backgrounds.size(), sizes.size()) << ::testing::PrintToString(backgrounds);
     EXPECT_GE(backgrounds.size(), 10u);
 }
 

@@ -24,6 +24,11 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
+uint32_t Rgba(const Color& c) {
+    return uint32_t{Byte(c.r)} << 24 | uint32_t{Byte(c.g)} << 16 | uint32_t{Byte(c.b)} << 8 |
+           Byte(c.a);
+}
+
 // Drawn much larger than authored (a pop-up growing, a close-up), a sprite
 // is rasterised at 2x or 4x so that it stays sharp.
 int DetailLevel(const DrawItem& item, float scale) {
@@ -44,6 +49,14 @@ bool MayShow(const DrawItem& item, const Rect& v) {
            item.center.y + hh >= v.y && item.center.y - hh <= v.y + v.h;
 }
 
+// Whether Blit draws `item` from `src` other than 1:1 and upright (as in
+// Blit: within a pixel of the raster size counts as 1:1).
+bool Reshaped(const DrawItem& item, const SDL_Rect& src) {
+    const bool oneToOne = std::fabs(item.size.x - static_cast<float>(src.w)) < 1 &&
+                          std::fabs(item.size.y - static_cast<float>(src.h)) < 1 && src.w > 1;
+    return !oneToOne || std::fabs(item.angle) >= 0.01f || item.flipX || item.flipY;
+}
+
 int RasterSide(float ref, float scale, int level) {
     return std::clamp(static_cast<int>(std::ceil(ref * scale * level - 0.01f)), 1, kMaxRaster);
 }
@@ -52,7 +65,7 @@ int RasterSide(float ref, float scale, int level) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, RendererConfig config)
     : renderer_(renderer), sprites_(renderer, config.spriteDir, config.atlas),
-      texts_(renderer, config.fontPath) {
+      texts_(renderer, config.fontPath), placed_(renderer) {
     sprites_.SetDiskCache(config.cacheDir);
     texts_.SetDiskCache(config.cacheDir);
     SDL_RendererInfo info;
@@ -73,8 +86,12 @@ SdlRenderer::~SdlRenderer() {
 }
 
 bool SdlRenderer::UpdateRasterScale(const DrawList& list) {
-    // In steps: a window resized by a few pixels keeps its sprites.
-    const float now = PixelCache::RoundScale(list.windowScale);
+    // The software renderer scales a sprite drawn at any other size than
+    // its own through temporary copies, every frame: there sprites are made
+    // at the window's own scale, so that drawn as authored they are plain
+    // copies. Elsewhere scaling is free, and sizes go in steps so that a
+    // window resized by a few pixels keeps its sprites.
+    const float now = software_ ? list.windowScale : PixelCache::RoundScale(list.windowScale);
     if (rasterScale_ <= 0) {
         rasterScale_ = now;
     } else if (now != rasterScale_) {
@@ -82,6 +99,7 @@ bool SdlRenderer::UpdateRasterScale(const DrawList& list) {
             pendingScale_ = now;
             settledFrames_ = 0;
         } else if (++settledFrames_ >= kSettleFrames) {
+            placed_.Clear();
             sprites_.Clear();
             texts_.Clear();
             rasterScale_ = now;
@@ -111,6 +129,7 @@ void SdlRenderer::ForgetOtherScenes(World& world) {
     const int scene = world.scenes().activeSceneIndex();
     if (scene == scene_) return;
     if (scene_ != -2) {
+        placed_.Clear();
         sprites_.Clear();
         texts_.Clear();
     }
@@ -119,9 +138,10 @@ void SdlRenderer::ForgetOtherScenes(World& world) {
 
 void SdlRenderer::Render(World& world) {
     drew_ = false;
+    parts_.clear();
     if (!drawing_) {
         // Nothing reaches the screen meanwhile (a minimised window).
-        shown_.Forget();
+        Invalidate();
         return;
     }
     ForgetOtherScenes(world);
@@ -151,6 +171,8 @@ void SdlRenderer::MakeSprites(const DrawList& list, Log& log) {
 
 void SdlRenderer::Draw(const DrawList& list, Log& log) {
     drawn_ = &list;
+    parts_.clear();
+    composed_ = false;
     UpdateRasterScale(list);
     MakeSprites(list, log);
     stats_ = {};
@@ -162,6 +184,7 @@ void SdlRenderer::Draw(const DrawList& list, Log& log) {
 
 bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
     drawn_ = &list;
+    parts_.clear();
     // Sharper sprites for a settled window size: the same list, another
     // picture.
     if (UpdateRasterScale(list)) {
@@ -228,14 +251,9 @@ bool SdlRenderer::DrawChanges(const DrawList& list, Log& log) {
     }
     if (bakeHold_ > 0) --bakeHold_;
     if (layer_) {
-        ++layerAge_;
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        clipping_ = false;
-        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
-        stats_.fromLayer = layerCount_;
-        for (size_t i = 0; i < n; ++i)
-            if (!layerSet_[i]) DrawOne(list.items[i], log);
+        ComposeOverLayer(list, w, h, log);
     } else {
+        composed_ = false;
         DrawBars(list, log);
         DrawItems(list, 0, n, log);
     }
@@ -324,6 +342,57 @@ bool SdlRenderer::FollowLayer(const DrawList& list, int w, int h) {
     return true;
 }
 
+// The software renderer draws into memory that keeps its pixels: when the
+// output shows this layer with the items outside it drawn over it, only the
+// parts where those items were and are now are copied from the layer and
+// drawn again. The parts never cut through an item (see DirtyRects), so the
+// items are drawn as in a full picture, pixel for pixel. Another renderer
+// (a GPU's, the browser's) may hand back any old buffer: there all of it is
+// drawn.
+void SdlRenderer::ComposeOverLayer(const DrawList& list, int w, int h, Log& log) {
+    const size_t n = list.items.size();
+    const bool partly = PlanParts(list, w, h);
+    ++layerAge_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipping_ = false;
+    if (partly) {
+        for (const SDL_Rect& r : parts_)
+            SDL_RenderCopy(renderer_, layer_, &r, &r);
+    } else {
+        SDL_RenderCopy(renderer_, layer_, nullptr, nullptr);
+    }
+    stats_.fromLayer = layerCount_;
+    for (size_t i = 0; i < n; ++i)
+        if (!layerSet_[i]) DrawOne(list.items[i], log);
+    composed_ = true;
+}
+
+// The parts to draw again, in `parts_`; false when all of it is drawn.
+bool SdlRenderer::PlanParts(const DrawList& list, int w, int h) {
+    // A layer made this frame may differ from the picture shown outside
+    // what moved (things that stopped are in it now): drawn whole once.
+    const bool over = software_ && composed_ && layerAge_ > 0;
+    dirty_.Clear();
+    if (over)
+        for (const Rect& r : freshReach_)
+            dirty_.Add(r, w, h);
+    freshReach_.clear();
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (!layerSet_[i]) {
+            freshReach_.push_back(Reach(list.items[i]));
+            if (over) dirty_.Add(freshReach_.back(), w, h);
+        }
+    if (!over) return false;
+    dirty_.Merge();
+    // Past half the output one copy of all of it costs no more.
+    if (dirty_.area() * 2 > static_cast<long long>(w) * h) return false;
+    for (const PixelRect& r : dirty_.rects())
+        parts_.push_back({r.x, r.y, r.w, r.h});
+    stats_.parts = parts_.size();
+    stats_.partPixels = dirty_.area();
+    return true;
+}
+
 // The layer has the window's own pixel format, so that drawing into it
 // blends exactly as drawing into the window does, and copying it out is a
 // plain copy.
@@ -356,6 +425,7 @@ bool SdlRenderer::BakeLayer(const DrawList& list, const std::vector<uint8_t>& se
     lastTexture_ = nullptr;
     layerSet_ = set;
     layerAge_ = 0;
+    composed_ = false;
     return true;
 }
 
@@ -365,6 +435,7 @@ void SdlRenderer::DropLayer() {
     layerSet_.clear();
     layerCount_ = 0;
     frozen_ = false;
+    composed_ = false;
     layerW_ = layerH_ = 0;
 }
 
@@ -422,6 +493,7 @@ void SdlRenderer::DrawItems(const DrawList& list, size_t from, size_t to, Log& l
 void SdlRenderer::EndDraw(const DrawList& list) {
     stats_.items = list.items.size();
     stats_.textures = sprites_.textures();
+    placed_.EndFrame();
     sprites_.EndFrame();
     texts_.EndFrame();
     drawn_ = &list_;
@@ -464,7 +536,7 @@ void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
         if (!r) break;
         if (r->uniform) {
             FillUniform(item, r->colour);
-        } else if (SDL_Texture* tinted = TintedCopy(item, *r)) {
+        } else if (SDL_Texture* tinted = Reshaped(item, r->src) ? nullptr : TintedCopy(item, *r)) {
             DrawItem plain = item;
             plain.color = {1, 1, 1, 1};
             Blit(plain, tinted, r->src);
@@ -497,8 +569,7 @@ void SdlRenderer::DrawOne(const DrawItem& item, Log& log) {
 // tinted blend. The copy is baked again in place when the tint changes (a
 // fade); locking it first draws what was queued with the old tint.
 SDL_Texture* SdlRenderer::TintedCopy(const DrawItem& item, const SpriteRegion& r) {
-    const uint32_t tint = uint32_t{Byte(item.color.r)} << 24 | uint32_t{Byte(item.color.g)} << 16 |
-                          uint32_t{Byte(item.color.b)} << 8 | Byte(item.color.a);
+    const uint32_t tint = Rgba(item.color);
     if (!bakeTints_ || !software_ || !r.owned || tint == 0xffffffffu) return nullptr;
     if (r.tinted && r.tintedWith == tint) return r.tinted;
     const int w = r.src.w, h = r.src.h;
@@ -597,6 +668,12 @@ void SdlRenderer::Blit(const DrawItem& item, SDL_Texture* texture, SDL_Rect src,
     }
     int flip = (item.flipX ? SDL_FLIP_HORIZONTAL : 0) | (item.flipY ? SDL_FLIP_VERTICAL : 0);
     bool upright = std::fabs(item.angle) < 0.01f && flip == 0;
+    if (software_ && !(upright && w == src.w && h == src.h)) {
+        // Scaled or turned: drawn into a copy of its own and blended 1:1,
+        // tint and all (see PlacedCopies).
+        const Placement placed{c.x, c.y, w, h, upright ? 0 : item.angle, item.flipX, item.flipY};
+        if (placed_.Draw(texture, src, placed, Rgba(item.color))) return;
+    }
     if (patches && !patches->empty() && upright && item.fill >= 1 && item.color.a >= 1 &&
         w == src.w && h == src.h) {
         // 1:1 and opaque: copy the solid parts, blend only the edges.

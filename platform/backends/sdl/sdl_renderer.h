@@ -1,8 +1,10 @@
 #pragma once
 // Draws the world through an SDL_Renderer (frame step 9): black bars, the
 // camera's background inside the viewport, then the frame's draw list.
+#include "platform/backends/sdl/placed_copies.h"
 #include "platform/backends/sdl/sprite_cache.h"
 #include "platform/backends/sdl/text_cache.h"
+#include "platform/render/dirty_rects.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/drawn_frame.h"
 #include "platform/render/render_backend.h"
@@ -40,14 +42,26 @@ public:
     // own and copied in one go, and only the items after them are drawn.
     // Behind a pop-up's dim (a see-through plain colour over the whole view)
     // the scene is drawn once with the dim and kept so while the dim stays:
-    // what moves under it is not drawn again. False: nothing was drawn and
-    // the picture in the renderer is still the last one.
+    // what moves under it is not drawn again. On the software renderer,
+    // over a picture made from the same texture, only the parts where the
+    // items drawn anew were and are now are copied and drawn again (see
+    // changedParts). False: nothing was drawn and the picture in the
+    // renderer is still the last one.
     bool DrawChanges(const DrawList& list, Log& log);
     // Whether the last Render drew a new picture (to be presented).
     bool drew() const { return drew_; }
+    // The parts of the output the last drawing changed, when it drew only
+    // those over the picture before it (the software renderer, whose output
+    // keeps its pixels); empty when it drew all of it. Only these need to be
+    // sent to the screen.
+    const std::vector<SDL_Rect>& changedParts() const { return parts_; }
     // The picture shown was lost or must be shown again (the window was
-    // uncovered, resized, or took or lost the focus): the next Render draws.
-    void Invalidate() { shown_.Forget(); }
+    // uncovered, resized, or took or lost the focus): the next Render draws
+    // all of it.
+    void Invalidate() {
+        shown_.Forget();
+        composed_ = false;
+    }
 
     // While off, Render draws nothing; effects still run because a renderer
     // is attached (a screenshot run before its frame, a minimised window).
@@ -59,10 +73,13 @@ public:
         size_t textureSwitches = 0;
         size_t textures = 0;
         size_t fromLayer = 0; // leading items copied from the kept layer
+        size_t parts = 0;     // parts drawn again (0: the whole picture)
+        long long partPixels = 0;
     };
     const Stats& stats() const { return stats_; }
     const DrawList& drawList() const { return list_; }
     const SpriteCache& sprites() const { return sprites_; }
+    const PlacedCopies& placed() const { return placed_; }
 
 private:
     // True when the sprites are now drawn for another window scale.
@@ -76,6 +93,10 @@ private:
     bool LayerHolds(const DrawList& list, int w, int h);
     bool FollowLayer(const DrawList& list, int w, int h);
     void DropLayer();
+    // Draws the items outside the layer over it: only where they are and
+    // were when the picture before was made the same way, else everywhere.
+    void ComposeOverLayer(const DrawList& list, int w, int h, Log& log);
+    bool PlanParts(const DrawList& list, int w, int h);
     void MakeSprites(const DrawList& list, Log& log);
     size_t TopDim(const DrawList& list, Log& log);
     void ForgetOtherScenes(World& world);
@@ -94,6 +115,7 @@ private:
     bool bakeTints_ = true;
     SpriteCache sprites_;
     TextCache texts_;
+    PlacedCopies placed_; // software renderer: scaled and turned items
     SDL_Texture* white_ = nullptr;
     DrawList list_;
     const DrawList* drawn_ = &list_; // the list being drawn
@@ -124,6 +146,12 @@ private:
     bool frozen_ = false; // the layer ends with a dim: kept while it stays
     int layerAge_ = 0;    // frames drawn from it since it was made
     int bakeHold_ = 0;    // drawn frames to go before another is made
+    // The output shows the layer with the items outside it drawn over it,
+    // and those reach no further than `freshReach_`.
+    bool composed_ = false;
+    std::vector<Rect> freshReach_;
+    DirtyRects dirty_;
+    std::vector<SDL_Rect> parts_;
 };
 
 } // namespace zb::sdl

@@ -74,8 +74,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         return nullptr;
     }
     SDL_RendererInfo info;
-    w->pacer_ = FramePacer(SDL_GetRendererInfo(w->renderer_, &info) == 0 &&
-                           (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+    const bool known = SDL_GetRendererInfo(w->renderer_, &info) == 0;
+    w->pacer_ = FramePacer(known && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0);
+    w->software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     return w;
 }
 
@@ -178,9 +179,19 @@ bool Window::Poll(PointerMap& map, const std::function<void(const InputEvent&)>&
     return open;
 }
 
-void Window::Present() {
-    SDL_RenderPresent(renderer_);
+void Window::Present(const std::vector<SDL_Rect>& parts) {
     presented_ = true;
+    if (software_ && !parts.empty()) {
+        // What is queued goes into the window's surface first; then only the
+        // parts that changed go to the screen.
+        SDL_RenderFlush(renderer_);
+        if (SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size())) ==
+            0)
+            return;
+        // The surface went (a resize not yet seen): all of it, drawn anew.
+        redraw_ = true;
+    }
+    SDL_RenderPresent(renderer_);
 }
 
 double Window::RefreshPeriod() const {

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zb::sdl {
 
@@ -76,7 +77,9 @@ public:
     // The picture window managers show for the game (taskbar, title bar,
     // switcher). The window keeps its own copy.
     void SetIcon(SDL_Surface* icon);
-    void Present();
+    // Shows the renderer's picture: all of it, or only `parts` of it (in
+    // pixels) when the renderer drew only those over the picture before.
+    void Present(const std::vector<SDL_Rect>& parts = {});
     // Ends the frame: sleeps until the display's next refresh is due, unless
     // presenting itself waits for it (see FramePacer).
     void Pace();
@@ -90,6 +93,9 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     FramePacer pacer_{false};
     bool presented_ = false;
+    // The software renderer draws straight into the window's surface, which
+    // can be sent to the screen in parts.
+    bool software_ = false;
     SdlInput input_;
     bool redraw_ = true;
 };

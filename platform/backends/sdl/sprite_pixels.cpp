@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/sprite_pixels.h"
 
+#include "platform/backends/sdl/solid_edges.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -47,6 +49,7 @@ bool SpritePixels::CopyFrom(const SDL_Surface* s) {
 }
 
 void SpritePixels::Describe() {
+    SolidifyEdges(pixels.get(), w, h);
     patches.clear();
     if (w >= kPatchMinSide && h >= kPatchMinSide)
         patches = FindPatches(pixels.get(), w, h, kPatchTile);
