@@ -230,7 +230,7 @@ Run Context::Start(const Command& command) {
     if (command.probe) {
         std::stringstream probe(ReadAll(probeFile));
         probe >> run.firstPresent >> run.lastPresent >> run.presents >> run.settledFrom >>
-            run.settledPresents >> run.late >> run.longestGap;
+            run.settledPresents >> run.late >> run.longestGap >> run.longestFrame >> run.slowFrames;
     }
     return run;
 }

@@ -3,7 +3,9 @@
 // start (a parent answered, the cache filled): wall time to the first
 // present, medians of starts taken in turns; and the instructions of each
 // to the end of its 60th frame against the bare SDL window's to its 60th
-// present (callgrind).
+// present (callgrind); and the longest frame of a first start's first ten
+// seconds after its first present (what is drawn after it must not stall a
+// frame), goal 25 ms.
 #include "limits.h"
 
 #include <fstream>
@@ -30,7 +32,7 @@ double FirstPresentMs(const Run& r) {
 
 Result FirstStart(Context& ctx) {
     Result r;
-    r.goal = "1st <= 2x a later, 60th <= 4x bare";
+    r.goal = "1st <= 2x a later, 60th <= 4x bare, no frame > 25 ms";
     std::string why;
     if (ctx.Display(why).empty()) {
         r.skipped = true;
@@ -57,6 +59,19 @@ Result FirstStart(Context& ctx) {
     r.ratio = firstRatio;
     r.notes.push_back("wall time to the first present, median of " + std::to_string(runs) +
                       " starts each, " + Fixed(firstRatio, 2) + "x (goal 2x)");
+    // Ten seconds of a first start, paced as a player sees it: each frame's
+    // work from the start of its event loop to the next, its sleep left out.
+    Command tenSeconds = UntilPresent(
+        {GameBinary(), "--data-dir", ctx.Folder("first_start_frames"), "--max-seconds", "11"}, 0);
+    const Run frames10 = ctx.Start(tenSeconds);
+    const double longestMs = static_cast<double>(frames10.longestFrame) / 1e6;
+    const bool framesMet =
+        frames10.status == 0 && frames10.longestFrame > 0 && frames10.slowFrames == 0;
+    r.notes.push_back(
+        "the first 10 s after a first start's first present: the longest frame " +
+        Fixed(longestMs, 1) + " ms, " + std::to_string(frames10.slowFrames) +
+        " over 25 ms (goal none)" +
+        (frames10.status == 0 ? "" : "; the run failed: " + frames10.output.substr(0, 200)));
     // A still screen presents nothing, so the game's 60th present can be
     // long in coming: its first 60 frames are counted instead, unpaced (one
     // 1/60 s step a frame, so that the count does not depend on how slowly
@@ -74,7 +89,7 @@ Result FirstStart(Context& ctx) {
     const auto warm = cold ? ctx.Instructions(frames(later), why) : std::nullopt;
     if (!bare || !cold || !warm) {
         r.notes.push_back("no instruction counts (" + why + ")");
-        r.met = firstRatio > 0 && firstRatio <= 2;
+        r.met = firstRatio > 0 && firstRatio <= 2 && framesMet;
         return r;
     }
     const double b = static_cast<double>(*bare);
@@ -84,7 +99,7 @@ Result FirstStart(Context& ctx) {
                       Millions(static_cast<double>(*cold)) + " (" + Fixed(coldRatio, 2) +
                       "x the bare window's " + Millions(b) + ", goal 4x), a later start " +
                       Millions(static_cast<double>(*warm)) + " (" + Fixed(warmRatio, 2) + "x)");
-    r.met = firstRatio > 0 && firstRatio <= 2 && coldRatio <= 4;
+    r.met = firstRatio > 0 && firstRatio <= 2 && coldRatio <= 4 && framesMet;
     return r;
 }
 

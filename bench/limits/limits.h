@@ -51,8 +51,11 @@ struct Run {
     long long firstPresent = 0, lastPresent = 0, presents = 0;
     long long settledFrom = 0, settledPresents = 0; // presents after the first 2 s
     long long late = 0, longestGap = 0;             // after those 2 s: gaps over 25 ms
-    long long startedAt = 0;                        // when the program was started
-    std::string output;                             // stdout and stderr
+    // The first 10 s after the first present: the longest frame's work (ns,
+    // sleep left out) and frames whose work took over 25 ms.
+    long long longestFrame = 0, slowFrames = 0;
+    long long startedAt = 0; // when the program was started
+    std::string output;      // stdout and stderr
 };
 
 struct Command {

@@ -11,12 +11,15 @@
  *                           were, and the same from the first present 2 s
  *                           after the first one (start-up left out); then,
  *                           after those 2 s, how many gaps between presents
- *                           were over 25 ms and the longest gap (ns)
+ *                           were over 25 ms and the longest gap (ns); then
+ *                           the longest frame of the first 10 s after the
+ *                           first present and how many took over 25 ms
  *   ZB_PROBE_EXIT_AFTER=N   the process ends right after its Nth present
  */
 #define _GNU_SOURCE
 #include <SDL.h>
 #include <dlfcn.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <time.h>
@@ -24,10 +27,64 @@
 
 static long long g_first, g_last, g_presents, g_settled, g_settledPresents, g_late, g_longest;
 
+/* A frame, for a program that does not present every frame: from the first
+ * SDL_PollEvent after one that found nothing (the start of the next frame's
+ * event loop) to the next such call, less what the polling thread slept in
+ * between. */
+static long long g_frameStart, g_slept, g_longestFrame, g_slowFrames;
+static int g_drained;
+static pthread_t g_poller;
+
 static long long Now(void) {
     struct timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return (long long)ts.tv_sec * 1000000000LL + ts.tv_nsec;
+}
+
+int SDL_PollEvent(SDL_Event* event) {
+    typedef int (*Fn)(SDL_Event*);
+    static Fn real;
+    if (!real) real = (Fn)dlsym(RTLD_NEXT, "SDL_PollEvent");
+    if (!real) return 0;
+    if (g_drained || !g_frameStart) {
+        const long long now = Now();
+        if (g_frameStart && g_first && g_frameStart >= g_first &&
+            g_frameStart - g_first < 10000000000LL) {
+            const long long work = now - g_frameStart - g_slept;
+            if (work > g_longestFrame) g_longestFrame = work;
+            if (work > 25000000LL) ++g_slowFrames;
+        }
+        g_frameStart = now;
+        g_slept = 0;
+        g_poller = pthread_self();
+    }
+    const int got = real(event);
+    g_drained = got == 0;
+    return got;
+}
+
+static void Slept(long long from) {
+    if (g_frameStart && pthread_equal(pthread_self(), g_poller)) g_slept += Now() - from;
+}
+
+int nanosleep(const struct timespec* duration, struct timespec* rest) {
+    typedef int (*Fn)(const struct timespec*, struct timespec*);
+    static Fn real;
+    if (!real) real = (Fn)dlsym(RTLD_NEXT, "nanosleep");
+    const long long from = Now();
+    const int r = real ? real(duration, rest) : -1;
+    Slept(from);
+    return r;
+}
+
+int clock_nanosleep(clockid_t clock, int flags, const struct timespec* t, struct timespec* rest) {
+    typedef int (*Fn)(clockid_t, int, const struct timespec*, struct timespec*);
+    static Fn real;
+    if (!real) real = (Fn)dlsym(RTLD_NEXT, "clock_nanosleep");
+    const long long from = Now();
+    const int r = real ? real(clock, flags, t, rest) : -1;
+    Slept(from);
+    return r;
 }
 
 static void Write(void) {
@@ -37,8 +94,8 @@ static void Write(void) {
     if (!path || !*path || g_presents == 0) return;
     FILE* f = fopen(path, "w");
     if (!f) return;
-    fprintf(f, "%lld %lld %lld %lld %lld %lld %lld\n", g_first, g_last, g_presents, g_settled,
-            g_settledPresents, g_late, g_longest);
+    fprintf(f, "%lld %lld %lld %lld %lld %lld %lld %lld %lld\n", g_first, g_last, g_presents,
+            g_settled, g_settledPresents, g_late, g_longest, g_longestFrame, g_slowFrames);
     fclose(f);
 }
 

@@ -3,7 +3,8 @@
 // document is either left as it was or gets a root tag of exactly that size
 // with everything before the root kept, none of the old size left in the tag
 // and the rest of the document after it unchanged; sizing the result again
-// changes nothing.
+// changes nothing. A document taken for a plain square keeps that colour
+// once sized.
 #include "fuzz/fuzz_target.h"
 #include "platform/backends/sdl/svg_size.h"
 
@@ -13,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int w = 1 + static_cast<int>(size % 251), h = 1 + static_cast<int>(size % 97);
     const std::string svg(reinterpret_cast<const char*>(data), size);
     const std::string out = zb::sdl::StretchSvg(svg, w, h);
+    if (const auto colour = zb::sdl::PlainSvgColour(svg))
+        ZB_FUZZ_CHECK(zb::sdl::PlainSvgColour(out) == colour || out == svg,
+                      "a plain square sized is the same plain square");
     if (out == svg) return 0;
     const std::string sized = "<svg width=\"" + std::to_string(w) + "\" height=\"" +
                               std::to_string(h) + "\" preserveAspectRatio=\"none\"";

@@ -7,6 +7,7 @@
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/shelf_packer.h"
 #include "platform/backends/sdl/surface_target.h"
+#include "platform/backends/sdl/svg_raster.h"
 #include "platform/backends/sdl/svg_size.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
@@ -15,11 +16,16 @@
 #include "synth/clip_measures.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <random>
 
 namespace {
@@ -72,6 +78,134 @@ TEST(StretchSvg, ReplacesOnlyTheRootsOwnAttributes) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(zb::sdl::StretchSvg(c.in, 200, 50), c.out) << c.in;
+}
+
+// A plain square is filled rather than rasterised: only a drawing that is one
+// opaque rectangle of a plain colour over all of it counts as one.
+TEST(PlainSvgColour, OnlyAWholeOpaqueRectangleOfOneColour) {
+    const std::string open = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 64\">";
+    struct Case {
+        std::string svg;
+        std::optional<uint32_t> colour;
+    };
+    const Case cases[] = {
+        {open + "<rect x=\"0\" y=\"0\" width=\"64\" height=\"64\" fill=\"#ffffff\"/></svg>\n",
+         0xffffff},
+        {"<?xml version=\"1.0\"?><!-- a dim --><svg width=\"8\" height=\"4\">\n"
+         "  <rect width=\"8\" height=\"4\" fill=\"#1A2\"/>\n</svg>",
+         0x11aa22},
+        {open + "<rect width=\"64\" height=\"60\" fill=\"#fff\"/></svg>", {}}, // not all of it
+        {open + "<rect x=\"1\" width=\"64\" height=\"64\" fill=\"#fff\"/></svg>", {}},
+        {open + "<rect width=\"64\" height=\"64\" fill=\"#fff\" opacity=\".5\"/></svg>", {}},
+        {open + "<rect width=\"64\" height=\"64\" fill=\"red\"/></svg>", {}},
+        {open + "<rect width=\"64\" height=\"64\" fill=\"#fff\"/><circle r=\"3\"/></svg>", {}},
+        {"<svg viewBox=\"0 0 64 64\" opacity=\"0.5\"><rect width=\"64\" height=\"64\" "
+         "fill=\"#fff\"/></svg>",
+         {}},
+        {open + "<rect width=\"64\" height=\"64\" fill=\"#fff\"/>", {}}, // cut short
+        {"<svg width=\"9\" height=\"3\" preserveAspectRatio=\"none\" viewBox=\"0 0 4 4\"><rect "
+         "width=\"4\" height=\"4\" fill=\"#000\"/></svg>",
+         0}, // sized to be drawn
+        {"<svg width=\"9\" height=\"3\" preserveAspectRatio=\"xMidYMid\" viewBox=\"0 0 4 4\"><rect "
+         "width=\"4\" height=\"4\" fill=\"#000\"/></svg>",
+         {}}, // letterboxed: not all of it
+        {"not an svg", {}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(zb::sdl::PlainSvgColour(c.svg), c.colour) << c.svg;
+}
+
+// What is taken for a plain square draws as the rasteriser draws it, for the
+// game's own files, and the dimming squares are among them.
+TEST(PlainSvgColour, TheGamesPlainSpritesRasteriseToTheirColour) {
+    size_t plain = 0;
+    for (const auto& file : std::filesystem::directory_iterator(ZB_CONTENT_DIR "/sprites")) {
+        if (file.path().extension() != ".svg") continue;
+        std::ifstream in(file.path(), std::ios::binary);
+        const std::string svg((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        const std::optional<uint32_t> colour = zb::sdl::PlainSvgColour(svg);
+        if (!colour) continue;
+        ++plain;
+        const std::string sized = zb::sdl::StretchSvg(svg, 37, 23);
+        SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, 37, 23);
+        SDL_RWclose(rw);
+        ASSERT_TRUE(raw) << file.path();
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_TRUE(argb);
+        for (int y = 0; y < argb->h; ++y)
+            for (int x = 0; x < argb->w; ++x) {
+                uint32_t p;
+                std::memcpy(&p, static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch + x * 4,
+                            4);
+                ASSERT_EQ(p, 0xff000000u | *colour) << file.path() << " at " << x << "," << y;
+            }
+        SDL_FreeSurface(argb);
+    }
+    EXPECT_GE(plain, 2u) << "white.svg and black.svg";
+}
+
+// librsvg's pictures are kept as SDL_image's were: ARGB, not premultiplied,
+// stretched to the size asked for; a game sprite comes out as SDL_image's
+// own loader draws it, but for the edges' smoothing.
+TEST(RasteriseWithRsvg, DrawsAsSdlImageDoes) {
+    zb::sdl::SpritePixels half;
+    std::string error;
+    const std::string square = zb::sdl::StretchSvg(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect width=\"5\" "
+        "height=\"10\" fill=\"#ff8000\" fill-opacity=\"0.5\"/></svg>",
+        40, 20);
+    if (!zb::sdl::RasteriseWithRsvg(square, 40, 20, half, error)) {
+        ASSERT_EQ(error, "");
+        GTEST_SKIP() << "no librsvg here";
+    }
+    ASSERT_EQ(half.w, 40);
+    ASSERT_EQ(half.h, 20);
+    const uint32_t left = half.pixels[10 * 40 + 5], right = half.pixels[10 * 40 + 35];
+    EXPECT_NEAR(static_cast<int>(left >> 24), 128, 1);
+    EXPECT_NEAR(static_cast<int>(left >> 16 & 255), 255, 1) << "colour kept, not multiplied";
+    EXPECT_NEAR(static_cast<int>(left >> 8 & 255), 128, 2);
+    EXPECT_EQ(left & 255, 0u);
+    EXPECT_EQ(right, 0u);
+
+    // A button, and a background large enough to be drawn in bands.
+    struct Case {
+        const char* file;
+        int w, h;
+    };
+    for (const Case& c : {Case{"btn_play.svg", 150, 65}, Case{"bg_menu.svg", 1366, 768}}) {
+        std::ifstream in(std::string(ZB_CONTENT_DIR "/sprites/") + c.file, std::ios::binary);
+        const std::string svg = zb::sdl::StretchSvg(
+            {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, c.w, c.h);
+        zb::sdl::SpritePixels rsvg, image;
+        ASSERT_TRUE(zb::sdl::RasteriseWithRsvg(svg, c.w, c.h, rsvg, error)) << error;
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, c.w, c.h);
+        SDL_RWclose(rw);
+        ASSERT_TRUE(raw);
+        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_TRUE(image.CopyFrom(argb));
+        SDL_FreeSurface(argb);
+        // Where both are opaque, the colours; and the shapes' coverage.
+        const size_t n = static_cast<size_t>(c.w) * c.h;
+        double colour = 0, alpha = 0;
+        size_t opaque = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint32_t a = rsvg.pixels[i], b = image.pixels[i];
+            alpha += std::abs(static_cast<int>(a >> 24) - static_cast<int>(b >> 24));
+            if (a >> 24 != 255 || b >> 24 != 255) continue;
+            ++opaque;
+            for (int shift : {0, 8, 16})
+                colour += std::abs(static_cast<int>(a >> shift & 255) -
+                                   static_cast<int>(b >> shift & 255));
+        }
+        ASSERT_GT(opaque, n / 3) << c.file;
+        EXPECT_LT(colour / (3.0 * static_cast<double>(opaque)), 2.0)
+            << c.file << ": mean colour difference";
+        EXPECT_LT(alpha / static_cast<double>(n), 4.0) << c.file << ": mean alpha difference";
+    }
 }
 
 TEST(ShelfPacker, SpotsStayOnThePageAndNeverOverlap) {

@@ -334,8 +334,13 @@ void PixelCache::Store(std::string_view content, const SpritePixels& s, bool any
 
     const std::string name =
         anySize ? EntryName(content, kAnySize, kAnySize) : EntryName(content, s.w, s.h);
+    unsigned number = 0;
+    {
+        std::lock_guard<std::mutex> lock(storing_);
+        number = stored_++;
+    }
     const std::string temp =
-        "." + name + "." + std::to_string(getpid()) + "." + std::to_string(stored_++);
+        "." + name + "." + std::to_string(getpid()) + "." + std::to_string(number);
     int fd =
         openat(folder_, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return;
@@ -349,6 +354,7 @@ void PixelCache::Store(std::string_view content, const SpritePixels& s, bool any
         unlinkat(folder_, temp.c_str(), 0);
         return;
     }
+    std::lock_guard<std::mutex> lock(storing_);
     uncounted_ +=
         sizeof head + static_cast<size_t>(s.w) * s.h * 4 + patches.size() * sizeof(StoredPatch);
     if (!counted_ || uncounted_ >= kCountEvery) Prune();

@@ -13,6 +13,7 @@
 #include "platform/backends/sdl/sprite_pixels.h"
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,7 +82,8 @@ public:
     // The sprite drawn from `content` at w x h, when a sound entry is kept.
     bool Load(std::string_view content, int w, int h, SpritePixels& out) const;
     // Keeps `pixels`, drawn from `content`, for later runs; `anySize` files
-    // them under kAnySize, `note` is kept with them.
+    // them under kAnySize, `note` is kept with them. Safe to call from
+    // several threads at once.
     void Store(std::string_view content, const SpritePixels& pixels, bool anySize = false,
                uint32_t note = 0);
 
@@ -107,6 +109,9 @@ private:
     // The folder is counted at the first store of a run and again once this
     // cache has added kCountEvery bytes since: the sprites' and the labels'
     // caches (and other copies of the game) share it.
+    // Store may be called from several threads at once (sprites are kept
+    // by the threads that draw them): this guards what follows.
+    std::mutex storing_;
     bool counted_ = false;
     uint64_t uncounted_ = 0;
     unsigned stored_ = 0;

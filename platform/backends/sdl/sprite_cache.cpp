@@ -1,5 +1,6 @@
 #include "platform/backends/sdl/sprite_cache.h"
 
+#include "platform/backends/sdl/svg_raster.h"
 #include "platform/backends/sdl/svg_size.h"
 #include "platform/services/log.h"
 
@@ -7,6 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <iterator>
 #include <system_error>
 #include <thread>
@@ -98,6 +102,12 @@ size_t SpriteCache::textures() const {
 // A scene's phases each show their own tools and pieces: what has not been
 // drawn for five seconds goes, and comes back from the disk if it is needed.
 void SpriteCache::EndFrame() {
+#ifdef __GLIBC__
+    // The threads that drew sprites leave freed memory in heaps of their own,
+    // which glibc keeps for them: given back a frame after they ran, out of
+    // the way of the frame that waited on them.
+    if (trimIn_ > 0 && --trimIn_ == 0) malloc_trim(0);
+#endif
     constexpr uint64_t kSweepEvery = 60;
     if (++frame_ % kSweepEvery != 0 || !disk_ || !disk_->enabled()) return;
     for (auto it = entries_.begin(); it != entries_.end();) {
@@ -189,6 +199,11 @@ bool SpriteCache::LoadKept(std::string_view content, int w, int h, SpriteRegion&
 bool SpriteCache::Rasterise(const std::string& data, bool svg, int w, int h, SpritePixels& out,
                             std::string& error) {
     std::string drawn = svg ? StretchSvg(data, w, h) : std::string();
+    if (svg && RasteriseWithRsvg(drawn, w, h, out, error)) {
+        out.Describe();
+        return true;
+    }
+    error.clear(); // SDL_image's loader has its say
     const std::string& source = svg ? drawn : data;
     SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
     SDL_Surface* raw = rw ? (svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0)) : nullptr;
@@ -197,10 +212,14 @@ bool SpriteCache::Rasterise(const std::string& data, bool svg, int w, int h, Spr
         error = IMG_GetError();
         return false;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
+    // The SVG loader gives RGBA bytes, which CopyFrom swaps itself.
+    const Uint32 format = raw->format->format;
+    SDL_Surface* argb = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888
+                            ? raw
+                            : SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     const bool copied = out.CopyFrom(argb);
-    if (argb) SDL_FreeSurface(argb);
+    if (argb && argb != raw) SDL_FreeSurface(argb);
+    SDL_FreeSurface(raw);
     if (!copied) {
         error = SDL_GetError();
         return false;
@@ -209,10 +228,10 @@ bool SpriteCache::Rasterise(const std::string& data, bool svg, int w, int h, Spr
     return true;
 }
 
-bool SpriteCache::Keep(const std::string& data, bool svg, SpritePixels& out, SpriteRegion& region,
+bool SpriteCache::Keep(const std::string& data, bool store, SpritePixels& out, SpriteRegion& region,
                        std::string& error) {
     ++made_.rasterised;
-    if (svg && disk_) disk_->Store(data, out);
+    if (store && disk_) disk_->Store(data, out);
     if (!Place(out, region)) {
         error = SDL_GetError();
         return false;
@@ -227,6 +246,7 @@ bool SpriteCache::Make(const std::string& name, int w, int h, SpriteRegion& regi
     std::string data = ReadFile(path, error);
     if (!error.empty()) return false;
     const bool svg = EndsWith(name, ".svg");
+    if (svg && MakePlain(data, region)) return true;
     if (svg && disk_ && LoadKept(data, w, h, region)) {
         ++made_.loaded;
         return true;
@@ -235,37 +255,62 @@ bool SpriteCache::Make(const std::string& name, int w, int h, SpriteRegion& regi
     return Rasterise(data, svg, w, h, out, error) && Keep(data, svg, out, region, error);
 }
 
-void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
-    struct Job {
-        std::string name, data;
-        int w, h;
-        bool svg;
-        SpritePixels pixels;
-        std::string error;
-        bool ok = false;
-    };
-    std::vector<Job> jobs;
+// A plain square is drawn as a filled rectangle whatever its size: one pixel
+// of texture stands for it, and nothing is rasterised or kept on disk.
+bool SpriteCache::MakePlain(std::string_view data, SpriteRegion& region) {
+    const std::optional<uint32_t> colour = PlainSvgColour(data);
+    if (!colour) return false;
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+    const uint32_t pixel = 0xff000000u | *colour;
+    if (!t || SDL_UpdateTexture(t, nullptr, &pixel, 4) != 0) {
+        if (t) SDL_DestroyTexture(t);
+        return false;
+    }
+    Prepare(t);
+    region.texture = t;
+    region.src = {0, 0, 1, 1};
+    region.uniform = region.opaque = region.owned = true;
+    region.colour = *colour;
+    region.bytes = 4;
+    textureBytes_ += region.bytes;
+    ++made_.plain;
+    return true;
+}
+
+std::vector<SpriteJob> SpriteCache::Sort(const std::vector<Want>& wants) {
+    std::vector<SpriteJob> jobs;
     for (const Want& want : wants) {
         const int w = std::max(want.w, 1), h = std::max(want.h, 1);
         if (entries_.count(KeyRef{want.name, w, h}) || failed_.count(want.name) ||
             !PlainFileName(want.name))
             continue;
         bool queued = false;
-        for (const Job& j : jobs)
+        for (const SpriteJob& j : jobs)
             queued = queued || (j.w == w && j.h == h && j.name == want.name);
         if (queued) continue;
-        Job job{std::string(want.name), {}, w, h, EndsWith(want.name, ".svg"), {}, {}};
+        SpriteJob job;
+        job.name = std::string(want.name);
+        job.w = w;
+        job.h = h;
+        job.svg = EndsWith(want.name, ".svg");
         job.data = ReadFile(dir_ + "/" + job.name, job.error);
         if (!job.error.empty()) continue;
         SpriteRegion region;
-        if (job.svg && disk_ && LoadKept(job.data, w, h, region)) {
-            ++made_.loaded;
+        const bool plain = job.svg && MakePlain(job.data, region);
+        if (plain || (job.svg && disk_ && LoadKept(job.data, w, h, region))) {
+            made_.loaded += plain ? 0 : 1;
             region.lastUsed = frame_;
             entries_.emplace(Key{job.name, w, h}, std::move(region));
             continue;
         }
         jobs.push_back(std::move(job));
     }
+    return jobs;
+}
+
+void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
+    std::vector<SpriteJob> jobs = Sort(wants);
     if (jobs.size() < 2) { // Get draws a single one as well
         ReportDiskProblems(log);
         return;
@@ -273,14 +318,20 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
 #ifdef __EMSCRIPTEN__
     const size_t threads = 1; // the page's build has no threads
 #else
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = UsableCores();
     const size_t threads = std::min<size_t>({jobs.size(), cores, 8});
 #endif
     std::atomic<size_t> next{0};
-    auto work = [&jobs, &next] {
-        for (size_t i; (i = next++) < jobs.size();)
-            jobs[i].ok = Rasterise(jobs[i].data, jobs[i].svg, jobs[i].w, jobs[i].h, jobs[i].pixels,
-                                   jobs[i].error);
+    // Each thread keeps what it drew on disk too: writing megabytes is no
+    // work for the frame waiting on them.
+    PixelCache* disk = disk_.get();
+    auto work = [&jobs, &next, disk] {
+        for (size_t i; (i = next++) < jobs.size();) {
+            SpriteJob& job = jobs[i];
+            job.ok = Rasterise(job.data, job.svg, job.w, job.h, job.pixels, job.error);
+            if (job.ok && job.svg && disk) disk->Store(job.data, job.pixels);
+            job.stored = job.ok && job.svg && disk;
+        }
     };
     std::vector<std::thread> pool;
     try {
@@ -292,10 +343,14 @@ void SpriteCache::MakeAll(const std::vector<Want>& wants, Log& log) {
     work();
     for (std::thread& t : pool)
         t.join();
+    if (!pool.empty()) trimIn_ = 2;
     // Textures are made on this thread, in the order asked for.
-    for (Job& job : jobs) {
+    for (SpriteJob& job : jobs) {
         SpriteRegion region;
-        if (!job.ok || !Keep(job.data, job.svg, job.pixels, region, job.error)) continue;
+        const bool kept =
+            job.ok && Keep(job.data, job.svg && !job.stored, job.pixels, region, job.error);
+        job.pixels = {}; // in the texture now: not held while the others are made
+        if (!kept) continue;
         region.lastUsed = frame_;
         entries_.emplace(Key{job.name, job.w, job.h}, std::move(region));
     }

@@ -15,6 +15,7 @@
 
 #include "platform/backends/sdl/pixel_cache.h"
 #include "platform/backends/sdl/shelf_packer.h"
+#include "platform/backends/sdl/sprite_jobs.h"
 #include "platform/backends/sdl/sprite_pixels.h"
 
 namespace zb {
@@ -83,9 +84,10 @@ public:
     size_t textures() const;
     // Bytes of pixels held in textures.
     size_t textureBytes() const { return textureBytes_; }
-    // Sprites made so far: drawn from their SVG, and loaded from the disk.
+    // Sprites made so far: drawn from their SVG, loaded from the disk, and
+    // plain squares (see MakePlain).
     struct Made {
-        size_t rasterised = 0, loaded = 0;
+        size_t rasterised = 0, loaded = 0, plain = 0;
     };
     const Made& made() const { return made_; }
 
@@ -118,9 +120,15 @@ private:
     void ReportDiskProblems(Log& log);
     static bool Rasterise(const std::string& data, bool svg, int w, int h, SpritePixels& out,
                           std::string& error);
-    // Keeps freshly drawn pixels: on disk, then in a texture.
-    bool Keep(const std::string& data, bool svg, SpritePixels& pixels, SpriteRegion& region,
+    // The jobs of `wants` that need the rasteriser: the rest (plain squares,
+    // sprites on disk) are made on the spot.
+    std::vector<SpriteJob> Sort(const std::vector<Want>& wants);
+    // Keeps freshly drawn pixels: on disk (when `store`: those drawn from
+    // SVG and not kept there yet), then in a texture.
+    bool Keep(const std::string& data, bool store, SpritePixels& pixels, SpriteRegion& region,
               std::string& error);
+    // A sprite that is one plain opaque square, made without rasterising.
+    bool MakePlain(std::string_view data, SpriteRegion& region);
     // The sprite from the disk cache, when it has it.
     bool LoadKept(std::string_view content, int w, int h, SpriteRegion& out);
     // A kept sprite read from disk straight into a texture of its own.
@@ -142,6 +150,7 @@ private:
     std::unique_ptr<PixelCache> disk_;
     bool diskReported_ = false;
     Made made_;
+    int trimIn_ = 0; // frames until the drawing threads' memory goes back
 };
 
 } // namespace zb::sdl

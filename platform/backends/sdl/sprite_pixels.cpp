@@ -25,12 +25,26 @@ void SpritePixels::Allocate(int width, int height) {
 }
 
 bool SpritePixels::CopyFrom(const SDL_Surface* s) {
-    if (!s || s->format->format != SDL_PIXELFORMAT_ARGB8888 || s->w <= 0 || s->h <= 0) return false;
+    const bool swap = s && s->format->format == SDL_PIXELFORMAT_ABGR8888;
+    if (!s || (!swap && s->format->format != SDL_PIXELFORMAT_ARGB8888) || s->w <= 0 || s->h <= 0)
+        return false;
     Allocate(s->w, s->h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(pixels.get() + static_cast<size_t>(y) * w,
-                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                    static_cast<size_t>(w) * 4);
+    for (int y = 0; y < h; ++y) {
+        const auto* from =
+            static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+        uint32_t* to = pixels.get() + static_cast<size_t>(y) * w;
+        if (!swap) {
+            std::memcpy(to, from, static_cast<size_t>(w) * 4);
+            continue;
+        }
+        // Red and blue trade places: a loop the compiler vectorises, a
+        // fraction of a general format conversion.
+        for (int x = 0; x < w; ++x) {
+            uint32_t p;
+            std::memcpy(&p, from + static_cast<size_t>(x) * 4, 4);
+            to[x] = (p & 0xff00ff00u) | (p & 0xffu) << 16 | (p >> 16 & 0xffu);
+        }
+    }
     return true;
 }
 
@@ -39,11 +53,17 @@ void SpritePixels::Describe() {
     patches.clear();
     if (w >= kPatchMinSide && h >= kPatchMinSide)
         patches = FindPatches(pixels.get(), w, h, kPatchTile);
+    // One pass, without early exits, which the compiler vectorises.
     const uint32_t first = pixels[0];
-    const uint32_t* begin = pixels.get();
-    const uint32_t* end = begin + static_cast<size_t>(w) * h;
-    opaque = std::all_of(begin, end, [](uint32_t p) { return p >> 24 == 255; });
-    uniform = opaque && std::all_of(begin, end, [first](uint32_t p) { return p == first; });
+    const uint32_t* px = pixels.get();
+    const size_t n = static_cast<size_t>(w) * h;
+    uint32_t alphas = 0xffffffffu, differ = 0;
+    for (size_t i = 0; i < n; ++i) {
+        alphas &= px[i];
+        differ |= px[i] ^ first;
+    }
+    opaque = alphas >> 24 == 255;
+    uniform = opaque && differ == 0;
     colour = uniform ? first & 0xffffff : 0;
 }
 
@@ -52,23 +72,30 @@ std::vector<SpritePatch> FindPatches(const uint32_t* pixels, int w, int h, int t
     const int cols = (w + tile - 1) / tile, rows = (h + tile - 1) / tile;
     // 0 empty, 1 opaque, 2 mixed, per tile.
     std::vector<uint8_t> kind(static_cast<size_t>(cols) * rows, 0);
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* px = pixels + static_cast<size_t>(y) * w;
-        for (int c = 0; c < cols; ++c) {
-            uint8_t& k = kind[static_cast<size_t>(y / tile) * cols + c];
-            if (k == 2) continue;
-            const int x1 = std::min(w, (c + 1) * tile);
-            for (int x = c * tile; x < x1; ++x) {
-                uint32_t a = px[x] >> 24;
-                uint8_t here = a == 255 ? 1 : a == 0 ? 0 : 2;
-                bool first = y % tile == 0 && x == c * tile;
-                if (first)
-                    k = here;
-                else if (k != here)
-                    k = 2;
-                if (k == 2) break;
+    // A tile is opaque when the AND of its pixels' alphas is 255, empty
+    // when their OR is 0.
+    std::vector<uint32_t> all(static_cast<size_t>(cols)), any(static_cast<size_t>(cols));
+    for (int r = 0; r < rows; ++r) {
+        std::fill(all.begin(), all.end(), 0xffffffffu);
+        std::fill(any.begin(), any.end(), 0u);
+        const int y1 = std::min(h, (r + 1) * tile);
+        for (int y = r * tile; y < y1; ++y) {
+            const uint32_t* px = pixels + static_cast<size_t>(y) * w;
+            for (int c = 0; c < cols; ++c) {
+                const int x0 = c * tile, x1 = std::min(w, x0 + tile);
+                uint32_t a = all[static_cast<size_t>(c)], o = any[static_cast<size_t>(c)];
+                for (int x = x0; x < x1; ++x) {
+                    a &= px[x];
+                    o |= px[x];
+                }
+                all[static_cast<size_t>(c)] = a;
+                any[static_cast<size_t>(c)] = o;
             }
         }
+        for (int c = 0; c < cols; ++c)
+            kind[static_cast<size_t>(r) * cols + c] = all[static_cast<size_t>(c)] >> 24 == 255 ? 1
+                                                      : any[static_cast<size_t>(c)] >> 24 == 0 ? 0
+                                                                                               : 2;
     }
     // Runs of one kind along each row of tiles; a row laid out like the one
     // above it extends those patches downwards.

@@ -1,6 +1,8 @@
 #include "platform/backends/sdl/svg_size.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -49,11 +51,13 @@ size_t RootStart(std::string_view s) {
     }
 }
 
-bool ParseRoot(std::string_view s, RootTag& tag) {
-    const size_t start = RootStart(s);
-    if (start == std::string_view::npos || s.compare(start, 4, "<svg") != 0) return false;
+// The start tag `<name ...` at `start`.
+bool ParseTag(std::string_view s, size_t start, std::string_view name, RootTag& tag) {
+    if (start == std::string_view::npos || s.compare(start, 1, "<") != 0 ||
+        s.compare(start + 1, name.size(), name) != 0)
+        return false;
     tag.begin = start;
-    size_t i = start + 4;
+    size_t i = start + 1 + name.size();
     for (;;) {
         const size_t before = i;
         while (i < s.size() && Space(s[i]))
@@ -87,6 +91,10 @@ bool ParseRoot(std::string_view s, RootTag& tag) {
     }
 }
 
+bool ParseRoot(std::string_view s, RootTag& tag) {
+    return ParseTag(s, RootStart(s), "svg", tag);
+}
+
 // A plain length ("64", "64px"): its number as written, or empty for
 // percentages, other units and anything that is not a positive number.
 std::string PlainLength(std::string_view v) {
@@ -101,7 +109,112 @@ std::string PlainLength(std::string_view v) {
     return !number.empty() && *end == '\0' && d > 0 ? number : std::string();
 }
 
+const Attr* Find(const RootTag& tag, std::string_view name) {
+    for (const Attr& a : tag.attrs)
+        if (a.name == name) return &a;
+    return nullptr;
+}
+
+bool OnlyAttrs(const RootTag& tag, std::initializer_list<std::string_view> names) {
+    for (const Attr& a : tag.attrs)
+        if (std::find(names.begin(), names.end(), a.name) == names.end()) return false;
+    return true;
+}
+
+// White space and comments from `i` on; where they end, or npos.
+size_t SkipFiller(std::string_view s, size_t i) {
+    for (;;) {
+        while (i < s.size() && Space(s[i]))
+            ++i;
+        if (s.compare(i, 4, "<!--") != 0) return i;
+        const size_t end = s.find("-->", i + 4);
+        if (end == std::string_view::npos) return end;
+        i = end + 3;
+    }
+}
+
+// A plain number ("0", "64", "64px"), or a negative value for anything else.
+double PlainNumber(const Attr* a) {
+    if (!a) return -1;
+    const std::string n = PlainLength(a->value);
+    return n.empty() ? (a->value == "0" ? 0 : -1) : std::strtod(n.c_str(), nullptr);
+}
+
+int HexDigit(char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+}
+
+// "#rgb" or "#rrggbb" as 0xRRGGBB.
+std::optional<uint32_t> HexColour(std::string_view v) {
+    if (v.size() != 4 && v.size() != 7) return std::nullopt;
+    if (v[0] != '#') return std::nullopt;
+    uint32_t out = 0;
+    for (size_t i = 1; i < v.size(); ++i) {
+        const int d = HexDigit(v[i]);
+        if (d < 0) return std::nullopt;
+        out = out << 4 | static_cast<uint32_t>(d);
+        if (v.size() == 4) out = out << 4 | static_cast<uint32_t>(d);
+    }
+    return out;
+}
+
 } // namespace
+
+std::optional<uint32_t> PlainSvgColour(std::string_view svg) {
+    RootTag root;
+    // Sized for drawing (StretchSvg) it is stretched over the picture: still
+    // all of it.
+    const Attr* aspect = nullptr;
+    if (!ParseRoot(svg, root) ||
+        !OnlyAttrs(root,
+                   {"xmlns", "version", "width", "height", "viewBox", "preserveAspectRatio"}) ||
+        ((aspect = Find(root, "preserveAspectRatio")) && aspect->value != "none"))
+        return std::nullopt;
+    // The drawing's own coordinates: its viewBox, else its size.
+    double x0 = 0, y0 = 0, vw = 0, vh = 0;
+    if (const Attr* view = Find(root, "viewBox")) {
+        std::string numbers(view->value);
+        for (char& c : numbers)
+            if (c == ',') c = ' ';
+        char* at = numbers.data();
+        double v[4];
+        for (double& d : v) {
+            char* end = nullptr;
+            d = std::strtod(at, &end);
+            if (end == at) return std::nullopt;
+            at = end;
+        }
+        while (*at && Space(*at))
+            ++at;
+        if (*at) return std::nullopt;
+        x0 = v[0], y0 = v[1], vw = v[2], vh = v[3];
+    } else {
+        vw = PlainNumber(Find(root, "width"));
+        vh = PlainNumber(Find(root, "height"));
+    }
+    if (!(vw > 0 && vh > 0)) return std::nullopt;
+    size_t i = root.attrsEnd;
+    if (svg.compare(i, 1, ">") != 0) return std::nullopt;
+    RootTag rect;
+    if (!ParseTag(svg, SkipFiller(svg, i + 1), "rect", rect) ||
+        !OnlyAttrs(rect, {"x", "y", "width", "height", "fill"}))
+        return std::nullopt;
+    // The rectangle covers the drawing exactly (x and y default to 0).
+    const Attr *x = Find(rect, "x"), *y = Find(rect, "y"), *fill = Find(rect, "fill");
+    if ((x ? PlainNumber(x) : 0) != x0 || (y ? PlainNumber(y) : 0) != y0 ||
+        PlainNumber(Find(rect, "width")) != vw || PlainNumber(Find(rect, "height")) != vh || !fill)
+        return std::nullopt;
+    const std::optional<uint32_t> colour = HexColour(fill->value);
+    i = rect.attrsEnd;
+    if (!colour || svg.compare(i, 2, "/>") != 0) return std::nullopt;
+    i = SkipFiller(svg, i + 2);
+    if (svg.compare(i, 6, "</svg>") != 0) return std::nullopt;
+    i = SkipFiller(svg, i + 6);
+    return i == svg.size() ? colour : std::nullopt;
+}
 
 std::string StretchSvg(const std::string& svg, int w, int h) {
     RootTag tag;
