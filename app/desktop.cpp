@@ -11,7 +11,6 @@
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/sdl_window.h"
 #include "platform/backends/sdl/surface_target.h"
-#include "platform/backends/sdl/svg_raster.h"
 #include "platform/backends/sdl/window_icon.h"
 #include "platform/render/camera.h"
 #include "platform/scene/scene_manager.h"
@@ -156,9 +155,6 @@ bool FitsTheDesktop(const Options& options) {
 
 std::unique_ptr<WindowRun> WindowRun::Start(const Options& options, int& status) {
     status = 1;
-    // A first start draws its sprites: the library that draws them is
-    // opened meanwhile.
-    auto rsvgPreload = zb::sdl::RsvgPreload::IfNothingKept(CacheDirFor(options));
     zb::sdl::SetVideoHints();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         Fail(std::string("cannot start the display: ") + SDL_GetError());

@@ -26,11 +26,6 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # The store page behind the parental gate opens through xdg-open; without it
 # the game plays on and logs that the page could not be opened.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
-# Sprites are drawn with librsvg, opened at run time; without it SDL_image's
-# own SVG loader draws them, several times slower.
-if(ZB_LAZY_SDL_ADDONS)
-    string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", librsvg2-2 (>= 2.46)")
-endif()
 # SDL2_image, SDL2_mixer and SDL2_ttf are opened at run time when first used
 # (ZB_LAZY_SDL_ADDONS), so the binary does not name them: they are named here,
 # from the first versions with what the game calls.

@@ -7,7 +7,6 @@
 #include "platform/backends/sdl/sdl_renderer.h"
 #include "platform/backends/sdl/shelf_packer.h"
 #include "platform/backends/sdl/surface_target.h"
-#include "platform/backends/sdl/svg_raster.h"
 #include "platform/backends/sdl/svg_size.h"
 #include "platform/render/canvas.h"
 #include "platform/render/image.h"
@@ -146,67 +145,6 @@ TEST(PlainSvgColour, TheGamesPlainSpritesRasteriseToTheirColour) {
     EXPECT_GE(plain, 2u) << "white.svg and black.svg";
 }
 
-// librsvg's pictures are kept as SDL_image's were: ARGB, not premultiplied,
-// stretched to the size asked for; a game sprite comes out as SDL_image's
-// own loader draws it, but for the edges' smoothing.
-TEST(RasteriseWithRsvg, DrawsAsSdlImageDoes) {
-    zb::sdl::SpritePixels half;
-    std::string error;
-    const std::string square = zb::sdl::StretchSvg(
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"><rect width=\"5\" "
-        "height=\"10\" fill=\"#ff8000\" fill-opacity=\"0.5\"/></svg>",
-        40, 20);
-    if (!zb::sdl::RasteriseWithRsvg(square, 40, 20, half, error)) {
-        ASSERT_EQ(error, "");
-        GTEST_SKIP() << "no librsvg here";
-    }
-    ASSERT_EQ(half.w, 40);
-    ASSERT_EQ(half.h, 20);
-    const uint32_t left = half.pixels[10 * 40 + 5], right = half.pixels[10 * 40 + 35];
-    EXPECT_NEAR(static_cast<int>(left >> 24), 128, 1);
-    EXPECT_NEAR(static_cast<int>(left >> 16 & 255), 255, 1) << "colour kept, not multiplied";
-    EXPECT_NEAR(static_cast<int>(left >> 8 & 255), 128, 2);
-    EXPECT_EQ(left & 255, 0u);
-    EXPECT_EQ(right, 0u);
-
-    // A button, and a background large enough to be drawn in bands.
-    struct Case {
-        const char* file;
-        int w, h;
-    };
-    for (const Case& c : {Case{"btn_play.svg", 150, 65}, Case{"bg_menu.svg", 1366, 768}}) {
-        std::ifstream in(std::string(ZB_CONTENT_DIR "/sprites/") + c.file, std::ios::binary);
-        const std::string svg = zb::sdl::StretchSvg(
-            {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, c.w, c.h);
-        zb::sdl::SpritePixels rsvg, image;
-        ASSERT_TRUE(zb::sdl::RasteriseWithRsvg(svg, c.w, c.h, rsvg, error)) << error;
-        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-        SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, c.w, c.h);
-        SDL_RWclose(rw);
-        ASSERT_TRUE(raw);
-        SDL_Surface* argb = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(raw);
-        ASSERT_TRUE(image.CopyFrom(argb));
-        SDL_FreeSurface(argb);
-        // Where both are opaque, the colours; and the shapes' coverage.
-        const size_t n = static_cast<size_t>(c.w) * c.h;
-        double colour = 0, alpha = 0;
-        size_t opaque = 0;
-        for (size_t i = 0; i < n; ++i) {
-            const uint32_t a = rsvg.pixels[i], b = image.pixels[i];
-            alpha += std::abs(static_cast<int>(a >> 24) - static_cast<int>(b >> 24));
-            if (a >> 24 != 255 || b >> 24 != 255) continue;
-            ++opaque;
-            for (int shift : {0, 8, 16})
-                colour += std::abs(static_cast<int>(a >> shift & 255) -
-                                   static_cast<int>(b >> shift & 255));
-        }
-        ASSERT_GT(opaque, n / 3) << c.file;
-        EXPECT_LT(colour / (3.0 * static_cast<double>(opaque)), 2.0)
-            << c.file << ": mean colour difference";
-        EXPECT_LT(alpha / static_cast<double>(n), 4.0) << c.file << ": mean alpha difference";
-    }
-}
 
 TEST(ShelfPacker, SpotsStayOnThePageAndNeverOverlap) {
     zb::sdl::ShelfPacker packer(256, 256);

@@ -1,6 +1,5 @@
 #include "platform/backends/sdl/sprite_cache.h"
 
-#include "platform/backends/sdl/svg_raster.h"
 #include "platform/backends/sdl/svg_size.h"
 #include "platform/services/log.h"
 
@@ -199,11 +198,6 @@ bool SpriteCache::LoadKept(std::string_view content, int w, int h, SpriteRegion&
 bool SpriteCache::Rasterise(const std::string& data, bool svg, int w, int h, SpritePixels& out,
                             std::string& error) {
     std::string drawn = svg ? StretchSvg(data, w, h) : std::string();
-    if (svg && RasteriseWithRsvg(drawn, w, h, out, error)) {
-        out.Describe();
-        return true;
-    }
-    error.clear(); // SDL_image's loader has its say
     const std::string& source = svg ? drawn : data;
     SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
     SDL_Surface* raw = rw ? (svg ? IMG_LoadSizedSVG_RW(rw, w, h) : IMG_Load_RW(rw, 0)) : nullptr;
