@@ -145,7 +145,6 @@ TEST(PlainSvgColour, TheGamesPlainSpritesRasteriseToTheirColour) {
     EXPECT_GE(plain, 2u) << "white.svg and black.svg";
 }
 
-
 TEST(ShelfPacker, SpotsStayOnThePageAndNeverOverlap) {
     zb::sdl::ShelfPacker packer(256, 256);
     std::mt19937 rng(7);
