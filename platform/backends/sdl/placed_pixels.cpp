@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/placed_pixels.h"
 
+#include "platform/backends/sdl/sprite_jobs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -186,7 +188,7 @@ void DrawPlaced(const PixelsIn& src, const Placement& p, uint32_t tint, const Pi
 #ifndef __EMSCRIPTEN__
     constexpr long long kBandPixels = 1 << 17;
     const long long pixels = static_cast<long long>(box.w) * box.h;
-    const long long cores = std::max(1u, std::thread::hardware_concurrency());
+    const long long cores = UsableCores(); // the process's own cores, not the machine's
     bands = static_cast<int>(std::min({pixels / kBandPixels + 1, cores, 4LL}));
 #endif
     const int step = (box.h + bands - 1) / bands;
